@@ -1,0 +1,82 @@
+#pragma once
+// Behaviour attached to a scene object.
+//
+// Lifecycle, driven by the runtime (see Runtime.h for the order inside a frame):
+// - OnCreate: once, when the owner is first active in the hierarchy of a live scene.
+// - OnEnable / OnDisable: each time "enabled flag and owner active in hierarchy" turns true /
+//   false; OnDisable also runs before OnDestroy.
+// - OnFirstFrame: once, at the start of the update phase of the first frame after the first enable.
+// - OnUpdate, OnPhysicsStep, OnLateUpdate: only while enabled and after OnFirstFrame.
+// - OnDestroy: once, at the end of the frame in which Destroy was asked, if OnCreate ran.
+// An error thrown by a hook is caught and recorded by the runtime; the frame goes on.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/streams/Observable.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    OVERHEAD_TYPE("Engine.Component")
+
+    SceneObject& Owner() const { return *owner; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // True between OnEnable and OnDisable.
+    bool IsActiveAndEnabled() const { return lifecycleEnabled; }
+    bool IsDestroyPending() const { return destroyPending; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Emits once each time the component is disabled / when it is destroyed. Streams end with
+    // TakeUntil(component.OnDisableSignal()) so they cannot outlive the component's active time.
+    Observable<Unit> OnDisableSignal();
+    Observable<Unit> OnDestroySignal();
+
+    Component();
+    ~Component() override;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionEnd(const Collision&) {}
+    virtual void OnTriggerBegin(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerEnd(Collider&) {}
+    virtual void OnPointerDown() {}
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    friend class Runtime;
+
+    SceneObject* owner = nullptr;
+    bool enabled = true;
+    bool created = false;
+    bool lifecycleEnabled = false;
+    bool firstFrameDone = false;
+    bool firstFramePending = false;
+    bool destroyPending = false;
+    int enabledIndex = -1;  // slot in the runtime's list of enabled components
+    std::unique_ptr<struct ComponentSignals> signals;  // created on first use
+};
+
+}  // namespace Engine

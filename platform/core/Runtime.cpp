@@ -1,0 +1,273 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Errors.h"
+#include "platform/log/Log.h"
+
+namespace Engine {
+
+namespace {
+Runtime* current = nullptr;
+}
+
+std::string_view ToString(LoadMode mode) { return mode == LoadMode::Single ? "single" : "additive"; }
+
+Runtime::Runtime(uint64_t seed) : preferences(std::make_unique<MemoryPreferences>()), random(seed) {
+    if (current) throw std::logic_error("Only one runtime may exist at a time");
+    current = this;
+}
+
+Runtime::~Runtime() {
+    // Scenes go first (their components may still reach the runtime in OnDisable / OnDestroy),
+    // then the assets.
+    while (!scenes.empty()) Unload(*scenes.back());
+    assets.Clear();
+    current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!current) throw std::logic_error("No engine runtime is running");
+    return *current;
+}
+
+bool Runtime::Exists() { return current != nullptr; }
+
+void Runtime::SetPreferences(std::unique_ptr<Preferences> value) { preferences = std::move(value); }
+
+void Runtime::RemoveModule(RuntimeModule& module) { std::erase(modules, &module); }
+
+// --- frames ------------------------------------------------------------------------------------
+
+void Runtime::RunFrame(float deltaTime) {
+    frameTime.frameCount += 1;
+    frameTime.deltaTime = deltaTime;
+    if (frameTime.frameCount > 1) frameTime.time += deltaTime;
+    scheduler.SetClock(frameTime.time, frameTime.frameCount);
+    trace.SetClock(frameTime.frameCount, frameTime.time);
+
+    for (RuntimeModule* m : modules) Contain("input", [&] { m->OnInput(); });
+    RunPhysics(deltaTime);
+    lifecycle.RunFirstFrames();
+
+    lifecycle.RunUpdate();
+    scheduler.RunDue(frameTime.time, frameTime.frameCount,
+                     [](const std::function<void()>& callback) { Contain("timer", callback); });
+    Contain("frame stream", [&] { frameTick.OnNext(Unit{}); });
+    for (RuntimeModule* m : modules) Contain("update", [&] { m->OnUpdate(deltaTime); });
+
+    lifecycle.RunLateUpdate();
+    for (RuntimeModule* m : modules) Contain("late update", [&] { m->OnLateUpdate(deltaTime); });
+    for (RuntimeModule* m : modules) Contain("render", [&] { m->OnRender(); });
+
+    EndOfFrame();
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void Runtime::RunPhysics(float deltaTime) {
+    physicsAccumulator += deltaTime;
+    int steps = 0;
+    // The small tolerance keeps 0.02 s frames from losing a step to rounding.
+    while (physicsAccumulator + 1e-9 >= PhysicsStep && steps < MaxPhysicsStepsPerFrame) {
+        physicsAccumulator -= PhysicsStep;
+        ++steps;
+        Contain("physics stream", [&] { physicsTick.OnNext(Unit{}); });
+        lifecycle.RunPhysicsStep();
+        for (RuntimeModule* m : modules) Contain("physics", [&] { m->OnPhysicsStep(PhysicsStep); });
+    }
+    if (steps == MaxPhysicsStepsPerFrame) physicsAccumulator = std::min<double>(physicsAccumulator, PhysicsStep);
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+void Runtime::Destroy(SceneObject& object) {
+    if (object.destroyPending) return;
+    object.VisitHierarchy(true, [](const SceneObject& o) {
+        auto& mutableObject = const_cast<SceneObject&>(o);
+        mutableObject.destroyPending = true;
+        for (const auto& c : o.Components()) c->destroyPending = true;
+        return true;
+    });
+    objectsToDestroy.emplace_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+    if (component.destroyPending) return;
+    component.destroyPending = true;
+    componentsToDestroy.emplace_back(&component);
+}
+
+void Runtime::DestroyPending() {
+    // Destroy hooks may ask for more destruction; keep going until nothing is left.
+    while (!objectsToDestroy.empty() || !componentsToDestroy.empty()) {
+        auto components = std::move(componentsToDestroy);
+        componentsToDestroy.clear();
+        for (auto& ref : components) {
+            if (Component* c = ref.Get()) DestroyNow(*c);
+        }
+        auto objects = std::move(objectsToDestroy);
+        objectsToDestroy.clear();
+        for (auto& ref : objects) {
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
+        }
+    }
+}
+
+void Runtime::DestroyNow(Component& component) {
+    lifecycle.Retire(component);
+    auto& list = component.owner->components;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    object.VisitHierarchy(true, [&](const SceneObject& o) {
+        subtree.push_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    for (SceneObject* o : subtree) {
+        for (size_t i = 0; i < o->components.size(); ++i) lifecycle.Retire(*o->components[i]);
+    }
+    object.DetachFromParent();
+    Scene& scene = object.GetScene();
+    // Children first, so no freed object is still named as a parent.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        (*it)->children.clear();
+        scene.DestroyObjectStorage(**it);
+    }
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+    buildScenes.push_back({std::move(name), std::move(builder)});
+}
+
+int Runtime::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildScenes.size(); ++i) {
+        if (buildScenes[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<SceneLoad> Runtime::LoadScene(std::string_view name, LoadMode mode) {
+    if (BuildIndexOf(name) < 0) {
+        throw std::invalid_argument("Scene '" + std::string(name) + "' is not in the build's scene list");
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->name = std::string(name);
+    load->mode = mode;
+    // Single-mode loads take effect at the end of this frame; additive ones arrive a frame later.
+    load->readyFrame = frameTime.frameCount + (mode == LoadMode::Additive ? 1 : 0);
+    pendingLoads.push_back(load);
+    return load;
+}
+
+void Runtime::UnloadScene(int buildIndex) { pendingUnloads.push_back(buildIndex); }
+
+Scene& Runtime::CreateScene(std::string name, const SceneBuilder& build) {
+    scenes.push_back(std::make_unique<Scene>(std::move(name), -1));
+    Scene& scene = *scenes.back();
+    if (build) build(scene);
+    MakeLive(scene);
+    return scene;
+}
+
+Scene* Runtime::GetSceneByName(std::string_view name) const {
+    for (const auto& scene : scenes) {
+        if (scene->Name() == name && !scene->unloading) return scene.get();
+    }
+    return nullptr;
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> result;
+    for (const auto& scene : scenes) result.push_back(scene.get());
+    return result;
+}
+
+void Runtime::EndOfFrame() {
+    DestroyPending();
+
+    auto unloads = std::move(pendingUnloads);
+    pendingUnloads.clear();
+    for (int index : unloads) {
+        for (const auto& scene : scenes) {
+            if (scene->BuildIndex() == index) {
+                Unload(*scene);
+                break;
+            }
+        }
+    }
+
+    auto due = [&](const std::shared_ptr<SceneLoad>& l) { return l->readyFrame <= frameTime.frameCount; };
+    std::vector<std::shared_ptr<SceneLoad>> ready;
+    std::erase_if(pendingLoads, [&](const std::shared_ptr<SceneLoad>& l) {
+        if (!due(l)) return false;
+        ready.push_back(l);
+        return true;
+    });
+    // The last single-mode load wins; it replaces everything before the additive ones arrive.
+    auto lastSingle = std::find_if(ready.rbegin(), ready.rend(),
+                                   [](const auto& l) { return l->mode == LoadMode::Single; });
+    if (lastSingle != ready.rend()) {
+        auto single = *lastSingle;
+        while (!scenes.empty()) Unload(*scenes.back());
+        LoadNow(*single);
+    }
+    for (auto& load : ready) {
+        if (load->mode != LoadMode::Additive) continue;
+        LoadNow(*load);
+    }
+    DestroyPending();
+}
+
+void Runtime::LoadNow(SceneLoad& load) {
+    // A scene that fails to build is not loaded at all and its load never completes.
+    Contain("scene load", [&] {
+        const int index = BuildIndexOf(load.name);
+        Finish(load, Instantiate(buildScenes[static_cast<size_t>(index)], index));
+    });
+}
+
+Scene& Runtime::Instantiate(const BuildScene& source, int buildIndex) {
+    auto scene = std::make_unique<Scene>(source.name, buildIndex);
+    Scene& result = *scene;
+    if (source.builder) source.builder(result);
+    scenes.push_back(std::move(scene));
+    MakeLive(result);
+    return result;
+}
+
+void Runtime::MakeLive(Scene& scene) {
+    scene.live = true;
+    for (RuntimeModule* m : modules) Contain("scene loaded", [&] { m->OnSceneLoaded(scene); });
+    for (SceneObject* object : scene.AllObjects()) {
+        auto& list = object->components;
+        for (size_t i = 0; i < list.size(); ++i) lifecycle.Refresh(*list[i]);
+    }
+}
+
+void Runtime::Finish(SceneLoad& load, Scene& scene) {
+    load.done = true;
+    load.scene = Ref<Scene>(&scene);
+    trace.Record("scene_load", {{"scene", scene.Name()}, {"mode", ToString(load.mode)}});
+    for (auto& listener : sceneLoadedListeners) Contain("scene loaded", [&] { listener(scene, load.mode); });
+    for (auto& completion : load.completions) Contain("scene load completion", [&] { completion(scene); });
+}
+
+void Runtime::Unload(Scene& scene) {
+    scene.unloading = true;
+    trace.Record("scene_unload", {{"scene", scene.Name()}});
+    for (RuntimeModule* m : modules) Contain("scene unloading", [&] { m->OnSceneUnloading(scene); });
+    for (SceneObject* object : scene.AllObjects()) {
+        for (size_t i = 0; i < object->components.size(); ++i) lifecycle.Retire(*object->components[i]);
+    }
+    std::erase_if(scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+}
+
+}  // namespace Engine

@@ -1,0 +1,217 @@
+#pragma once
+// The runtime: owns the loaded scenes, the assets and the engine services, and runs frames.
+//
+// One frame, in order:
+//  1. Input: every module's OnInput (platform events, fingers, keys, pointer-down).
+//  2. Physics: frame time is accumulated; for each 0.02 s step (at most MaxPhysicsStepsPerFrame):
+//     the physics-step stream, OnPhysicsStep, then every module's OnPhysicsStep (world step and
+//     contact notifications).
+//  3. OnFirstFrame of components enabled since the last frame.
+//  4. OnUpdate; due timers; the frame stream (per-frame streams, value observations); every
+//     module's OnUpdate (tweens, navigation agents, animators).
+//  5. OnLateUpdate; every module's OnLateUpdate (cameras, world-space labels).
+//  6. Every module's OnRender (window only).
+//  7. End of frame: deferred destroys; a pending single-mode load; finished additive loads are
+//     instantiated and their completions delivered.
+// Frame time is fixed at 1/60 s headless. Everything runs on the calling (main) thread; a
+// runtime is the current one from construction to destruction, and only one exists at a time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/AssetStore.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/random/Random.h"
+#include "platform/streams/Observable.h"
+
+namespace Engine {
+
+enum class LoadMode { Single, Additive };
+std::string_view ToString(LoadMode mode);
+
+// Engine subsystems that take part in the frame (physics, navigation, tweens, input, rendering).
+class RuntimeModule {
+public:
+    virtual ~RuntimeModule() = default;
+    virtual void OnInput() {}
+    virtual void OnPhysicsStep(float /*step*/) {}
+    virtual void OnUpdate(float /*deltaTime*/) {}
+    virtual void OnLateUpdate(float /*deltaTime*/) {}
+    virtual void OnRender() {}
+    // Before the scene's objects are torn down; contacts of an unloading scene end silently.
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
+};
+
+// Builds a scene's objects and components; the scene is made live afterwards.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// A started scene load. Completion callbacks run on the main thread at the end of a later frame.
+class SceneLoad {
+public:
+    bool IsDone() const { return done; }
+    Scene* LoadedScene() const { return scene.Get(); }
+    void OnCompleted(std::function<void(Scene&)> callback) { completions.push_back(std::move(callback)); }
+
+private:
+    friend class Runtime;
+    std::string name;
+    LoadMode mode = LoadMode::Additive;
+    uint64_t readyFrame = 0;
+    bool done = false;
+    Ref<Scene> scene;
+    std::vector<std::function<void(Scene&)>> completions;
+};
+
+struct FrameTime {
+    double time = 0.0;          // game time at the start of this frame, seconds
+    float deltaTime = 0.0f;     // this frame's duration
+    uint64_t frameCount = 0;    // frames started so far (1 during the first frame)
+};
+
+class Runtime {
+public:
+    static constexpr float PhysicsStep = 0.02f;
+    static constexpr int MaxPhysicsStepsPerFrame = 5;
+    static constexpr float HeadlessFrameTime = 1.0f / 60.0f;
+
+    explicit Runtime(uint64_t seed = 0);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The live runtime; throws std::logic_error when there is none.
+    static Runtime& Current();
+    static bool Exists();
+
+    // --- frames
+    // Runs one frame of `deltaTime` seconds (headless callers pass nothing: 1/60 s).
+    void RunFrame(float deltaTime = HeadlessFrameTime);
+    void RunFrames(int count);
+    const FrameTime& Time() const { return frameTime; }
+    int TargetFrameRate() const { return targetFrameRate; }
+    void SetTargetFrameRate(int value) { targetFrameRate = value; }
+
+    // --- scenes
+    // Appends a scene to the build's scene list; its position is its build index.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    int BuildSceneCount() const { return static_cast<int>(buildScenes.size()); }
+    int BuildIndexOf(std::string_view name) const;
+    // Starts loading a scene of the build list; throws std::invalid_argument for an unknown name.
+    std::shared_ptr<SceneLoad> LoadScene(std::string_view name, LoadMode mode);
+    // Unloads the loaded scene at a build position at the end of this frame; nothing when none.
+    void UnloadScene(int buildIndex);
+    // Builds a scene outside the build list at once and makes it live (code-built scenes, tests).
+    Scene& CreateScene(std::string name, const SceneBuilder& build = {});
+    Scene* GetSceneByName(std::string_view name) const;
+    // Loaded scenes in load order.
+    std::vector<Scene*> LoadedScenes() const;
+    void AddSceneLoadedListener(std::function<void(Scene&, LoadMode)> listener) {
+        sceneLoadedListeners.push_back(std::move(listener));
+    }
+
+    // --- objects
+    // Deferred to the end of the frame; from now on the object's components get no more calls
+    // besides OnDisable and OnDestroy at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+
+    // The first component of type T that is enabled on an object active in the hierarchy, in all
+    // loaded scenes (load order, then hierarchy order); nullptr when none.
+    template <typename T>
+    T* FindFirstActive() const {
+        for (const auto& scene : scenes) {
+            for (SceneObject* root : scene->RootObjects()) {
+                T* found = nullptr;
+                root->VisitHierarchy(false, [&](const SceneObject& o) {
+                    for (const auto& c : o.Components()) {
+                        auto* typed = dynamic_cast<T*>(c.get());
+                        if (typed && c->Enabled() && !c->IsDestroyPending()) {
+                            found = typed;
+                            return false;
+                        }
+                    }
+                    return true;
+                });
+                if (found) return found;
+            }
+        }
+        return nullptr;
+    }
+    // Every component of type T in all loaded scenes, in the same order.
+    template <typename T>
+    std::vector<T*> FindAll(bool includeInactive) const {
+        std::vector<T*> result;
+        for (const auto& scene : scenes) {
+            for (SceneObject* root : scene->RootObjects()) {
+                for (T* c : root->GetComponentsInChildren<T>(includeInactive)) result.push_back(c);
+            }
+        }
+        return result;
+    }
+
+    // --- services
+    Lifecycle& GetLifecycle() { return lifecycle; }
+    Scheduler& GetScheduler() { return scheduler; }
+    AssetStore& Assets() { return assets; }
+    Preferences& Prefs() { return *preferences; }
+    void SetPreferences(std::unique_ptr<Preferences> value);
+    Random& Rng() { return random; }
+    Trace& GetTrace() { return trace; }
+    // Emits once per frame in the update phase, and once per physics step.
+    Observable<Unit> EveryFrame() { return frameTick.AsObservable(); }
+    Observable<Unit> EveryPhysicsStep() { return physicsTick.AsObservable(); }
+
+    void AddModule(RuntimeModule& module) { modules.push_back(&module); }
+    void RemoveModule(RuntimeModule& module);
+
+private:
+    struct BuildScene {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void RunPhysics(float deltaTime);
+    void EndOfFrame();
+    void DestroyPending();
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void Unload(Scene& scene);
+    void LoadNow(SceneLoad& load);
+    Scene& Instantiate(const BuildScene& source, int buildIndex);
+    void MakeLive(Scene& scene);
+    void Finish(SceneLoad& load, Scene& scene);
+
+    FrameTime frameTime;
+    double physicsAccumulator = 0.0;
+    int targetFrameRate = 60;
+
+    Lifecycle lifecycle;
+    Scheduler scheduler;
+    AssetStore assets;
+    std::unique_ptr<Preferences> preferences;
+    Random random;
+    Trace trace;
+    Subject<Unit> frameTick;
+    Subject<Unit> physicsTick;
+    std::vector<RuntimeModule*> modules;
+
+    std::vector<BuildScene> buildScenes;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
+    std::vector<int> pendingUnloads;
+    std::vector<std::function<void(Scene&, LoadMode)>> sceneLoadedListeners;
+
+    std::vector<Ref<SceneObject>> objectsToDestroy;
+    std::vector<Ref<Component>> componentsToDestroy;
+};
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// The run's trace: one JSON object per line, each with "frame", "time" and "kind" followed by the
+// event's own fields, and a last "end" line. Off unless a file is opened; tests may keep the lines
+// in memory instead.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+class Trace {
+public:
+    void OpenFile(const std::string& path);
+    void KeepInMemory(bool keep) { keepInMemory = keep; }
+    bool IsOn() const { return file.is_open() || keepInMemory; }
+
+    void SetClock(uint64_t frame, double time) {
+        currentFrame = frame;
+        currentTime = time;
+    }
+    void Record(std::string_view kind, const nlohmann::json& fields = nlohmann::json::object());
+    // Writes the "end" line and closes the file.
+    void Close();
+
+    const std::vector<std::string>& Lines() const { return lines; }
+
+private:
+    std::ofstream file;
+    bool keepInMemory = false;
+    std::vector<std::string> lines;
+    uint64_t currentFrame = 0;
+    double currentTime = 0.0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+//
+// Conventions: +X right, +Y up, +Z forward; Euler angles in degrees, applied about Z, then X,
+// then Y. World values are derived from the parent chain at every read, so a child always sees
+// where its parent is now.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+
+class SceneObject;
+
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& rotation);
+// The rotation that turns +Z to `forward` and keeps +Y as close to `up` as possible.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+// Spherical interpolation; the fraction is clamped to 0…1.
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float fraction);
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner(owner) {}
+
+    SceneObject& Owner() const { return owner; }
+
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
+    void SetLocalRotation(const glm::quat& value) { localRotation = glm::normalize(value); }
+    void SetLocalScale(const glm::vec3& value) { localScale = value; }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+private:
+    SceneObject& owner;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+};
+
+}  // namespace Engine

@@ -1,0 +1,268 @@
+#include "platform/prefs/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/log/Log.h"
+
+namespace Engine {
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Store(key, value);
+    // A copy, so an observer may replace itself while it runs.
+    if (WriteObserver observer = writeObserver) observer(key, value);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    Erase(key);
+    if (WriteObserver observer = writeObserver) observer(key, std::nullopt);
+}
+
+std::optional<int> MemoryPreferences::Find(std::string_view key) const {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryPreferences::Store(std::string_view key, int value) { values.insert_or_assign(std::string(key), value); }
+
+void MemoryPreferences::Erase(std::string_view key) {
+    auto it = values.find(key);
+    if (it != values.end()) values.erase(it);
+}
+
+namespace {
+
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+    int Code() const { return code; }
+
+private:
+    int code;
+};
+
+[[noreturn]] void Fail(sqlite3* db, int code, std::string_view what) {
+    std::string message(what);
+    message += ": ";
+    message += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw SqliteError(code, message);
+}
+
+void Check(sqlite3* db, int code, std::string_view what) {
+    if (code != SQLITE_OK) Fail(db, code, what);
+}
+
+// Whether an error at open says the file's contents are not a store we can use, as opposed to
+// a problem of access or resources that moving the file aside would not cure.
+bool IsContentError(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // at open: a "prefs" table or index of another shape
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Resets and unbinds a cached statement however the step ends, so it never holds a read
+// transaction or a pointer to the caller's key.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement;
+};
+
+void BindKey(sqlite3* db, sqlite3_stmt* statement, std::string_view key) {
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("Preference key is too long");
+    // A null pointer would bind SQL NULL, so an empty view must still point somewhere.
+    const char* text = key.data() ? key.data() : "";
+    Check(db, sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC),
+          "Binding a preference key failed");
+}
+
+void StepToEnd(sqlite3* db, sqlite3_stmt* statement, std::string_view what) {
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE) Fail(db, code, what);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+void SqlitePreferences::DatabaseCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+
+void SqlitePreferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
+    : filePath(dataDirectory / FileName) {
+    std::error_code error;
+    std::filesystem::create_directories(dataDirectory, error);
+    if (error) {
+        throw std::runtime_error("Cannot create the data directory '" + dataDirectory.string() +
+                                 "': " + error.message());
+    }
+
+    try {
+        Open();
+        return;
+    } catch (const SqliteError& failure) {
+        if (!IsContentError(failure.Code())) throw;
+        Close();
+        const std::filesystem::path aside = MoveAside();
+        startupWarning = "The preferences file '" + filePath.string() + "' could not be read (" +
+                         failure.what() + "); it was moved to '" + aside.string() +
+                         "' and default values are used";
+    }
+    Open();
+    Log::Warning(*startupWarning);
+}
+
+SqlitePreferences::~SqlitePreferences() { Close(); }
+
+void SqlitePreferences::Close() {
+    upsert.reset();
+    remove.reset();
+    db.reset();
+    mirror.clear();
+}
+
+void SqlitePreferences::Open() {
+    sqlite3* handle = nullptr;
+    const int opened =
+        sqlite3_open_v2(filePath.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(handle);  // a handle comes back even when opening fails, and must be closed
+    Check(db.get(), opened, "Opening the preferences file failed");
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Another process (a second copy of the game) may briefly hold the write lock.
+    sqlite3_busy_timeout(db.get(), 1000);
+
+    {
+        sqlite3_stmt* raw = nullptr;
+        Check(db.get(), sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr),
+              "Checking the preferences file failed");
+        Statement check(raw);
+        const int code = sqlite3_step(check.get());
+        if (code != SQLITE_ROW) Fail(db.get(), code, "Checking the preferences file failed");
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string_view(verdict) != "ok") {
+            throw SqliteError(SQLITE_CORRUPT, std::string("Integrity check failed: ") + (verdict ? verdict : "?"));
+        }
+    }
+
+    // WAL plus synchronous=FULL makes every commit reach the disk before the commit returns.
+    Check(db.get(), sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
+          "Setting the journal mode failed");
+    Check(db.get(), sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
+          "Setting the synchronous mode failed");
+    Check(db.get(),
+          sqlite3_exec(db.get(),
+                       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+                       nullptr, nullptr, nullptr),
+          "Creating the preferences table failed");
+
+    auto prepare = [this](const char* sql, std::string_view what) {
+        sqlite3_stmt* raw = nullptr;
+        Check(db.get(), sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr), what);
+        return Statement(raw);
+    };
+
+    {
+        Statement select = prepare("SELECT key, value FROM prefs", "Reading the preferences failed");
+        int code;
+        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+            // Rows this store cannot have written are left in the file but read as absent.
+            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
+            if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) continue;
+            const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+            if (value < INT_MIN || value > INT_MAX) continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+            const int size = sqlite3_column_bytes(select.get(), 0);
+            mirror.insert_or_assign(std::string(text, static_cast<std::size_t>(size)), static_cast<int>(value));
+        }
+        if (code != SQLITE_DONE) Fail(db.get(), code, "Reading the preferences failed");
+    }
+
+    upsert = prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                     "Preparing the preference write failed");
+    remove = prepare("DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
+}
+
+std::filesystem::path SqlitePreferences::MoveAside() const {
+    static constexpr std::string_view Sidecars[] = {"-wal", "-shm"};
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = WithSuffix(filePath, ".corrupt-" + std::to_string(n));
+        bool taken = Exists(aside);
+        for (std::string_view sidecar : Sidecars) taken = taken || Exists(WithSuffix(aside, sidecar));
+        if (!taken) break;
+    }
+    // The sidecars keep SQLite's naming next to the moved file, so the pair can still be opened
+    // together to recover what was in it.
+    std::filesystem::rename(filePath, aside);
+    for (std::string_view sidecar : Sidecars) {
+        const std::filesystem::path from = WithSuffix(filePath, sidecar);
+        if (Exists(from)) std::filesystem::rename(from, WithSuffix(aside, sidecar));
+    }
+    return aside;
+}
+
+std::optional<int> SqlitePreferences::Find(std::string_view key) const {
+    auto it = mirror.find(key);
+    if (it == mirror.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqlitePreferences::Store(std::string_view key, int value) {
+    auto it = mirror.find(key);
+    if (it != mirror.end() && it->second == value) return;  // already on disk
+    {
+        StatementUse use(upsert.get());
+        BindKey(db.get(), upsert.get(), key);
+        Check(db.get(), sqlite3_bind_int(upsert.get(), 2, value), "Binding a preference value failed");
+        StepToEnd(db.get(), upsert.get(), "Writing a preference failed");
+    }
+    if (it != mirror.end()) {
+        it->second = value;
+    } else {
+        mirror.emplace(std::string(key), value);
+    }
+}
+
+void SqlitePreferences::Erase(std::string_view key) {
+    auto it = mirror.find(key);
+    if (it == mirror.end()) return;  // nothing on disk either
+    {
+        StatementUse use(remove.get());
+        BindKey(db.get(), remove.get(), key);
+        StepToEnd(db.get(), remove.get(), "Deleting a preference failed");
+    }
+    mirror.erase(it);
+}
+
+}  // namespace Engine

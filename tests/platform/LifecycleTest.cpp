@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+
+// Records every lifecycle hook as "<name>.<hook>".
+class Recorder : public Component {
+public:
+    OVERHEAD_TYPE("Tests.Recorder")
+    Recorder(std::vector<std::string>& log, std::string label) : log(log), label(std::move(label)) {}
+
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* hook) { log.push_back(label + "." + hook); }
+    std::vector<std::string>& log;
+    std::string label;
+};
+
+std::vector<std::string> Take(std::vector<std::string>& log) { return std::exchange(log, {}); }
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Lifecycle, RunsHooksInOrderAcrossFrames) {
+    Log log;  // outlives the runtime, whose teardown still disables the recorders
+    Runtime runtime;
+    Scene& scene = runtime.CreateScene("Test", [&](Scene& s) {
+        s.CreateObject("A").AddComponent<Recorder>(log, "a");
+        s.CreateObject("B").AddComponent<Recorder>(log, "b");
+    });
+    EXPECT_EQ(Take(log), (Log{"a.create", "a.enable", "b.create", "b.enable"}));
+
+    runtime.RunFrame();
+    EXPECT_EQ(Take(log), (Log{"a.first", "b.first", "a.update", "b.update", "a.late", "b.late"}));
+
+    runtime.Destroy(*scene.FindObject("A"));
+    EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+    runtime.RunFrame();
+    EXPECT_EQ(Take(log), (Log{"b.update", "b.late", "a.disable", "a.destroy"}));
+    EXPECT_EQ(scene.FindObject("A"), nullptr);
+}
+
+TEST(Lifecycle, ComponentDestroyedMidFrameGetsNoFurtherCalls) {
+    Log log;  // outlives the runtime, whose teardown still disables the recorders
+    Runtime runtime;
+    struct Killer : Component {
+        Component* victim = nullptr;
+        void OnUpdate() override { Runtime::Current().Destroy(*victim); }
+    };
+    runtime.CreateScene("Test", [&](Scene& s) {
+        auto& o = s.CreateObject("O");
+        auto& killer = o.AddComponent<Killer>();
+        killer.victim = &o.AddComponent<Recorder>(log, "v");
+    });
+    runtime.RunFrame();
+    EXPECT_EQ(Take(log), (Log{"v.create", "v.enable", "v.first", "v.disable", "v.destroy"}));
+}
+
+TEST(Lifecycle, ActivationFollowsTheHierarchy) {
+    Log log;  // outlives the runtime, whose teardown still disables the recorders
+    Runtime runtime;
+    SceneObject* parent = nullptr;
+    SceneObject* child = nullptr;
+    runtime.CreateScene("Test", [&](Scene& s) {
+        parent = &s.CreateObject("Parent");
+        parent->SetActive(false);
+        child = &s.CreateObject("Child", parent);
+        child->AddComponent<Recorder>(log, "c");
+    });
+    EXPECT_TRUE(log.empty()) << "an object under an inactive parent is not created";
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(log), (Log{"c.create", "c.enable"}));
+    runtime.RunFrame();
+    Take(log);
+
+    parent->SetActive(false);
+    EXPECT_EQ(Take(log), (Log{"c.disable"}));
+    runtime.RunFrame();
+    EXPECT_TRUE(log.empty()) << "disabled components get no per-frame calls";
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(log), (Log{"c.enable"})) << "create and first frame run once only";
+    runtime.RunFrame();
+    EXPECT_EQ(Take(log), (Log{"c.update", "c.late"}));
+}
+
+TEST(Lifecycle, DisabledBeforeFirstFrameGetsItAfterReenable) {
+    Log log;  // outlives the runtime, whose teardown still disables the recorders
+    Runtime runtime;
+    Recorder* recorder = nullptr;
+    runtime.CreateScene("Test", [&](Scene& s) { recorder = &s.CreateObject("O").AddComponent<Recorder>(log, "r"); });
+    recorder->SetEnabled(false);
+    runtime.RunFrame();
+    Take(log);
+    recorder->SetEnabled(true);
+    runtime.RunFrame();
+    EXPECT_EQ(Take(log), (Log{"r.enable", "r.first", "r.update", "r.late"}));
+}
+
+TEST(Lifecycle, ErrorInOneCallbackDoesNotStopTheNext) {
+    Log log;
+    Runtime runtime;
+    runtime.GetTrace().KeepInMemory(true);
+    struct Thrower : Component {
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    runtime.CreateScene("Test", [&](Scene& s) {
+        s.CreateObject("A").AddComponent<Thrower>();
+        s.CreateObject("B").AddComponent<Recorder>(log, "b");
+    });
+    runtime.RunFrame();
+    EXPECT_NE(std::find(log.begin(), log.end(), "b.update"), log.end());
+    ASSERT_FALSE(runtime.GetTrace().Lines().empty());
+    EXPECT_NE(runtime.GetTrace().Lines().front().find("boom"), std::string::npos);
+}
+
+TEST(References, ReadAbsentAfterDestructionAndThrowOnUse) {
+    Runtime runtime;
+    Ref<SceneObject> never;
+    EXPECT_FALSE(never);
+    EXPECT_THROW(never->Name(), MissingReferenceError);
+
+    Scene& scene = runtime.CreateScene("Test", [](Scene& s) { s.CreateObject("O"); });
+    Ref<SceneObject> ref(scene.FindObject("O"));
+    EXPECT_TRUE(ref);
+    runtime.Destroy(*ref);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    runtime.RunFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_THROW(ref->Name(), MissingReferenceError);
+
+    // A new object that reuses the slot must not revive the old reference.
+    scene.CreateObject("Reuse");
+    EXPECT_FALSE(ref);
+}
