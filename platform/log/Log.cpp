@@ -17,7 +17,8 @@ namespace {
 // library calling spdlog::drop_all) can reconfigure or remove it.
 spdlog::logger& StderrLogger() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto created = std::make_shared<spdlog::logger>("overhead", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        auto created =
+            std::make_shared<spdlog::logger>("overhead", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         created->set_pattern("[%n] [%l] %v");
         created->set_level(spdlog::level::trace);
         return created;
@@ -39,9 +40,12 @@ thread_local bool insideSink = false;
 
 spdlog::level::level_enum ToSpdlog(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::err;
 }
@@ -49,7 +53,9 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogLevel::Warning, message, context);
+}
 void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
@@ -93,8 +99,8 @@ ScopedLogCapture::ScopedLogCapture() {
 ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(std::move(previous)); }
 
 std::size_t ScopedLogCapture::Count(LogLevel level) const {
-    return static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(), [level](const LogEntry& e) { return e.level == level; }));
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(),
+                                                  [level](const LogEntry& e) { return e.level == level; }));
 }
 
 }  // namespace Engine

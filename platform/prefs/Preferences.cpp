@@ -27,7 +27,9 @@ std::optional<int> MemoryPreferences::Find(std::string_view key) const {
     return it->second;
 }
 
-void MemoryPreferences::Store(std::string_view key, int value) { values.insert_or_assign(std::string(key), value); }
+void MemoryPreferences::Store(std::string_view key, int value) {
+    values.insert_or_assign(std::string(key), value);
+}
 
 void MemoryPreferences::Erase(std::string_view key) {
     auto it = values.find(key);
@@ -88,7 +90,8 @@ private:
 };
 
 void BindKey(sqlite3* db, sqlite3_stmt* statement, std::string_view key) {
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("Preference key is too long");
+    if (key.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::runtime_error("Preference key is too long");
     // A null pointer would bind SQL NULL, so an empty view must still point somewhere.
     const char* text = key.data() ? key.data() : "";
     Check(db, sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC),
@@ -104,6 +107,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     std::filesystem::path result = path;
     result += std::string(suffix);
     return result;
+}
+
+// The integrity report lists every damaged page; the one-time warning needs only its start.
+std::string Summarize(std::string_view report) {
+    constexpr std::size_t Limit = 160;
+    std::string summary;
+    for (char c : report.substr(0, Limit)) summary += c == '\n' ? ' ' : c;
+    if (report.size() > Limit) summary += "...";
+    return summary;
 }
 
 bool Exists(const std::filesystem::path& path) {
@@ -133,6 +145,9 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
         return;
     } catch (const SqliteError& failure) {
         if (!IsContentError(failure.Code())) throw;
+        // Closing would otherwise checkpoint the WAL into the file and delete it; both are kept
+        // as found.
+        if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
         const std::filesystem::path aside = MoveAside();
         startupWarning = "The preferences file '" + filePath.string() + "' could not be read (" +
@@ -171,19 +186,17 @@ void SqlitePreferences::Open() {
         if (code != SQLITE_ROW) Fail(db.get(), code, "Checking the preferences file failed");
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!verdict || std::string_view(verdict) != "ok") {
-            throw SqliteError(SQLITE_CORRUPT, std::string("Integrity check failed: ") + (verdict ? verdict : "?"));
+            throw SqliteError(SQLITE_CORRUPT,
+                              "Integrity check failed: " + Summarize(verdict ? verdict : "?"));
         }
     }
 
-    // WAL plus synchronous=FULL makes every commit reach the disk before the commit returns.
-    Check(db.get(), sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr),
-          "Setting the journal mode failed");
-    Check(db.get(), sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr),
-          "Setting the synchronous mode failed");
+    // A no-op on an existing file, so a foreign "prefs" table is reported below, untouched.
     Check(db.get(),
-          sqlite3_exec(db.get(),
-                       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-                       nullptr, nullptr, nullptr),
+          sqlite3_exec(
+              db.get(),
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+              nullptr, nullptr, nullptr),
           "Creating the preferences table failed");
 
     auto prepare = [this](const char* sql, std::string_view what) {
@@ -203,14 +216,27 @@ void SqlitePreferences::Open() {
             if (value < INT_MIN || value > INT_MAX) continue;
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
             const int size = sqlite3_column_bytes(select.get(), 0);
-            mirror.insert_or_assign(std::string(text, static_cast<std::size_t>(size)), static_cast<int>(value));
+            mirror.insert_or_assign(std::string(text, static_cast<std::size_t>(size)),
+                                    static_cast<int>(value));
         }
         if (code != SQLITE_DONE) Fail(db.get(), code, "Reading the preferences failed");
     }
 
-    upsert = prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                     "Preparing the preference write failed");
+    upsert = prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+        "excluded.value",
+        "Preparing the preference write failed");
     remove = prepare("DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
+
+    // Only now that the file is known to be ours may the header change. WAL plus synchronous=FULL
+    // makes every commit reach the disk before the commit returns.
+    // Failing here says nothing about the contents, so it must not count as corruption.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (sqlite3_exec(db.get(), pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(std::string("Configuring the preferences file failed (") + pragma +
+                                     "): " + sqlite3_errmsg(db.get()));
+        }
+    }
 }
 
 std::filesystem::path SqlitePreferences::MoveAside() const {

@@ -62,8 +62,8 @@ private:
 
 template <typename T>
 struct Observer {
-    std::function<void(const T&)> onNext;
-    std::function<void()> onCompleted;
+    std::function<void(const T&)> onNext = {};
+    std::function<void()> onCompleted = {};
 };
 
 template <typename T>

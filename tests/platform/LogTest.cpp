@@ -1,11 +1,10 @@
-#include "platform/log/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/log/Log.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/random/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <glm/geometric.hpp>
+#include <limits>
+
+#include "platform/random/Random.h"
 
 namespace {
 
@@ -58,12 +58,9 @@ TEST(RandomTest, UnitMappingReachesBothEnds) {
         float min, max;
     };
     const Case cases[] = {
-        {0.1f, 0.3f},
-        {-2.5f, 4.0f},
-        {1e-30f, 1e30f},
-        {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
-        {5.0f, 5.0f},
-        {3.0f, -2.0f},  // swapped bounds
+        {0.1f, 0.3f},    {-2.5f, 4.0f},
+        {1e-30f, 1e30f}, {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+        {5.0f, 5.0f},    {3.0f, -2.0f},  // swapped bounds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
