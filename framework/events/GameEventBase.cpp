@@ -4,10 +4,8 @@
 
 namespace Tessel {
 
-void GameEventBase::TraceRaise(const char* shape) const {
-    if (!Engine::Runtime::Exists()) return;
+void GameEventBase::WriteRaise(const char* shape) const {
     Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
-    if (!trace.IsOn()) return;
     nlohmann::json fields{{"channel", Path()}, {"shape", shape}};
     if (traceEventType) fields["event"] = *traceEventType;
     trace.Record("raise", fields);

@@ -16,6 +16,7 @@
 #include "framework/events/NotifyList.h"
 #include "framework/events/TesselBase.h"
 #include "platform/core/Delegate.h"
+#include "platform/core/Runtime.h"
 #include "platform/streams/Observable.h"
 
 namespace Tessel {
@@ -51,11 +52,15 @@ public:
 
 protected:
     // Every raise is traced, with the mapped game-event type if there is one.
-    void TraceRaise(const char* shape) const;
+    void TraceRaise(const char* shape) const {
+        if (Engine::Runtime::Exists() && Engine::Runtime::Current().GetTrace().IsOn()) WriteRaise(shape);
+    }
     void NotifyListenerObjects();
     void NotifyCallbacks();
 
 private:
+    void WriteRaise(const char* shape) const;
+
     NotifyList<ListenerEntry<IGameEventListener>> _listeners;
     NotifyList<Action> _actions;
     Engine::Subject<Unit> subject;

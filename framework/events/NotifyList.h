@@ -7,6 +7,7 @@
 // Entries whose engine object is gone are dropped when the walk reaches them, never notified.
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -24,6 +25,7 @@ struct ListenerEntry {
         if (auto* object = dynamic_cast<Engine::Object*>(&l)) owner = object->Id();
     }
     bool IsAlive() const { return owner.generation == 0 || Engine::ObjectTable::IsAlive(owner); }
+    explicit operator bool() const { return listener != nullptr; }
     bool operator==(const ListenerEntry& other) const { return listener == other.listener; }
 };
 
@@ -32,6 +34,7 @@ class NotifyList {
 public:
     // Appends unless an equal entry is already there.
     void Add(const Entry& entry) {
+        if (!entry) throw std::invalid_argument("An empty callback cannot be registered");
         if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
     }
     void Remove(const Entry& entry) {
@@ -49,8 +52,9 @@ public:
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
                 continue;
             }
-            const Entry entry = entries[index];  // the call may change the list
-            notify(entry);
+            // Entries are called in place: they keep what they need for the call themselves, so the
+            // list may change underneath (see Delegate::operator()).
+            notify(entries[index]);
         }
     }
 

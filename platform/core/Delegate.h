@@ -57,9 +57,20 @@ public:
     }
 
     explicit operator bool() const { return invoker != nullptr; }
-    // False once the target engine object is gone; plain targets are always alive.
-    bool IsAlive() const { return invoker && (owner.generation == 0 || ObjectTable::IsAlive(owner)); }
-    R operator()(Args... args) const { return invoker(target, std::forward<Args>(args)...); }
+    // False once the target engine object is gone; plain targets are always alive. Says nothing
+    // of emptiness (operator bool does).
+    bool IsAlive() const { return owner.generation == 0 || ObjectTable::IsAlive(owner); }
+    // Safe even when the call destroys or moves this delegate (a callback removing itself from
+    // the list that holds it): the target and the callable are held locally for the call.
+    R operator()(Args... args) const {
+        const Invoker call = invoker;
+        void* const self = target;
+        if (storage) {
+            const std::shared_ptr<void> keepAlive = storage;
+            return call(self, std::forward<Args>(args)...);
+        }
+        return call(self, std::forward<Args>(args)...);
+    }
 
     // Same target, same method.
     bool operator==(const Delegate& other) const { return target == other.target && invoker == other.invoker; }

@@ -2,23 +2,11 @@
 
 namespace Engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so a default ObjectId never resolves
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectTable::FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-
 ObjectId ObjectTable::Add(Object* object) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
     uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.emplace_back();
@@ -26,16 +14,16 @@ ObjectId ObjectTable::Add(Object* object) {
     Slot& slot = slots[index];
     slot.object = object;
     ++slot.generation;
-    if (slot.generation == 0) ++slot.generation;  // after wrap-around, 0 still means "never live"
+    // After wrap-around, 0 still means "never set" and NeverLive stays slot 0's.
+    while (slot.generation == 0 || slot.generation == NeverLive) ++slot.generation;
     return {index, slot.generation};
 }
 
 void ObjectTable::Remove(ObjectId id) {
-    auto& slots = Slots();
-    if (id.slot >= slots.size() || slots[id.slot].generation != id.generation) return;
+    if (!IsAlive(id)) return;
     slots[id.slot].object = nullptr;
     ++slots[id.slot].generation;
-    FreeSlots().push_back(id.slot);
+    freeSlots.push_back(id.slot);
 }
 
 }  // namespace Engine

@@ -38,20 +38,23 @@ public:
     static void Remove(ObjectId id);
     // The object behind id, or nullptr once it has been destroyed.
     static Object* Find(ObjectId id) {
-        auto& slots = Slots();
-        if (id.slot >= slots.size()) return nullptr;
         const Slot& slot = slots[id.slot];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
-    static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
+    // A slot's generation moves on when its object goes, so a matching generation means alive.
+    // Every ObjectId was handed out by Add (or is the default one), so its slot exists.
+    static bool IsAlive(ObjectId id) { return slots[id.slot].generation == id.generation; }
 
 private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 0;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeSlots();
+    // Slot 0 is never handed out and carries a generation no id has, so a default ObjectId never
+    // resolves. A class static, so lookups pay no guard for a function-local static.
+    static constexpr uint32_t NeverLive = 0xFFFFFFFFu;
+    static inline std::vector<Slot> slots{Slot{nullptr, NeverLive}};
+    static inline std::vector<uint32_t> freeSlots;
 };
 
 // Declares the printed, dot-qualified type name of an engine type ("GameAssets.Scripts.GameConfig").

@@ -8,10 +8,6 @@
 
 namespace Engine {
 
-namespace {
-Runtime* current = nullptr;
-}
-
 std::string_view ToString(LoadMode mode) { return mode == LoadMode::Single ? "single" : "additive"; }
 
 Runtime::Runtime(uint64_t seed) : preferences(std::make_unique<MemoryPreferences>()), random(seed) {
@@ -27,12 +23,7 @@ Runtime::~Runtime() {
     current = nullptr;
 }
 
-Runtime& Runtime::Current() {
-    if (!current) throw std::logic_error("No engine runtime is running");
-    return *current;
-}
-
-bool Runtime::Exists() { return current != nullptr; }
+void Runtime::NoRuntime() { throw std::logic_error("No engine runtime is running"); }
 
 void Runtime::SetPreferences(std::unique_ptr<Preferences> value) { preferences = std::move(value); }
 

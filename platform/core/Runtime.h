@@ -89,8 +89,11 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // The live runtime; throws std::logic_error when there is none.
-    static Runtime& Current();
-    static bool Exists();
+    static Runtime& Current() {
+        if (!current) NoRuntime();
+        return *current;
+    }
+    static bool Exists() { return current != nullptr; }
 
     // --- frames
     // Runs one frame of `deltaTime` seconds (headless callers pass nothing: 1/60 s).
@@ -174,6 +177,9 @@ public:
     void RemoveModule(RuntimeModule& module);
 
 private:
+    static inline Runtime* current = nullptr;
+    [[noreturn]] static void NoRuntime();
+
     struct BuildScene {
         std::string name;
         SceneBuilder builder;

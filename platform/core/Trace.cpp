@@ -8,6 +8,7 @@ namespace Engine {
 void Trace::OpenFile(const std::string& path) {
     file.open(path, std::ios::out | std::ios::trunc);
     if (!file) throw std::runtime_error("Cannot write the trace file '" + path + "'");
+    on = true;
 }
 
 void Trace::Record(std::string_view kind, const nlohmann::json& fields) {
@@ -28,6 +29,7 @@ void Trace::Close() {
     Record("end");
     if (file.is_open()) file.close();
     keepInMemory = false;
+    on = false;
 }
 
 }  // namespace Engine

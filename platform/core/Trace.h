@@ -16,8 +16,11 @@ namespace Engine {
 class Trace {
 public:
     void OpenFile(const std::string& path);
-    void KeepInMemory(bool keep) { keepInMemory = keep; }
-    bool IsOn() const { return file.is_open() || keepInMemory; }
+    void KeepInMemory(bool keep) {
+        keepInMemory = keep;
+        on = file.is_open() || keepInMemory;
+    }
+    bool IsOn() const { return on; }
 
     void SetClock(uint64_t frame, double time) {
         currentFrame = frame;
@@ -32,6 +35,7 @@ public:
 private:
     std::ofstream file;
     bool keepInMemory = false;
+    bool on = false;  // cached: every raise asks
     std::vector<std::string> lines;
     uint64_t currentFrame = 0;
     double currentTime = 0.0;

@@ -103,7 +103,7 @@ public:
     Subject& operator=(const Subject&) = delete;
 
     void OnNext(const T& value) {
-        if (completed) return;
+        if (completed || entries.empty()) return;
         auto snapshot = entries;
         for (const auto& entry : snapshot) {
             if (entry->active && entry->observer.onNext) entry->observer.onNext(value);

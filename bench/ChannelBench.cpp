@@ -1,0 +1,64 @@
+// Raising a parameterless channel with 1, 10 and 100 callbacks, against a plain reverse loop over
+// std::function (the floor) and Boost.Signals2, in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <boost/signals2/signal.hpp>
+
+#include "framework/events/GameEventBase.h"
+#include "platform/core/Runtime.h"
+
+namespace {
+
+// A callback target of the kind the game registers: an engine object with a method.
+class Counter : public Engine::Object {
+public:
+    void Count() { benchmark::DoNotOptimize(++count); }
+    long count = 0;
+};
+
+void ChannelRaise(benchmark::State& state) {
+    Engine::Runtime runtime;
+    Tessel::GameEvent channel;
+    std::vector<std::unique_ptr<Counter>> counters;
+    for (int i = 0; i < state.range(0); ++i) {
+        counters.push_back(std::make_unique<Counter>());
+        channel.AddListener(Engine::Action::Bind<&Counter::Count>(counters.back().get()));
+    }
+    for (auto _ : state) channel.Raise();
+}
+
+void FunctionLoopFloor(benchmark::State& state) {
+    std::vector<std::unique_ptr<Counter>> counters;
+    std::vector<std::function<void()>> callbacks;
+    for (int i = 0; i < state.range(0); ++i) {
+        counters.push_back(std::make_unique<Counter>());
+        Counter* c = counters.back().get();
+        callbacks.emplace_back([c] { c->Count(); });
+    }
+    for (auto _ : state) {
+        for (size_t i = callbacks.size(); i-- > 0;) callbacks[i]();
+    }
+}
+
+void BoostSignals2(benchmark::State& state) {
+    std::vector<std::unique_ptr<Counter>> counters;
+    boost::signals2::signal<void()> signal;
+    for (int i = 0; i < state.range(0); ++i) {
+        counters.push_back(std::make_unique<Counter>());
+        Counter* c = counters.back().get();
+        signal.connect([c] { c->Count(); });
+    }
+    for (auto _ : state) signal();
+}
+
+}  // namespace
+
+BENCHMARK(ChannelRaise)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(FunctionLoopFloor)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BoostSignals2)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK_MAIN();
