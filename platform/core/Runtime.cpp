@@ -20,6 +20,9 @@ Runtime::~Runtime() {
     // then the assets.
     while (!scenes.empty()) Unload(*scenes.back());
     assets.Clear();
+    modules.clear();
+    // Services go last, newest first: later ones may stand on earlier ones.
+    while (!services.empty()) services.pop_back();
     current = nullptr;
 }
 

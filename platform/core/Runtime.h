@@ -21,6 +21,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AssetStore.h"
@@ -176,6 +179,21 @@ public:
     void AddModule(RuntimeModule& module) { modules.push_back(&module); }
     void RemoveModule(RuntimeModule& module);
 
+    // A per-runtime engine service (render settings, input, physics world, …), created on first
+    // use and owned by the runtime. A service that is also a RuntimeModule joins the frame.
+    template <typename T>
+    T& Service() {
+        const std::type_index key(typeid(T));
+        for (auto& [type, service] : services) {
+            if (type == key) return *static_cast<T*>(service.get());
+        }
+        auto owned = std::make_shared<T>();
+        T& result = *owned;
+        services.emplace_back(key, owned);
+        if constexpr (std::is_base_of_v<RuntimeModule, T>) AddModule(result);
+        return result;
+    }
+
 private:
     static inline Runtime* current = nullptr;
     [[noreturn]] static void NoRuntime();
@@ -209,6 +227,7 @@ private:
     Subject<Unit> frameTick;
     Subject<Unit> physicsTick;
     std::vector<RuntimeModule*> modules;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
     std::vector<BuildScene> buildScenes;
     std::vector<std::unique_ptr<Scene>> scenes;

@@ -1,0 +1,37 @@
+#pragma once
+// A perspective camera. The main camera is the first enabled camera on an active object tagged
+// "MainCamera". Screen coordinates are pixels of the given screen size with (0,0) at the bottom
+// left, as in the reference layout; projection works the same with and without a window.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace Engine {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+class Camera final : public Component {
+public:
+    OVERHEAD_TYPE("Engine.Camera")
+    static constexpr std::string_view MainCameraTag = "MainCamera";
+
+    // nullptr when no camera qualifies.
+    static Camera* Main();
+
+    glm::vec4 BackgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    float FieldOfView = 60.0f;  // vertical, degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.0f;
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // x, y in pixels of `screenSize`; z is the distance in front of the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+    Ray ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const;
+};
+
+}  // namespace Engine

@@ -1,0 +1,33 @@
+#pragma once
+// Draws one primitive mesh with a colour material at its object's placement.
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+
+namespace Engine {
+
+enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Cone };
+
+// The mesh named `name` ("Box", "Sphere", …); throws std::invalid_argument otherwise.
+PrimitiveMesh ParsePrimitiveMesh(std::string_view name);
+
+class MeshRenderer final : public Component {
+public:
+    OVERHEAD_TYPE("Engine.MeshRenderer")
+
+    PrimitiveMesh Mesh = PrimitiveMesh::Box;
+    Ref<Material> SharedMaterial;
+    // Size of the primitive before the object's scale (a unit box, a sphere of diameter 1, …).
+    glm::vec3 Size{1.0f};
+    glm::vec3 Offset{0.0f};
+    bool CastShadows = true;
+
+    // The colour it draws with: its material's main colour, white without one.
+    glm::vec4 DrawColor() const { return SharedMaterial ? SharedMaterial->Color : glm::vec4(1.0f); }
+};
+
+}  // namespace Engine
