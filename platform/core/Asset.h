@@ -2,6 +2,9 @@
 // Shared data objects made by designers. The asset store owns them for the whole run; they keep
 // their state across scene loads. OnEnable runs once, when the asset is first loaded.
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Object.h"
 
 namespace Engine {
@@ -17,6 +20,7 @@ private:
     friend class AssetStore;
     std::string path;
     bool loaded = false;
+    std::vector<Ref<Asset>> dependencies;  // loaded before this asset's own enable step
 };
 
 }  // namespace Engine

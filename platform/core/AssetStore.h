@@ -31,6 +31,11 @@ public:
     }
 
     bool Contains(std::string_view path) const { return assets.find(path) != assets.end(); }
+    // The asset at `path` without loading it (the content loader wires references with it);
+    // throws std::out_of_range when there is none.
+    Asset& Get(std::string_view path) const;
+    // Assets that must be loaded before `asset` runs its own enable step (the ones it references).
+    void SetDependencies(Asset& asset, std::vector<Asset*> dependencies);
     // The asset at `path`, loaded; throws std::out_of_range when there is none.
     Asset& Load(std::string_view path);
     template <typename T>

@@ -19,6 +19,8 @@ void Trace::Record(std::string_view kind, const nlohmann::json& fields) {
     line["time"] = std::round(currentTime * 1e6) / 1e6;
     line["kind"] = kind;
     for (const auto& [key, value] : fields.items()) line[key] = value;
+    if (observer) observer(line);
+    if (!file.is_open() && !keepInMemory) return;
     std::string text = line.dump();
     if (file.is_open()) file << text << '\n';
     if (keepInMemory) lines.push_back(std::move(text));
@@ -29,6 +31,7 @@ void Trace::Close() {
     Record("end");
     if (file.is_open()) file.close();
     keepInMemory = false;
+    observer = nullptr;
     on = false;
 }
 

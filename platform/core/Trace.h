@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     void OpenFile(const std::string& path);
     void KeepInMemory(bool keep) {
         keepInMemory = keep;
-        on = file.is_open() || keepInMemory;
+        on = file.is_open() || keepInMemory || observer;
     }
     bool IsOn() const { return on; }
 
@@ -31,10 +32,17 @@ public:
     void Close();
 
     const std::vector<std::string>& Lines() const { return lines; }
+    // Hears every recorded line as it is written (the plain-words narrator listens here). Setting
+    // one switches the trace on.
+    void SetObserver(std::function<void(const nlohmann::ordered_json& line)> value) {
+        observer = std::move(value);
+        on = file.is_open() || keepInMemory || observer;
+    }
 
 private:
     std::ofstream file;
     bool keepInMemory = false;
+    std::function<void(const nlohmann::ordered_json&)> observer;
     bool on = false;  // cached: every raise asks
     std::vector<std::string> lines;
     uint64_t currentFrame = 0;

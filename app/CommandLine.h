@@ -1,0 +1,17 @@
+#pragma once
+// Parses the command line. Bad arguments print the usage and give exit code 2.
+
+#include <optional>
+
+#include "app/Options.h"
+
+namespace Overhead {
+
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitBadArguments = 2;
+inline constexpr int ExitContentErrors = 3;
+
+// The options, or nothing when the program should end with `exitCode` (usage or --help shown).
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+}  // namespace Overhead

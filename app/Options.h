@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asks for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Overhead {
+
+struct Options {
+    bool validateOnly = false;
+    bool headless = false;
+    std::optional<int> frames;    // headless runs without it play DefaultHeadlessFrames
+    std::string inputFile;
+    std::string traceFile;
+    std::string dataDir;          // empty: $XDG_DATA_HOME/overhead or ~/.local/share/overhead
+    std::string contentDir;       // empty: the content folder next to the sources
+    uint64_t seed = 0;
+    std::string screenshotFile;
+    std::string window;           // "WxH"
+    bool debugKeys = false;       // F1 wins, F2 loses the level (until gameplay decides)
+    bool narrate = false;         // print what happens in plain words
+};
+
+inline constexpr int DefaultHeadlessFrames = 600;
+
+}  // namespace Overhead

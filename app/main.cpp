@@ -1,0 +1,9 @@
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    int exitCode = Overhead::ExitDone;
+    const auto options = Overhead::ParseCommandLine(argc, argv, exitCode);
+    if (!options) return exitCode;
+    return Overhead::RunGame(*options);
+}

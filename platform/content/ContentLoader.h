@@ -1,0 +1,85 @@
+#pragma once
+// Loads the designers' content folder: project settings, assets, scenes and templates.
+//
+// Layout (below the content root):
+//   project.json              {"buildScenes": [...], "tags": [...], "layers": {"8": "Carried"},
+//                              "collisionMatrix": {"ignore": [[8, 8], …]}}
+//   assets/**/*.json          one asset each: {"type": "Tessel.GameEvent", "fields": {…}}
+//   resources/**/*.json       the same; the resources folder, searchable by type
+//   scenes/<Name>.json        {"objects": [object…]}
+//   templates/**/*.json       {"object": object}
+// An asset is known by its path without ".json" ("assets/channels/GameStart").
+// An object: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+//             "components": [{"type", "enabled", "fields": {…}}], "children": [object…]}
+// or a template instance: {"template": "templates/Enemy", any of the members above,
+//             "overrides": [{"path": "." | "Child/Path", "type": "…", "fields": {…}}]}.
+// Object references inside a scene are scene paths ("Canvas/MainPanel"); inside a template they
+// are relative to the template's root ("." is the root).
+//
+// Every load validates the whole file first and reports every problem it finds (file and JSON
+// path); a scene or template with a problem is not created at all.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ContentError.h"
+#include "platform/content/ProjectSettings.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Runtime.h"
+
+namespace Engine {
+
+// Where an object, a component or an asset was written: for rules that point at content.
+struct ContentLocation {
+    std::string file;
+    std::string jsonPath;
+};
+
+class ContentLoader {
+public:
+    ContentLoader(const TypeRegistry& registry, std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root; }
+    const TypeRegistry& Registry() const { return registry; }
+
+    // Reads project.json into the runtime's ProjectSettings and every asset into its store, and
+    // registers the build's scenes with the runtime (their builders read the scene files).
+    // Throws ContentError listing every problem; nothing is registered then.
+    void LoadProject(Runtime& runtime);
+
+    // Builds the named scene's objects into `scene` (not yet live) and loads the assets it names.
+    // Throws ContentError. A dormant build, for checks, loads no asset and remembers where each
+    // object came from (LocationOf).
+    void BuildScene(const std::string& name, Scene& scene, bool dormant = false);
+    // Creates a template instance under `parent` (a root of `scene` when nullptr) and returns its
+    // root; in a live scene its components start at once, fields already set. Throws ContentError.
+    SceneObject& Instantiate(const std::string& templatePath, Scene& scene, SceneObject* parent = nullptr);
+
+    // Checks every scene and template of the content without making anything live: the problems
+    // found (the project and assets must have loaded).
+    std::vector<ContentProblem> CheckScenesAndTemplates(Runtime& runtime);
+    // Where the loader last built an object, component or asset from; empty when unknown.
+    ContentLocation LocationOf(const Object& object) const;
+    std::vector<std::string> TemplatePaths() const;
+
+private:
+    struct PendingFields;
+    class SceneBuild;
+
+    const nlohmann::json& Document(const std::string& relativeFile);
+    void LoadSettings(const nlohmann::json& project, ProjectSettings& settings, std::vector<ContentProblem>& problems);
+    void LoadAssets(Runtime& runtime, std::vector<ContentProblem>& problems);
+
+    const TypeRegistry& registry;
+    std::filesystem::path root;
+    std::map<std::string, nlohmann::json> documents;
+    std::map<ObjectId, ContentLocation> locations;
+    ProjectSettings* settings = nullptr;
+};
+
+}  // namespace Engine

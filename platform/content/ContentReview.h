@@ -1,0 +1,44 @@
+#pragma once
+// The designers' rules that the game depends on, checked by `overhead validate` and at start-up
+// after every file has loaded cleanly. Each game folder contributes its rules; a rule looks at the
+// loaded assets and at dormant builds of the scenes, and reports problems at the content that
+// breaks it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/ContentLoader.h"
+
+namespace Engine {
+
+class ContentReview {
+public:
+    ContentReview(Runtime& runtime, ContentLoader& loader) : runtime(runtime), loader(loader) {}
+
+    Runtime& GetRuntime() { return runtime; }
+    AssetStore& Assets() { return runtime.Assets(); }
+    const ProjectSettings& Settings() { return runtime.Service<ProjectSettings>(); }
+    // A dormant (never live) build of a build scene; nullptr when it does not build.
+    Scene* BuiltScene(const std::string& name);
+
+    // A problem at the content of `where` (an asset, object or component); `member` is appended
+    // to its JSON path (for example "/fields/events").
+    void Problem(const Object& where, const std::string& member, std::string message);
+    void Problem(std::string file, std::string jsonPath, std::string message) {
+        problems.push_back({std::move(file), std::move(jsonPath), std::move(message)});
+    }
+    const std::vector<ContentProblem>& Problems() const { return problems; }
+
+private:
+    Runtime& runtime;
+    ContentLoader& loader;
+    std::map<std::string, std::unique_ptr<Scene>> scenes;
+    std::vector<ContentProblem> problems;
+};
+
+using ContentRule = std::function<void(ContentReview&)>;
+
+}  // namespace Engine

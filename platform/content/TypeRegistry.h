@@ -1,0 +1,217 @@
+#pragma once
+// The registry of content types: which components, assets, records and enums content files may
+// name, the fields the loader may set on them, and the operations designers may call from
+// response lists. Each game folder registers its own types (see the Register* functions).
+//
+//   registry.Component<EventManager>().Field("events", &EventManager::events);
+//   registry.Asset<GameManager>().Operation("WinGame", &GameManager::WinGame);
+//   registry.Record<GameEvents>("GameAssets.Scripts.GameEvents").Field("gameEvent", &GameEvents::gameEvent);
+//   registry.Enum<GameEventType>({{"GameStart", GameEventType::GameStart}, …});
+//
+// A derived type lists its base's fields and operations with Inherits<Base>() (the base must be
+// registered first, abstract bases with Abstract<Base>()).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ContentTypes.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace Engine {
+
+class LoadContext;
+
+enum class TypeKind { Component, Asset, Record };
+
+struct FieldInfo {
+    std::string name;
+    // Reads the JSON value into the field of `self` (a pointer to the registered type).
+    std::function<void(void* self, const nlohmann::json& value, LoadContext& context)> read;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::optional<std::type_index> parameter;  // none for a parameterless operation
+    // Binds the call: with a fixed argument it is decoded now; without one a one-parameter
+    // operation takes the value the response list passes.
+    std::function<BoundCall(const nlohmann::json* fixedArgument, LoadContext& context)> bind;
+};
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Record;
+    std::type_index type = typeid(void);
+    bool isAbstract = false;
+    std::function<std::unique_ptr<Asset>()> createAsset;
+    std::function<Component&(SceneObject&)> addComponent;
+    // Casts an engine object to the registered type; nullptr when it is not one.
+    std::function<void*(Object&)> cast;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int64_t>> values;
+};
+
+class TypeRegistry;
+
+template <typename T>
+class TypeBuilder {
+public:
+    TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry(registry), info(info) {}
+
+    template <typename C, typename M>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        info.fields.push_back({std::move(name), [member](void* self, const nlohmann::json& value, LoadContext& context) {
+                                   FieldCodec<M>::Read(static_cast<T*>(self)->*member, value, context);
+                               }});
+        return *this;
+    }
+
+    template <typename C>
+    TypeBuilder& Operation(std::string name, void (C::*method)()) {
+        return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
+            return [method](Object& target, const void*) { (Self(target).*method)(); };
+        });
+    }
+    template <typename C>
+    TypeBuilder& Operation(std::string name, void (C::*method)() const) {
+        return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
+            return [method](Object& target, const void*) { (Self(target).*method)(); };
+        });
+    }
+    template <typename C, typename P>
+    TypeBuilder& Operation(std::string name, void (C::*method)(P)) {
+        using Value = std::remove_cvref_t<P>;
+        return AddOperation(std::move(name), std::type_index(typeid(Value)),
+                            [method](const nlohmann::json* fixed, LoadContext& context) -> BoundCall {
+                                if (!fixed) {
+                                    return [method](Object& target, const void* passed) {
+                                        (Self(target).*method)(*static_cast<const Value*>(passed));
+                                    };
+                                }
+                                Value value{};
+                                FieldCodec<Value>::Read(value, *fixed, context);
+                                return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
+                            });
+    }
+    template <typename C, typename P>
+    TypeBuilder& Operation(std::string name, void (C::*method)(P) const) {
+        using Value = std::remove_cvref_t<P>;
+        return AddOperation(std::move(name), std::type_index(typeid(Value)),
+                            [method](const nlohmann::json* fixed, LoadContext& context) -> BoundCall {
+                                if (!fixed) {
+                                    return [method](Object& target, const void* passed) {
+                                        (Self(target).*method)(*static_cast<const Value*>(passed));
+                                    };
+                                }
+                                Value value{};
+                                FieldCodec<Value>::Read(value, *fixed, context);
+                                return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
+                            });
+    }
+
+    // Lists the base type's fields and operations as this type's own.
+    template <typename Base>
+    TypeBuilder& Inherits();
+
+private:
+    static T& Self(Object& target) { return dynamic_cast<T&>(target); }
+    TypeBuilder& AddOperation(std::string name, std::optional<std::type_index> parameter,
+                              std::function<BoundCall(const nlohmann::json*, LoadContext&)> bind) {
+        info.operations.push_back({std::move(name), parameter, std::move(bind)});
+        return *this;
+    }
+
+    TypeRegistry& registry;
+    TypeInfo& info;
+};
+
+class TypeRegistry {
+public:
+    template <typename T>
+    TypeBuilder<T> Component() {
+        static_assert(std::is_base_of_v<Engine::Component, T>);
+        TypeInfo& info = Add(std::string(T::StaticTypeName), TypeKind::Component, typeid(T));
+        if constexpr (!std::is_abstract_v<T>) {
+            info.addComponent = [](SceneObject& object) -> Engine::Component& { return object.AddComponent<T>(); };
+        } else {
+            info.isAbstract = true;
+        }
+        info.cast = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+        return TypeBuilder<T>(*this, info);
+    }
+    template <typename T>
+    TypeBuilder<T> Asset() {
+        static_assert(std::is_base_of_v<Engine::Asset, T>);
+        TypeInfo& info = Add(std::string(T::StaticTypeName), TypeKind::Asset, typeid(T));
+        if constexpr (!std::is_abstract_v<T>) {
+            info.createAsset = [] { return std::unique_ptr<Engine::Asset>(std::make_unique<T>()); };
+        } else {
+            info.isAbstract = true;
+        }
+        info.cast = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+        return TypeBuilder<T>(*this, info);
+    }
+    template <typename T>
+    TypeBuilder<T> Record(std::string name) {
+        return TypeBuilder<T>(*this, Add(std::move(name), TypeKind::Record, typeid(T)));
+    }
+    template <typename E>
+    void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
+        EnumInfo info{std::move(name), {}};
+        for (auto& [text, value] : values) info.values.emplace_back(std::move(text), static_cast<int64_t>(value));
+        enums.emplace(std::type_index(typeid(E)), std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const EnumInfo* FindEnum(std::type_index type) const;
+    // The registered type of an engine object: its most derived registered type.
+    const TypeInfo* TypeOf(const Object& object) const { return Find(object.TypeName()); }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    TypeInfo& Add(std::string name, TypeKind kind, std::type_index type);
+
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+    std::map<std::type_index, TypeInfo*> byType;
+    std::map<std::type_index, EnumInfo> enums;
+};
+
+template <typename T>
+template <typename Base>
+TypeBuilder<T>& TypeBuilder<T>::Inherits() {
+    static_assert(std::is_base_of_v<Base, T>);
+    const TypeInfo* base = registry.Find(std::type_index(typeid(Base)));
+    if (!base) throw std::logic_error("Register " + std::string(Base::StaticTypeName) + " before its derived types");
+    for (const FieldInfo& field : base->fields) {
+        // The base's reader expects a Base*; hand it the Base part of this object.
+        info.fields.push_back({field.name, [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
+                                   read(static_cast<Base*>(static_cast<T*>(self)), v, c);
+                               }});
+    }
+    for (const OperationInfo& operation : base->operations) info.operations.push_back(operation);
+    return *this;
+}
+
+}  // namespace Engine
+
+#include "platform/content/FieldCodec.h"
