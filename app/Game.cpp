@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DebugKeys.h"
 #include "app/GameTypes.h"
+#include "app/InputScript.h"
 #include "app/Narrator.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentReview.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
 
@@ -72,6 +75,17 @@ int RunGame(const Options& options) {
         return ExitDone;
     }
 
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        try {
+            script = InputScript::Load(options.inputFile);
+        } catch (const InputScriptError& error) {
+            std::cerr << "overhead: " << error.what() << '\n';
+            return ExitBadArguments;
+        }
+    }
+    DebugKeyBinding::SetActiveForRun(options.debugKeys);
+
     Engine::Trace& trace = runtime.GetTrace();
     if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
     if (options.narrate) trace.SetObserver(Narrate);
@@ -93,7 +107,11 @@ int RunGame(const Options& options) {
     if (!options.headless) std::cerr << "overhead: no window yet; running headless\n";
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
     const int frames = options.frames.value_or(DefaultHeadlessFrames);
-    for (int frame = 0; frame < frames; ++frame) runtime.RunFrame();
+    Engine::Input& input = runtime.Service<Engine::Input>();
+    for (int frame = 0; frame < frames; ++frame) {
+        if (script) script->Feed(runtime.Time().frameCount + 1, input);
+        runtime.RunFrame();
+    }
 
     trace.Close();
     Engine::Log::SetSink(nullptr);

@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "app/DebugKeys.h"
 #include "flow/state/StateTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
@@ -10,6 +11,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
+    RegisterDebugKeyTypes(registry);
 }
 
 std::vector<Engine::ContentRule> GameContentRules() { return {}; }
