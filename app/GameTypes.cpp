@@ -1,16 +1,20 @@
 #include "app/GameTypes.h"
 
 #include "app/DebugKeys.h"
+#include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
+#include "platform/tween/TweenTypes.h"
 
 namespace Overhead {
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
+    Engine::RegisterTweenTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
+    GameAssets::Scripts::RegisterLevelTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 

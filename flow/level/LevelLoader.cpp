@@ -1,0 +1,68 @@
+#include "flow/level/LevelLoader.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "flow/level/LevelExtensions.h"
+#include "platform/core/Runtime.h"
+
+namespace GameAssets::Scripts {
+
+void LevelLoader::LoadFirstLevel() {
+    const int32_t index = levelSystem->CurrentLevelIndex();
+    const int32_t number = index + 1;
+    if (Engine::Scene* open =
+            Engine::Runtime::Current().GetSceneByName(LevelExtensions::LevelSceneName(number))) {
+        currentLevelElements = LevelExtensions::GetNextLevelElements(*open, index);
+        RaiseNextLevelLoaded();
+    } else {
+        LoadLevelAsync(number, [self = Engine::Ref<LevelLoader>(this)](const LevelElements& elements) {
+            if (!self) return;
+            self->currentLevelElements = elements;
+            self->RaiseNextLevelLoaded();
+        });
+    }
+    zoning->ShowNextSkin();
+}
+
+void LevelLoader::LoadNextLevel() {
+    levelSystem->ProceedToNextLevel();
+    ReloadGameScene();
+}
+
+void LevelLoader::RestartLevel() { ReloadGameScene(); }
+
+void LevelLoader::LoadPreviousLevel() {
+    levelSystem->ProceedToPreviousLevel();
+    ReloadGameScene();
+}
+
+void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelElements&)> completion) {
+    Engine::Runtime& runtime = Engine::Runtime::Current();
+    if (runtime.BuildSceneCount() < number + 1) number = 1;
+    if (runtime.GetSceneByName(LevelExtensions::LevelSceneName(number))) runtime.UnloadScene(number);
+    LevelExtensions::LoadLevelAsync(number,
+                                    [number, completion = std::move(completion)](Engine::Scene& scene) {
+                                        completion(LevelExtensions::GetNextLevelElements(scene, number));
+                                    });
+}
+
+void LevelLoader::RaiseNextLevelLoaded() {
+    const Engine::Ref<VornFramework::Level> current = levelSystem->Current();
+    if (!current) throw Engine::MissingReferenceError("The current level of the level system is not set");
+    const auto gameLevel = Engine::RefCast<GameLevel>(current);
+    if (!gameLevel) {
+        throw std::invalid_argument("The current level '" + current->Name() + "' is a " +
+                                    std::string(current->TypeName()) + ", not a " +
+                                    std::string(GameLevel::StaticTypeName));
+    }
+    currentLevel = gameLevel;
+    currentLevelElements.EnvironmentRoot()->Init(*currentLevel);
+    onNextLevelLoaded->Raise();
+}
+
+void LevelLoader::ReloadGameScene() {
+    Engine::Runtime::Current().LoadScene(GameSceneName, Engine::LoadMode::Single);
+}
+
+}  // namespace GameAssets::Scripts
