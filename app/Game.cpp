@@ -12,6 +12,7 @@
 #include "app/Narrator.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentReview.h"
+#include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -64,6 +65,7 @@ int RunGame(const Options& options) {
     RegisterGameTypes(registry);
     Engine::ContentLoader loader(registry, options.contentDir.empty() ? DefaultContentDir() : fs::path(options.contentDir));
     Engine::Runtime runtime(options.seed);
+    runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
 
     // The content is checked before anything saved is opened, so bad content touches nothing.
     if (const auto problems = LoadAndCheckContent(runtime, loader); !problems.empty()) {

@@ -6,15 +6,19 @@
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "ui/panels/PanelTypes.h"
 
 namespace Overhead {
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
     Engine::RegisterTweenTypes(registry);
+    Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
     GameAssets::Scripts::RegisterLevelTypes(registry);
+    GameAssets::Scripts::RegisterPanelTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 

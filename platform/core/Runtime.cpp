@@ -34,6 +34,16 @@ void Runtime::RemoveModule(RuntimeModule& module) { std::erase(modules, &module)
 
 // --- frames ------------------------------------------------------------------------------------
 
+template <typename Call>
+void Runtime::ForEachModule(const char* where, Call&& call) {
+    // By index: a module may be installed by a callback during the pass.
+    for (size_t i = 0; i < modules.size(); ++i) {
+        RuntimeModule* module = modules[i];
+        Contain(where, [&] { call(*module); });
+    }
+}
+
+
 void Runtime::RunFrame(float deltaTime) {
     frameTime.frameCount += 1;
     frameTime.deltaTime = deltaTime;
@@ -41,7 +51,7 @@ void Runtime::RunFrame(float deltaTime) {
     scheduler.SetClock(frameTime.time, frameTime.frameCount);
     trace.SetClock(frameTime.frameCount, frameTime.time);
 
-    for (RuntimeModule* m : modules) Contain("input", [&] { m->OnInput(); });
+    ForEachModule("input", [](RuntimeModule& m) { m.OnInput(); });
     RunPhysics(deltaTime);
     lifecycle.RunFirstFrames();
 
@@ -49,11 +59,11 @@ void Runtime::RunFrame(float deltaTime) {
     scheduler.RunDue(frameTime.time, frameTime.frameCount,
                      [](const std::function<void()>& callback) { Contain("timer", callback); });
     Contain("frame stream", [&] { frameTick.OnNext(Unit{}); });
-    for (RuntimeModule* m : modules) Contain("update", [&] { m->OnUpdate(deltaTime); });
+    ForEachModule("update", [&](RuntimeModule& m) { m.OnUpdate(deltaTime); });
 
     lifecycle.RunLateUpdate();
-    for (RuntimeModule* m : modules) Contain("late update", [&] { m->OnLateUpdate(deltaTime); });
-    for (RuntimeModule* m : modules) Contain("render", [&] { m->OnRender(); });
+    ForEachModule("late update", [&](RuntimeModule& m) { m.OnLateUpdate(deltaTime); });
+    ForEachModule("render", [](RuntimeModule& m) { m.OnRender(); });
 
     EndOfFrame();
 }
@@ -71,7 +81,7 @@ void Runtime::RunPhysics(float deltaTime) {
         ++steps;
         Contain("physics stream", [&] { physicsTick.OnNext(Unit{}); });
         lifecycle.RunPhysicsStep();
-        for (RuntimeModule* m : modules) Contain("physics", [&] { m->OnPhysicsStep(PhysicsStep); });
+        ForEachModule("physics", [](RuntimeModule& m) { m.OnPhysicsStep(PhysicsStep); });
     }
     if (steps == MaxPhysicsStepsPerFrame) physicsAccumulator = std::min<double>(physicsAccumulator, PhysicsStep);
 }
@@ -239,7 +249,7 @@ Scene& Runtime::Instantiate(const BuildScene& source, int buildIndex) {
 
 void Runtime::MakeLive(Scene& scene) {
     scene.live = true;
-    for (RuntimeModule* m : modules) Contain("scene loaded", [&] { m->OnSceneLoaded(scene); });
+    ForEachModule("scene loaded", [&](RuntimeModule& m) { m.OnSceneLoaded(scene); });
     for (SceneObject* object : scene.AllObjects()) {
         auto& list = object->components;
         for (size_t i = 0; i < list.size(); ++i) lifecycle.Refresh(*list[i]);
@@ -257,7 +267,7 @@ void Runtime::Finish(SceneLoad& load, Scene& scene) {
 void Runtime::Unload(Scene& scene) {
     scene.unloading = true;
     trace.Record("scene_unload", {{"scene", scene.Name()}});
-    for (RuntimeModule* m : modules) Contain("scene unloading", [&] { m->OnSceneUnloading(scene); });
+    ForEachModule("scene unloading", [&](RuntimeModule& m) { m.OnSceneUnloading(scene); });
     for (SceneObject* object : scene.AllObjects()) {
         for (size_t i = 0; i < object->components.size(); ++i) lifecycle.Retire(*object->components[i]);
     }

@@ -203,6 +203,8 @@ private:
         SceneBuilder builder;
     };
 
+    template <typename Call>
+    void ForEachModule(const char* where, Call&& call);
     void RunPhysics(float deltaTime);
     void EndOfFrame();
     void DestroyPending();

@@ -1,0 +1,117 @@
+// One physics frame (one 0.02 s step) of N dynamic boxes falling onto a static ground, through
+// the engine (runtime, physics world, components, contact gathering and notifications) against
+// bare Bullet stepping the same bodies. Both runs follow the same trajectory from the same start:
+// a quarter of the boxes rest on the ground from the first step, the others land over the run.
+// Target: engine / bare <= 1.25 at 200 and 800 bodies.
+
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace {
+
+constexpr int Steps = 150;  // three seconds: falls, landings and resting contacts
+constexpr float Step = Engine::Runtime::PhysicsStep;
+constexpr float Friction = 0.6f;  // the engine's default collider friction
+
+btVector3 BoxStart(int i, int count) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+    const float x = 1.5f * static_cast<float>(i % side - side / 2);
+    const float z = 1.5f * static_cast<float>(i / side - side / 2);
+    const float y = i % 4 == 0 ? 0.5f : 1.5f + 2.0f * static_cast<float>(i % 5);
+    return {x, y, z};
+}
+
+// The engine's contact rule: a pair's friction and bounciness are the averages of its sides'.
+btScalar Average(btScalar a, btScalar b) { return (a + b) * 0.5f; }
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return Average(a->getFriction(), b->getFriction());
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return Average(a->getRestitution(), b->getRestitution());
+}
+
+// The engine's default angular drag of 0.05, as the Bullet damping it becomes.
+float AngularDamping() { return 1.0f - std::pow(1.0f / (1.0f + 0.05f * Step), 1.0f / Step); }
+
+// Counts contacts like a gameplay component would, so notifications reach user code.
+class ContactCounter : public Engine::Component {
+public:
+    OVERHEAD_TYPE("Bench.ContactCounter")
+    void OnCollisionBegin(const Engine::Collision&) override { ++count; }
+    void OnCollisionStay(const Engine::Collision&) override { ++count; }
+    int count = 0;
+};
+
+void Engine_Step(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Engine::Runtime runtime;
+    Engine::PhysicsWorld physics(runtime);
+    runtime.CreateScene("Bench", [&](Engine::Scene& scene) {
+        Engine::SceneObject& ground = scene.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
+        for (int i = 0; i < count; ++i) {
+            Engine::SceneObject& box = scene.CreateObject("Box");
+            const btVector3 p = BoxStart(i, count);
+            box.GetTransform().SetPosition({p.x(), p.y(), p.z()});
+            box.AddComponent<Engine::RigidBody>();
+            box.AddComponent<Engine::BoxCollider>();
+            if (i % 10 == 0) box.AddComponent<ContactCounter>();
+        }
+    });
+    for (auto _ : state) runtime.RunFrame(Step);
+    state.counters["pairs"] = static_cast<double>(physics.TouchingPairCount());
+}
+
+void Bare_Step(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    auto add = [&](float mass, const btVector3& half, const btVector3& position) {
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
+        info.m_startWorldTransform.setOrigin(position);
+        info.m_friction = Friction;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody& body = *bodies.back();
+        if (mass > 0) {
+            body.setDamping(0, AngularDamping());
+            body.setCcdMotionThreshold(half.x());
+            body.setCcdSweptSphereRadius(0.8f * half.x());
+        }
+        world.addRigidBody(&body);
+    };
+    add(0, {100, 0.5f, 100}, {0, -0.5f, 0});
+    for (int i = 0; i < count; ++i) add(1, {0.5f, 0.5f, 0.5f}, BoxStart(i, count));
+
+    for (auto _ : state) world.stepSimulation(Step, 0, Step);
+    for (auto& body : bodies) world.removeRigidBody(body.get());
+}
+
+}  // namespace
+
+BENCHMARK(Bare_Step)->Arg(50)->Arg(200)->Arg(800)->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Engine_Step)->Arg(50)->Arg(200)->Arg(800)->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/animation/AnimatorSystem.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+
+namespace Engine {
+
+namespace {
+
+// Game time adds up frame by frame, so an exit time of exactly a whole number of frames must not
+// be missed by a rounding error.
+constexpr float ExitTimeTolerance = 1e-5f;
+
+SceneObject* FindBone(const SceneObject& parent, std::string_view name) {
+    for (SceneObject* child : parent.Children()) {
+        if (child->GetComponent<Animator>()) continue;  // another character's skeleton
+        if (child->Name() == name) return child;
+        if (SceneObject* found = FindBone(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// --- parameters --------------------------------------------------------------------------------
+
+const AnimatorController& Animator::Machine() const {
+    const AnimatorController& controller = *Controller;
+    if (controller.Id() != boundController) {
+        controller.Validate();
+        values.clear();
+        for (const AnimatorParameter& p : controller.parameters) {
+            values.push_back({p.name, p.type, p.type == AnimatorParameterType::Bool && p.defaultValue});
+        }
+        currentState = controller.DefaultStateIndex();
+        stateTime = 0.0f;
+        crossfade = {};
+        boundController = controller.Id();
+    }
+    return controller;
+}
+
+Animator::ParameterValue& Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
+    Machine();
+    for (ParameterValue& value : values) {
+        if (value.name != name) continue;
+        if (value.type != type) {
+            throw std::invalid_argument("Animator parameter '" + std::string(name) + "' is a " +
+                                        std::string(ToString(value.type)) + ", not a " + std::string(ToString(type)));
+        }
+        return value;
+    }
+    throw std::invalid_argument("Animator parameter '" + std::string(name) + "' does not exist");
+}
+
+void Animator::SetBool(std::string_view name, bool value) { Parameter(name, AnimatorParameterType::Bool).value = value; }
+
+bool Animator::GetBool(std::string_view name) const { return Parameter(name, AnimatorParameterType::Bool).value; }
+
+void Animator::SetTrigger(std::string_view name) { Parameter(name, AnimatorParameterType::Trigger).value = true; }
+
+void Animator::ResetTrigger(std::string_view name) { Parameter(name, AnimatorParameterType::Trigger).value = false; }
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return Parameter(name, AnimatorParameterType::Trigger).value;
+}
+
+// --- states ------------------------------------------------------------------------------------
+
+void Animator::Play(std::string_view stateName) {
+    const AnimatorController& controller = Machine();
+    const int index = controller.FindState(stateName);
+    if (index < 0) throw std::invalid_argument("Animator state '" + std::string(stateName) + "' does not exist");
+    currentState = index;
+    stateTime = 0.0f;
+    crossfade = {};
+}
+
+const std::string& Animator::CurrentStateName() const {
+    return Machine().states[static_cast<size_t>(currentState)].name;
+}
+
+float Animator::CurrentStateTime() const {
+    Machine();
+    return stateTime;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+    for (const AnimatorCondition& condition : transition.conditions) {
+        const auto value = std::find_if(values.begin(), values.end(),
+                                        [&](const ParameterValue& v) { return v.name == condition.parameter; });
+        // Validation guarantees the parameter; a trigger condition always tests for true.
+        if (value == values.end() || value->value != condition.value) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransition(const AnimatorController& controller, const AnimatorTransition& transition) {
+    for (const AnimatorCondition& condition : transition.conditions) {
+        for (ParameterValue& value : values) {
+            if (value.name == condition.parameter && value.type == AnimatorParameterType::Trigger) value.value = false;
+        }
+    }
+    crossfade = {};
+    if (transition.duration > 0.0f) {
+        crossfade.duration = transition.duration;
+        for (size_t i = 0; i < BoneCount; ++i) {
+            SceneObject* bone = bones[i].object.Get();
+            crossfade.rotations[i] = bone ? bone->GetTransform().LocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        }
+        const size_t hips = static_cast<size_t>(Bone::Hips);
+        if (SceneObject* bone = bones[hips].object.Get()) {
+            crossfade.hipsHeight = bone->GetTransform().LocalPosition().y - bones[hips].rest.y;
+        }
+    }
+    currentState = controller.FindState(transition.to);
+    stateTime = 0.0f;
+}
+
+void Animator::TryTransition(const AnimatorController& controller) {
+    const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
+    for (const bool fromAnyState : {true, false}) {
+        for (const AnimatorTransition& transition : controller.transitions) {
+            if (fromAnyState ? transition.from != AnimatorController::AnyState : transition.from != current.name) continue;
+            if (fromAnyState && controller.FindState(transition.to) == currentState) continue;
+            if (transition.hasExitTime &&
+                stateTime + ExitTimeTolerance < transition.exitTime * current.duration) {
+                continue;
+            }
+            if (!ConditionsHold(transition)) continue;
+            TakeTransition(controller, transition);
+            return;
+        }
+    }
+}
+
+// --- bones -------------------------------------------------------------------------------------
+
+void Animator::Rebind() {
+    for (size_t i = 0; i < BoneCount; ++i) {
+        SceneObject* found = FindBone(Owner(), BoneName(static_cast<Bone>(i)));
+        BoneSlot& slot = bones[i];
+        if (found == slot.object.Get()) continue;
+        slot.object = Ref<SceneObject>(found);
+        slot.rest = found ? found->GetTransform().LocalPosition() : glm::vec3(0.0f);
+    }
+}
+
+void Animator::ApplyPose(const AnimatorState& state) {
+    const BonePose pose = EvaluatePose(state.pose, stateTime, state.duration, state.loop);
+    float weight = 1.0f;
+    if (crossfade.duration > 0.0f) {
+        weight = std::min(crossfade.elapsed / crossfade.duration, 1.0f);
+        if (weight >= 1.0f) crossfade = {};
+    }
+    for (size_t i = 0; i < BoneCount; ++i) {
+        SceneObject* bone = bones[i].object.Get();
+        if (!bone) continue;
+        Transform& transform = bone->GetTransform();
+        const glm::quat target = EulerToQuat(pose.rotations[i]);
+        transform.SetLocalRotation(weight < 1.0f ? Slerp(crossfade.rotations[i], target, weight) : target);
+        glm::vec3 position = bones[i].rest;
+        if (static_cast<Bone>(i) == Bone::Hips) {
+            position.y += weight < 1.0f ? glm::mix(crossfade.hipsHeight, pose.hipsHeight, weight) : pose.hipsHeight;
+        }
+        transform.SetLocalPosition(position);
+    }
+}
+
+void Animator::Advance(float deltaTime) {
+    if (!Controller) return;
+    const AnimatorController& controller = Machine();
+    TryTransition(controller);
+    stateTime += deltaTime;
+    if (crossfade.duration > 0.0f) crossfade.elapsed += deltaTime;
+    ApplyPose(controller.states[static_cast<size_t>(currentState)]);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void Animator::OnEnable() {
+    Rebind();
+    AnimatorSystem::Install(Runtime::Current()).Register(*this);
+}
+
+void Animator::OnDisable() { AnimatorSystem::Install(Runtime::Current()).Unregister(*this); }
+
+}  // namespace Engine

@@ -1,0 +1,154 @@
+#include "platform/animation/Pose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+constexpr std::pair<Pose, std::string_view> PoseNames[] = {
+    {Pose::Idle, "Idle"},   {Pose::Run, "Run"},
+    {Pose::Carry, "Carry"}, {Pose::CarryRun, "CarryRun"},
+    {Pose::PickUp, "PickUp"}, {Pose::Death, "Death"},
+    {Pose::PlayerDeath, "PlayerDeath"}, {Pose::Win, "Win"},
+    {Pose::CarryIdleFinish, "CarryIdleFinish"},
+};
+
+constexpr std::string_view BoneNames[BoneCount] = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+
+constexpr float TwoPi = 6.28318530718f;
+constexpr float Pi = 3.14159265359f;
+
+// Arms turned about X by this much point up and a little forward, the hold of a load overhead.
+constexpr float ArmsOverhead = -170.0f;
+
+float Smooth(float x) { return x * x * (3.0f - 2.0f * x); }
+
+void Breathe(BonePose& pose, float cycle) {
+    const float breath = std::sin(TwoPi * cycle);
+    pose.Rotation(Bone::Spine).x = 2.0f * breath;
+    pose.Rotation(Bone::Head).x = -1.0f * breath;
+}
+
+void Stride(BonePose& pose, float cycle) {
+    const float swing = std::sin(TwoPi * cycle);
+    pose.Rotation(Bone::LegL).x = -35.0f * swing;
+    pose.Rotation(Bone::LegR).x = 35.0f * swing;
+    // Two footfalls per stride, so the body bobs at twice the stride rate.
+    pose.hipsHeight = 0.04f * std::abs(std::sin(TwoPi * cycle));
+}
+
+void ArmsUp(BonePose& pose) {
+    pose.Rotation(Bone::ArmL).x = ArmsOverhead;
+    pose.Rotation(Bone::ArmR).x = ArmsOverhead;
+}
+
+}  // namespace
+
+std::string_view ToString(Pose pose) {
+    for (const auto& [value, name] : PoseNames) {
+        if (value == pose) return name;
+    }
+    return "Unknown";
+}
+
+Pose ParsePose(std::string_view name) {
+    for (const auto& [value, text] : PoseNames) {
+        if (text == name) return value;
+    }
+    throw std::invalid_argument("Unknown pose '" + std::string(name) + "'");
+}
+
+std::string_view BoneName(Bone bone) { return BoneNames[static_cast<size_t>(bone)]; }
+
+BonePose EvaluatePose(Pose pose, float time, float duration, bool loop) {
+    const float elapsed = std::max(time, 0.0f) / duration;
+    // Looping poses are written over one cycle that starts and ends on the same frame; one-shot
+    // poses over a progress that stops at 1.
+    const float u = loop ? elapsed - std::floor(elapsed) : std::min(elapsed, 1.0f);
+    BonePose result;
+    switch (pose) {
+        case Pose::Idle: {
+            Breathe(result, u);
+            const float sway = 4.0f + 2.0f * std::sin(TwoPi * u);
+            result.Rotation(Bone::ArmL).z = -sway;
+            result.Rotation(Bone::ArmR).z = sway;
+            break;
+        }
+        case Pose::Run: {
+            Stride(result, u);
+            const float swing = std::sin(TwoPi * u);
+            // Each arm swings against the leg on its side.
+            result.Rotation(Bone::ArmL).x = 30.0f * swing;
+            result.Rotation(Bone::ArmR).x = -30.0f * swing;
+            result.Rotation(Bone::Spine).x = 10.0f;
+            break;
+        }
+        case Pose::Carry:
+            Breathe(result, u);
+            ArmsUp(result);
+            break;
+        case Pose::CarryRun: {
+            Stride(result, u);
+            ArmsUp(result);
+            const float sway = 5.0f * std::sin(TwoPi * u);
+            result.Rotation(Bone::ArmL).x += sway;
+            result.Rotation(Bone::ArmR).x += sway;
+            result.Rotation(Bone::Spine).x = 5.0f;
+            break;
+        }
+        case Pose::PickUp: {
+            // Bend down to the load and come back up.
+            const float reach = std::sin(Pi * u);
+            result.Rotation(Bone::Spine).x = 40.0f * reach;
+            result.Rotation(Bone::ArmL).x = -80.0f * reach;
+            result.Rotation(Bone::ArmR).x = -80.0f * reach;
+            result.hipsHeight = -0.15f * reach;
+            break;
+        }
+        case Pose::Death: {
+            // Topple backwards onto the ground, arms flung out.
+            const float fall = Smooth(u);
+            result.Rotation(Bone::Hips).x = -90.0f * fall;
+            result.Rotation(Bone::Head).x = -20.0f * fall;
+            result.Rotation(Bone::ArmL).z = -60.0f * fall;
+            result.Rotation(Bone::ArmR).z = 60.0f * fall;
+            result.hipsHeight = -0.8f * fall;
+            break;
+        }
+        case Pose::PlayerDeath: {
+            // Slump forward onto the ground, arms reaching ahead.
+            const float fall = Smooth(u);
+            result.Rotation(Bone::Hips).x = 80.0f * fall;
+            result.Rotation(Bone::Head).x = -30.0f * fall;
+            result.Rotation(Bone::ArmL).x = -90.0f * fall;
+            result.Rotation(Bone::ArmR).x = -90.0f * fall;
+            result.Rotation(Bone::LegL).x = -10.0f * fall;
+            result.Rotation(Bone::LegR).x = -10.0f * fall;
+            result.hipsHeight = -0.8f * fall;
+            break;
+        }
+        case Pose::Win: {
+            // One jump per cycle with the arms up in a V, waving.
+            const float hop = std::sin(Pi * u);
+            const float wave = 10.0f * std::sin(TwoPi * u);
+            result.Rotation(Bone::ArmL).z = -150.0f + wave;
+            result.Rotation(Bone::ArmR).z = 150.0f - wave;
+            result.Rotation(Bone::LegL).x = -20.0f * hop * hop;
+            result.Rotation(Bone::LegR).x = -20.0f * hop * hop;
+            result.hipsHeight = 0.3f * hop * hop;
+            break;
+        }
+        case Pose::CarryIdleFinish:
+            // Perfectly still, so the finish freeze shows the same pose whenever it happens.
+            ArmsUp(result);
+            break;
+    }
+    return result;
+}
+
+}  // namespace Engine

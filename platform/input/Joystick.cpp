@@ -1,0 +1,50 @@
+#include "platform/input/Joystick.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiHitTest.h"
+#include "platform/ui/UiRect.h"
+
+namespace Engine {
+
+glm::vec2 Joystick::Direction() const {
+    if (!IsActiveAndEnabled()) return glm::vec2{0.0f};
+    if (IsHeld()) return deflection;
+    const Input& input = Input::Current();
+    if (const glm::vec2 keys = input.KeyboardAxis(); keys != glm::vec2{0.0f}) return keys;
+    return input.ScriptedJoystick();
+}
+
+void Joystick::OnEnable() { Input::Current().AddJoystick(*this); }
+
+void Joystick::OnDisable() {
+    Release();
+    Input::Current().RemoveJoystick(*this);
+}
+
+bool Joystick::AreaContains(const glm::vec2& point) const {
+    if (!GetComponent<UiRect>()) return true;
+    const std::optional<Rect> area = ScreenRectOf(Owner());
+    return area && area->Contains(point);
+}
+
+void Joystick::Press(const Finger& finger) {
+    fingerId = finger.Id;
+    origin = finger.ScreenPosition;
+    deflection = glm::vec2{0.0f};
+}
+
+void Joystick::Drag(const Finger& finger) {
+    glm::vec2 value = HandleRange > 0.0f ? (finger.ScreenPosition - origin) / HandleRange : glm::vec2{0.0f};
+    const float length = glm::length(value);
+    if (length > 1.0f) value /= length;
+    if (length < DeadZone) value = glm::vec2{0.0f};
+    deflection = value;
+}
+
+void Joystick::Release() {
+    fingerId = -1;
+    deflection = glm::vec2{0.0f};
+}
+
+}  // namespace Engine

@@ -1,0 +1,156 @@
+#pragma once
+// The physics world: a Bullet discrete dynamics world driven by the runtime's fixed physics step.
+//
+// Each step, in order:
+//  1. transforms written by code are pushed: kinematic bodies and body-less colliders move to
+//     where their objects stand, dynamic bodies whose transform differs from the pose last pulled
+//     are teleported; layer changes are applied;
+//  2. one world step of exactly the runtime's step, no substeps (same scene, same input, same
+//     results);
+//  3. the poses of awake dynamic bodies are written back into their transforms, parents first;
+//  4. the touching pairs are gathered (a pair touches when its contact manifold holds a point,
+//     or when a fast body's swept path crossed a trigger), the pair set is replaced, and only then
+//     begin / stay / end notifications are sent, in pair order.
+// A collider that leaves the world (disabled, deactivated, destroyed) ends its pairs at once,
+// while it still exists; a pair moved apart or onto layers that do not collide ends after the
+// next step. Nothing ends while its scene is being unloaded.
+//
+// Notifications go to every enabled component of the collider's object and, if different, of the
+// object that owns its rigid body, each call contained so one failure does not stop the rest.
+// Collision notifications need a dynamic body on one side; trigger notifications need any rigid
+// body (dynamic or kinematic) on one side.
+//
+// One world at a time, on the main thread. Components find it through Current(); those enabled
+// before it existed are picked up when it is made, and it lets go of all of them when destroyed.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/physics/PhysicsProxy.h"
+
+namespace Engine {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+struct RaycastHit {
+    Ref<Engine::Collider> Collider;
+    glm::vec3 Point{0.0f};
+    glm::vec3 Normal{0.0f};
+    float Distance = 0.0f;
+};
+
+enum class TriggerHits { Ignore, Collide };
+
+class PhysicsWorld final : public RuntimeModule {
+public:
+    static constexpr uint32_t AllLayers = ~0u;
+
+    // Joins the runtime's frame as a module; leaves it when destroyed.
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The live world, or nullptr.
+    static PhysicsWorld* Current();
+
+    glm::vec3 Gravity() const { return gravity; }
+    void SetGravity(const glm::vec3& value);
+
+    const LayerCollisionMatrix& LayerMatrix() const { return matrix; }
+    // Takes effect at once: pairs that may no longer touch end after the next step.
+    void SetLayerMatrix(const LayerCollisionMatrix& value);
+    void SetLayersCollide(int a, int b, bool collide);
+
+    // The nearest collider along the ray on a layer of layerMask. `direction` need not be unit
+    // length; a zero direction hits nothing. Sees transforms written since the last step.
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      uint32_t layerMask = AllLayers, TriggerHits triggers = TriggerHits::Ignore);
+
+    // Pushes transforms written by code to the simulation now (the step does it by itself).
+    void SyncTransforms();
+
+    // Number of touching pairs after the last step (diagnostics and tests).
+    size_t TouchingPairCount() const;
+
+    void OnPhysicsStep(float step) override;
+    void OnSceneUnloading(Scene& scene) override;
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+
+    struct Bullet;
+    struct PairRecord;
+    struct StoredPoint;
+    struct PairEvent;
+    struct SweepHit;
+    struct DeferredEnd;
+    enum class Phase : uint8_t;
+
+    // Component membership, called from their enable / disable hooks and setters.
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    // notify: send the ends of its pairs (never while its scene unloads).
+    void RemoveCollider(Collider& collider, bool notify);
+    void BodyKindChanged(RigidBody& body);
+    void BodyShapeChanged(RigidBody& body);
+    void ColliderChanged(Collider& collider);
+
+    RigidBody* FindBody(const Collider& collider) const;
+    void Attach(Collider& collider, RigidBody* body);
+    void Detach(Collider& collider);
+    void RemoveOwnObject(Collider& collider);
+    void ReAdd(RigidBody& body);
+    void ReAdd(Collider& collider);
+    void ReAddAll();
+    void PlaceBodyAtObject(RigidBody& body);
+
+    void Push(bool beforeStep);
+    void Pull();
+    void SweepTriggers(RigidBody& body, const glm::vec3& to);
+    void Gather();
+    void Dispatch();
+    void AddRecord(Collider* a, Collider* b, const void* manifold, int firstPoint, int pointCount);
+    bool IsTouching(const PairRecord& record) const;
+    void SendEnd(const PairRecord& record, Collider& removed, RigidBody* removedBody);
+    void Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
+                RigidBody* otherBody, bool selfIsFirst, bool withPoints);
+
+    Runtime* runtime;
+    std::unique_ptr<Bullet> bullet;
+    LayerCollisionMatrix matrix;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    std::vector<RigidBody*> bodies;      // in the world; sorted by depth before pulling
+    bool bodiesSorted = true;
+    std::vector<Collider*> colliders;    // in the world, attached or not
+    std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
+
+    // Touching pairs, sorted by key; reused from step to step to avoid allocations.
+    std::vector<PairRecord> current;
+    std::vector<PairRecord> previous;
+    std::vector<StoredPoint> points;
+    std::vector<PairEvent> events;
+    std::vector<SweepHit> sweepHits;
+    // While notifications run: the event being delivered, and the ends of its pair that a
+    // collider leaving during its delivery caused (sent once both sides have had the event).
+    bool dispatching = false;
+    size_t dispatchCursor = 0;
+    bool pairsEndedDuringDispatch = false;  // only then can an event have gone stale
+    std::vector<DeferredEnd> deferredEnds;
+};
+
+}  // namespace Engine

@@ -1,0 +1,138 @@
+#pragma once
+// A body simulated by the physics world. Dynamic bodies are moved by the simulation, which writes
+// their pose back into the object's transform after every step; writing that transform from code
+// teleports the body. Kinematic bodies follow their transform and push dynamic bodies out of the
+// way without being pushed themselves. The body takes part while it is enabled and its object is
+// active; its shape is made of the colliders that belong to it (see Collider.h).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsProxy.h"
+
+class btRigidBody;
+class btCompoundShape;
+
+namespace Engine {
+
+class Collider;
+class PhysicsWorld;
+
+enum class ForceMode {
+    Force,           // newtons; integrated over the next step
+    Acceleration,    // metres per second squared whatever the mass; integrated over the next step
+    Impulse,         // newton-seconds; changes the velocity at once, by impulse / mass
+    VelocityChange,  // metres per second; changes the velocity at once whatever the mass
+};
+
+// Per-axis freezing, in world axes. A frozen axis neither moves nor turns under any force,
+// contact or velocity set from code; writing the transform still places the body.
+enum class RigidBodyConstraints : uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidBodyConstraints operator|(RigidBodyConstraints a, RigidBodyConstraints b) {
+    return static_cast<RigidBodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr bool HasFlag(RigidBodyConstraints set, RigidBodyConstraints flag) {
+    return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) == static_cast<uint32_t>(flag);
+}
+
+class RigidBody : public Component {
+public:
+    OVERHEAD_TYPE("Engine.RigidBody")
+    RigidBody();
+    ~RigidBody() override;
+
+    // Kilograms; throws std::invalid_argument unless positive and finite.
+    float Mass() const { return mass; }
+    void SetMass(float value);
+    // Switching either way stops the body; a body that sleeps keeps sleeping.
+    bool IsKinematic() const { return isKinematic; }
+    void SetIsKinematic(bool value);
+    bool UseGravity() const { return useGravity; }
+    void SetUseGravity(bool value);
+    // Like air drag: each step divides the velocity by (1 + Drag × step); 0 = none.
+    float Drag() const { return drag; }
+    void SetDrag(float value);
+    float AngularDrag() const { return angularDrag; }
+    void SetAngularDrag(float value);
+    RigidBodyConstraints Constraints() const { return constraints; }
+    void SetConstraints(RigidBodyConstraints value);
+    // On by default: a body that moves further than about half its smallest size in one step is
+    // swept along its path, so it neither tunnels through thin walls nor skips thin triggers.
+    bool ContinuousCollision() const { return continuous; }
+    void SetContinuousCollision(bool value);
+
+    // World space, metres per second and radians per second. Setting wakes the body.
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& value);
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& value);
+    // Through the centre of the body (its object's origin); wakes the body. No effect on a
+    // kinematic body.
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+    // A sleeping body is not simulated until it is woken: by WakeUp, a force or velocity from
+    // code, a teleport, or an awake body touching it. Sleep stops the body.
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+    // The colliders that belong to the body now (solid and trigger), in the order they joined.
+    const std::vector<Collider*>& AttachedColliders() const { return colliders; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    // Rebuilds the Bullet shape from the solid colliders; the body must be out of the Bullet world.
+    void RebuildShape();
+    // Applies the kinematic or dynamic flags, mass and activation; out of the Bullet world.
+    void ApplyKind();
+    void ApplyMassProperties();
+    void ApplyFactors();
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool isKinematic = false;
+    bool useGravity = true;
+    bool continuous = true;
+    bool kinematicSleeping = false;  // Bullet never sleeps kinematic bodies; we remember the wish
+    RigidBodyConstraints constraints = RigidBodyConstraints::None;
+
+    std::unique_ptr<btCompoundShape> compound;  // when the shape is not a single collider's
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> colliders;           // every collider that belongs to the body
+    std::vector<Collider*> childColliders;      // compound child index -> collider
+    PhysicsProxy proxy;
+
+    // Membership in a world, kept by PhysicsWorld.
+    PhysicsWorld* world = nullptr;
+    int depth = 0;                                   // hierarchy depth: parents are pulled first
+    glm::vec3 lastPosition{0.0f};                    // object pose last pulled or pushed
+    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 velocityBeforeStep{0.0f};
+    glm::vec3 pendingAngularAcceleration{0.0f};
+    bool hasPendingAngularAcceleration = false;
+    float ccdThreshold = 0.0f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+// A coloured rectangle (a panel background, a bar, an icon). Its opacity is its colour's alpha,
+// which is what a fade animates.
+
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/tween/AlphaTarget.h"
+
+namespace Engine {
+
+class Image final : public Component, public IAlphaTarget {
+public:
+    OVERHEAD_TYPE("Engine.Image")
+
+    glm::vec4 Color{1.0f};
+    // Whether the image counts as UI under a finger (Finger::StartedOverGui). It never takes a
+    // finger away from anything: only buttons are clicked and a joystick still starts beneath it.
+    bool RaycastTarget = true;
+
+    float Alpha() const override { return Color.a; }
+    void SetAlpha(float alpha) override { Color.a = std::clamp(alpha, 0.0f, 1.0f); }
+};
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+// Which widgets lie under a point of the screen, in screen units. Only widgets with a UiRect on
+// an enabled screen-space canvas can be under a point. Among several, the last one in hierarchy
+// order is on top (scenes in load order, then objects in hierarchy order), as it is drawn last.
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/UiRect.h"
+
+namespace Engine {
+
+class Button;
+class SceneObject;
+
+// The rectangle of `object`'s UiRect on its screen-space canvas; none when the object has no
+// UiRect or is not on an enabled screen-space canvas.
+std::optional<Rect> ScreenRectOf(const SceneObject& object);
+
+// The topmost button under `point` that can be clicked (Button::CanBeClicked), or nullptr.
+// Buttons that cannot be clicked are passed over, never in the way.
+Button* FindButtonAt(const glm::vec2& point);
+
+// Whether `point` is over UI: a clickable button, or an enabled image that is a raycast target.
+bool IsPointOverUi(const glm::vec2& point);
+
+}  // namespace Engine

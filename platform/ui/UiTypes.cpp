@@ -1,0 +1,51 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/input/Joystick.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
+
+namespace Engine {
+
+void RegisterUiWidgetTypes(TypeRegistry& registry) {
+    registry.Enum<CanvasRenderMode>("Engine.CanvasRenderMode", {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
+                                                                {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    registry.Component<UiRect>()
+        .Field("Anchor", &UiRect::Anchor)
+        .Field("Pivot", &UiRect::Pivot)
+        .Field("Position", &UiRect::Position)
+        .Field("Size", &UiRect::Size);
+    registry.Component<Canvas>().Field("RenderMode", &Canvas::RenderMode);
+    registry.Component<CanvasGroup>()
+        .Field("Alpha", &CanvasGroup::alpha)
+        .Field("Interactable", &CanvasGroup::Interactable)
+        .Operation("SetAlpha", &CanvasGroup::SetAlpha);
+    registry.Component<Image>()
+        .Field("Color", &Image::Color)
+        .Field("RaycastTarget", &Image::RaycastTarget)
+        .Operation("SetAlpha", &Image::SetAlpha);
+    registry.Component<Slider>()
+        .Field("MinValue", &Slider::MinValue)
+        .Field("MaxValue", &Slider::MaxValue)
+        .Field("Value", &Slider::value)
+        .Operation("SetValue", &Slider::SetValue);
+    registry.Component<Label>()
+        .Field("Text", &TextLabel::text)
+        .Field("Color", &TextLabel::Color)
+        .Field("FontSize", &TextLabel::FontSize)
+        .Operation("SetText", &TextLabel::SetText);
+    registry.Component<RichLabel>()
+        .Field("Text", &TextLabel::text)
+        .Field("Color", &TextLabel::Color)
+        .Field("FontSize", &TextLabel::FontSize)
+        .Operation("SetText", &TextLabel::SetText);
+    registry.Component<Button>()
+        .Field("OnClick", &Button::OnClick)
+        .Field("Interactable", &Button::Interactable);
+    registry.Component<Joystick>().Field("HandleRange", &Joystick::HandleRange).Field("DeadZone", &Joystick::DeadZone);
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#include "Harness.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace E2E {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+}  // namespace
+
+std::vector<nlohmann::json> Run::Find(const std::string& kind, const nlohmann::json& match) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : trace) {
+        if (line.value("kind", "") != kind) continue;
+        bool all = true;
+        for (const auto& [key, value] : match.items()) all = all && line.contains(key) && line[key] == value;
+        if (all) found.push_back(line);
+    }
+    return found;
+}
+
+int Run::IndexOf(const std::string& kind, const nlohmann::json& match, int from) const {
+    for (int i = from; i < static_cast<int>(trace.size()); ++i) {
+        const auto& line = trace[static_cast<size_t>(i)];
+        if (line.value("kind", "") != kind) continue;
+        bool all = true;
+        for (const auto& [key, value] : match.items()) all = all && line.contains(key) && line[key] == value;
+        if (all) return i;
+    }
+    return -1;
+}
+
+Sandbox::Sandbox() {
+    static std::atomic<int> counter{0};
+    dir = fs::temp_directory_path() / ("overhead-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+}
+
+Sandbox::~Sandbox() { fs::remove_all(dir); }
+
+fs::path Sandbox::WriteInput(const std::string& name, const std::vector<nlohmann::json>& actions) const {
+    const fs::path path = dir / name;
+    std::ofstream out(path);
+    for (const auto& action : actions) out << action.dump() << '\n';
+    return path;
+}
+
+Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults) const {
+    const fs::path trace = dir / "trace.jsonl";
+    fs::remove(trace);
+    if (addDefaults) {
+        arguments.insert(arguments.end(), {"--trace", trace.string(), "--data-dir", DataDir().string()});
+    }
+    std::string command = Quote(OVERHEAD_BINARY);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " 2>&1";
+    Run run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.traceText = text.str();
+    std::istringstream lines(run.traceText);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
+    }
+    return run;
+}
+
+}  // namespace E2E

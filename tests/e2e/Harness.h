@@ -1,0 +1,42 @@
+#pragma once
+// Runs the overhead executable in a scratch folder and reads back its trace.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace E2E {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;                  // standard output and error together
+    std::vector<nlohmann::json> trace;   // one object per trace line
+    std::string traceText;
+
+    // Trace lines of `kind` whose members all equal those of `match`.
+    std::vector<nlohmann::json> Find(const std::string& kind, const nlohmann::json& match = nlohmann::json::object()) const;
+    // Index of the first line of `kind` matching `match` at or after `from`; -1 when none.
+    int IndexOf(const std::string& kind, const nlohmann::json& match = nlohmann::json::object(), int from = 0) const;
+};
+
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir; }
+    std::filesystem::path DataDir() const { return dir / "data"; }
+    // Writes scripted input lines and returns the file's path.
+    std::filesystem::path WriteInput(const std::string& name, const std::vector<nlohmann::json>& actions) const;
+    // Runs overhead with `arguments` (the trace and data directory are added unless given).
+    Run Overhead(std::vector<std::string> arguments, bool addDefaults = true) const;
+
+private:
+    std::filesystem::path dir;
+};
+
+}  // namespace E2E

@@ -1,0 +1,27 @@
+#include "ui/panels/MainMenuPanel.h"
+
+#include "flow/state/EventManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+
+namespace GameAssets::Scripts {
+
+void MainMenuPanel::OnCreate() {
+    EventManager::Require().SubscribeEvent(GameEventType::LevelLoaded,
+                                           Engine::Action::Bind<&MainMenuPanel::OnLevelLoaded>(this));
+}
+
+void MainMenuPanel::OnEnable() {
+    Engine::Input::Current().AddFingerDownHandler(FingerDownHandler());
+    Engine::Image* image = GetComponent<Engine::Image>();
+    if (!image) throw Engine::MissingReferenceError("Main panel '" + Owner().Path() + "' has no Image");
+    image->SetEnabled(true);
+}
+
+void MainMenuPanel::OnDisable() { Engine::Input::Current().RemoveFingerDownHandler(FingerDownHandler()); }
+
+void MainMenuPanel::OnLevelLoaded() { fadeAnimation->Play(); }
+
+void MainMenuPanel::OnFingerDown(const Engine::Finger&) { EventManager::Require().RaiseEvent(GameEventType::GameStart); }
+
+}  // namespace GameAssets::Scripts
