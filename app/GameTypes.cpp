@@ -1,12 +1,16 @@
 #include "app/GameTypes.h"
 
 #include "app/DebugKeys.h"
+#include "flow/FlowRules.h"
+#include "gameplay/config/ConfigTypes.h"
+#include "services/pools/PoolTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/panels/PanelRules.h"
 #include "ui/panels/PanelTypes.h"
 
 namespace Overhead {
@@ -19,9 +23,17 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterStateTypes(registry);
     GameAssets::Scripts::RegisterLevelTypes(registry);
     GameAssets::Scripts::RegisterPanelTypes(registry);
+    GameAssets::Scripts::RegisterConfigTypes(registry);
+    GameAssets::Scripts::RegisterPoolTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
-std::vector<Engine::ContentRule> GameContentRules() { return {}; }
+std::vector<Engine::ContentRule> GameContentRules() {
+    std::vector<Engine::ContentRule> rules;
+    for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules()}) {
+        rules.insert(rules.end(), list.begin(), list.end());
+    }
+    return rules;
+}
 
 }  // namespace Overhead

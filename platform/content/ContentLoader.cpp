@@ -538,14 +538,20 @@ std::vector<ContentProblem> ContentLoader::CheckScenesAndTemplates(Runtime& runt
     for (const std::string& path : TemplatePaths()) {
         collect([&] {
             Scene dormant("(template check)", -1);
-            SceneBuild build(*this, dormant, true);
-            LoadContext& context = build.SceneContext(path + ".json");
-            build.BuildObjectFromTemplate(path, nullptr, context);
-            std::vector<ContentProblem> found = build.Finish();
-            if (!found.empty()) throw ContentError(std::move(found));
+            BuildTemplate(path, dormant);
         });
     }
     return problems;
+}
+
+SceneObject& ContentLoader::BuildTemplate(const std::string& templatePath, Scene& scene) {
+    SceneBuild build(*this, scene, true);
+    LoadContext& context = build.SceneContext(templatePath + ".json");
+    SceneObject* root = build.BuildObjectFromTemplate(templatePath, nullptr, context);
+    std::vector<ContentProblem> found = build.Finish();
+    if (!found.empty()) throw ContentError(std::move(found));
+    if (!root) throw ContentError({{templatePath, "", "could not be built"}});
+    return *root;
 }
 
 ContentLocation ContentLoader::LocationOf(const Object& object) const {

@@ -60,6 +60,10 @@ public:
     // root; in a live scene its components start at once, fields already set. Throws ContentError.
     SceneObject& Instantiate(const std::string& templatePath, Scene& scene, SceneObject* parent = nullptr);
 
+    // A dormant build of a template as a root of `scene`, for checks: nothing starts, no asset
+    // is loaded, and where each object came from is remembered (LocationOf). Throws ContentError.
+    SceneObject& BuildTemplate(const std::string& templatePath, Scene& scene);
+
     // Checks every scene and template of the content without making anything live: the problems
     // found (the project and assets must have loaded).
     std::vector<ContentProblem> CheckScenesAndTemplates(Runtime& runtime);

@@ -13,6 +13,31 @@ Scene* ContentReview::BuiltScene(const std::string& name) {
     return scenes.emplace(name, std::move(scene)).first->second.get();
 }
 
+SceneObject* ContentReview::BuiltTemplate(const std::string& path) {
+    auto it = templates.find(path);
+    if (it == templates.end()) {
+        auto scene = std::make_unique<Scene>("(template " + path + ")", -1);
+        try {
+            loader.BuildTemplate(path, *scene);
+        } catch (const ContentError&) {
+            scene.reset();  // its problems are reported by the file check
+        }
+        it = templates.emplace(path, std::move(scene)).first;
+    }
+    return it->second && !it->second->RootObjects().empty() ? it->second->RootObjects().front() : nullptr;
+}
+
+void ContentReview::ForEachBuiltRoot(const std::function<void(const SceneObject&)>& visit) {
+    for (const std::string& name : Settings().BuildScenes) {
+        if (Scene* scene = BuiltScene(name)) {
+            for (SceneObject* root : scene->RootObjects()) visit(*root);
+        }
+    }
+    for (const std::string& path : loader.TemplatePaths()) {
+        if (SceneObject* root = BuiltTemplate(path)) visit(*root);
+    }
+}
+
 void ContentReview::Problem(const Object& where, const std::string& member, std::string message) {
     const ContentLocation location = loader.LocationOf(where);
     problems.push_back({location.file.empty() ? std::string("(unknown file)") : location.file,

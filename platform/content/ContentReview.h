@@ -23,6 +23,11 @@ public:
     const ProjectSettings& Settings() { return runtime.Service<ProjectSettings>(); }
     // A dormant (never live) build of a build scene; nullptr when it does not build.
     Scene* BuiltScene(const std::string& name);
+    // A dormant build of a template (its root); nullptr when it does not build.
+    SceneObject* BuiltTemplate(const std::string& path);
+    // The roots of every build scene and of every template, dormant, for rules that look at all
+    // placed content; what does not build is skipped (the file check reports it).
+    void ForEachBuiltRoot(const std::function<void(const SceneObject& root)>& visit);
 
     // A problem at the content of `where` (an asset, object or component); `member` is appended
     // to its JSON path (for example "/fields/events").
@@ -36,6 +41,7 @@ private:
     Runtime& runtime;
     ContentLoader& loader;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
+    std::map<std::string, std::unique_ptr<Scene>> templates;  // each built into a scene of its own
     std::vector<ContentProblem> problems;
 };
 

@@ -7,6 +7,7 @@
 //   registry.Asset<GameManager>().Operation("WinGame", &GameManager::WinGame);
 //   registry.Record<GameEvents>("GameAssets.Scripts.GameEvents").Field("gameEvent", &GameEvents::gameEvent);
 //   registry.Enum<GameEventType>({{"GameStart", GameEventType::GameStart}, …});
+//   registry.Component<RigidBody>().Property("Mass", &RigidBody::SetMass);
 //
 // A derived type lists its base's fields and operations with Inherits<Base>() (the base must be
 // registered first, abstract bases with Abstract<Base>()).
@@ -81,6 +82,20 @@ public:
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         info.fields.push_back({std::move(name), [member](void* self, const nlohmann::json& value, LoadContext& context) {
                                    FieldCodec<M>::Read(static_cast<T*>(self)->*member, value, context);
+                               }});
+        return *this;
+    }
+
+    // A value the type keeps behind a setter (so that it can check or apply it): read, then set.
+    // An error the setter throws is recorded as a problem at the field.
+    template <typename C, typename V>
+    TypeBuilder& Property(std::string name, void (C::*setter)(V)) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        using Value = std::remove_cvref_t<V>;
+        info.fields.push_back({std::move(name), [setter](void* self, const nlohmann::json& value, LoadContext& context) {
+                                   Value read{};
+                                   FieldCodec<Value>::Read(read, value, context);
+                                   (static_cast<T*>(self)->*setter)(read);
                                }});
         return *this;
     }

@@ -56,6 +56,16 @@ public:
         return result;
     }
 
+    // Every asset of type T anywhere in the store, in path order, without loading any.
+    template <typename T>
+    std::vector<T*> AllOfType() const {
+        std::vector<T*> result;
+        for (const auto& [path, asset] : assets) {
+            if (auto* typed = dynamic_cast<T*>(asset.get())) result.push_back(typed);
+        }
+        return result;
+    }
+
     void Clear() { assets.clear(); }
 
 private:

@@ -119,7 +119,8 @@ void Input::Apply(const FingerDownEvent& event) {
     if (!button) {
         for (const Ref<Joystick>& ref : joysticks) {
             Joystick* joystick = ref.Get();
-            if (joystick && joystick->IsActiveAndEnabled() && !joystick->IsHeld() && joystick->AreaContains(event.position)) {
+            if (joystick && joystick->IsActiveAndEnabled() && !joystick->IsHeld() &&
+                joystick->AreaContains(event.position)) {
                 joystick->Press(finger);
                 break;
             }

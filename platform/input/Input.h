@@ -28,14 +28,13 @@
 // the second one. A handler bound to a destroyed object is dropped. Every handler's error is
 // caught and recorded; the next handler still runs.
 
+#include <glm/glm.hpp>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Delegate.h"
 #include "platform/core/Object.h"
@@ -83,15 +82,25 @@ public:
     static Input& Current() { return Runtime::Current().Service<Input>(); }
 
     // --- injection (applied in the next input step)
-    void InjectFingerDown(int id, const glm::vec2& position) { queue.emplace_back(FingerDownEvent{id, position}); }
-    void InjectFingerMove(int id, const glm::vec2& position) { queue.emplace_back(FingerMoveEvent{id, position}); }
+    void InjectFingerDown(int id, const glm::vec2& position) {
+        queue.emplace_back(FingerDownEvent{id, position});
+    }
+    void InjectFingerMove(int id, const glm::vec2& position) {
+        queue.emplace_back(FingerMoveEvent{id, position});
+    }
     void InjectFingerUp(int id) { queue.emplace_back(FingerUpEvent{id}); }
     // Key names: "Space", "Enter", "Escape", "ArrowLeft" … "ArrowDown", letters and digits as
     // one upper-case character ("W"; a lower-case letter is taken as its upper-case one).
-    void InjectKeyDown(std::string name) { queue.emplace_back(KeyEvent{NormalizeKeyName(std::move(name)), true}); }
-    void InjectKeyUp(std::string name) { queue.emplace_back(KeyEvent{NormalizeKeyName(std::move(name)), false}); }
+    void InjectKeyDown(std::string name) {
+        queue.emplace_back(KeyEvent{NormalizeKeyName(std::move(name)), true});
+    }
+    void InjectKeyUp(std::string name) {
+        queue.emplace_back(KeyEvent{NormalizeKeyName(std::move(name)), false});
+    }
     // Sets the scripted joystick values (each clamped to −1…1); they stay until the next call.
-    void InjectJoystick(float horizontal, float vertical) { queue.emplace_back(JoystickEvent{horizontal, vertical}); }
+    void InjectJoystick(float horizontal, float vertical) {
+        queue.emplace_back(JoystickEvent{horizontal, vertical});
+    }
     // Clicks the button on the object at `objectPath` (a path from a scene root, searched in the
     // loaded scenes in load order) if it can be clicked. No such object, or one without a button,
     // is an error of that event.
@@ -102,8 +111,12 @@ public:
     const std::vector<Finger>& Fingers() const { return fingers; }
     const Finger* FindFinger(int id) const;
     bool GetKey(std::string_view name) const { return held.contains(NormalizeKeyName(std::string(name))); }
-    bool GetKeyDown(std::string_view name) const { return pressed.contains(NormalizeKeyName(std::string(name))); }
-    bool GetKeyUp(std::string_view name) const { return released.contains(NormalizeKeyName(std::string(name))); }
+    bool GetKeyDown(std::string_view name) const {
+        return pressed.contains(NormalizeKeyName(std::string(name)));
+    }
+    bool GetKeyUp(std::string_view name) const {
+        return released.contains(NormalizeKeyName(std::string(name)));
+    }
     // The arrow keys and WASD as joystick values: each axis −1, 0 or 1, a diagonal shortened to
     // length 1.
     glm::vec2 KeyboardAxis() const;
@@ -147,7 +160,8 @@ private:
     struct ClickEvent {
         std::string path;
     };
-    using Event = std::variant<FingerDownEvent, FingerMoveEvent, FingerUpEvent, KeyEvent, JoystickEvent, ClickEvent>;
+    using Event =
+        std::variant<FingerDownEvent, FingerMoveEvent, FingerUpEvent, KeyEvent, JoystickEvent, ClickEvent>;
 
     void BeginFrame();
     void Apply(const FingerDownEvent& event);

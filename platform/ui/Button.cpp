@@ -6,7 +6,8 @@
 namespace Engine {
 
 bool Button::CanBeClicked() const {
-    return IsActiveAndEnabled() && !IsDestroyPending() && Interactable && CanvasGroup::AllowsInteraction(Owner());
+    return IsActiveAndEnabled() && !IsDestroyPending() && Interactable &&
+           CanvasGroup::AllowsInteraction(Owner());
 }
 
 bool Button::Click() {

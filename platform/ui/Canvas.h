@@ -1,9 +1,8 @@
 #pragma once
 // The root of a group of widgets, and the group opacity that panels fade with.
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/tween/AlphaTarget.h"

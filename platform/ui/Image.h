@@ -3,7 +3,6 @@
 // which is what a fade animates.
 
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"

@@ -3,9 +3,8 @@
 // <color=#ff0000>…</color> or <b>…</b>, which the renderer interprets). Both trace every text
 // that code sets, so end-to-end runs can check what the player was shown.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/tween/AlphaTarget.h"

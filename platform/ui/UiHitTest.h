@@ -3,9 +3,8 @@
 // an enabled screen-space canvas can be under a point. Among several, the last one in hierarchy
 // order is on top (scenes in load order, then objects in hierarchy order), as it is drawn last.
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/ui/UiRect.h"
 

@@ -17,7 +17,8 @@ Rect UiRect::ScreenRect(const glm::vec2& canvasSize) const {
     if (self.GetComponent<Canvas>()) return canvas;
     for (const SceneObject* ancestor = self.Parent(); ancestor; ancestor = ancestor->Parent()) {
         if (ancestor->GetComponent<Canvas>()) break;
-        if (const UiRect* parent = ancestor->GetComponent<UiRect>()) return PlaceIn(parent->ScreenRect(canvasSize));
+        if (const UiRect* parent = ancestor->GetComponent<UiRect>())
+            return PlaceIn(parent->ScreenRect(canvasSize));
     }
     return PlaceIn(canvas);
 }

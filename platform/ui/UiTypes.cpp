@@ -11,8 +11,9 @@
 namespace Engine {
 
 void RegisterUiWidgetTypes(TypeRegistry& registry) {
-    registry.Enum<CanvasRenderMode>("Engine.CanvasRenderMode", {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
-                                                                {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    registry.Enum<CanvasRenderMode>(
+        "Engine.CanvasRenderMode",
+        {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
     registry.Component<UiRect>()
         .Field("Anchor", &UiRect::Anchor)
         .Field("Pivot", &UiRect::Pivot)
@@ -45,7 +46,9 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Button>()
         .Field("OnClick", &Button::OnClick)
         .Field("Interactable", &Button::Interactable);
-    registry.Component<Joystick>().Field("HandleRange", &Joystick::HandleRange).Field("DeadZone", &Joystick::DeadZone);
+    registry.Component<Joystick>()
+        .Field("HandleRange", &Joystick::HandleRange)
+        .Field("DeadZone", &Joystick::DeadZone);
 }
 
 }  // namespace Engine

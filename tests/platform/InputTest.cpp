@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -43,7 +42,8 @@ protected:
         object.AddComponent<Canvas>();
         return object;
     }
-    SceneObject& Widget(const std::string& name, glm::vec2 min, glm::vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& Widget(const std::string& name, glm::vec2 min, glm::vec2 size,
+                        SceneObject* parent = nullptr) {
         SceneObject& object = scene.CreateObject(name, parent ? parent : &canvas);
         auto& rect = object.AddComponent<UiRect>();
         rect.Anchor = rect.Pivot = glm::vec2{0.0f};
@@ -144,7 +144,8 @@ TEST_F(InputTest, AHandlerRemovedDuringDeliveryIsNotCalledForTheNextFinger) {
     }));
     input.AddFingerDownHandler(first.Handler());
     input.AddFingerDownHandler(second.Handler());
-    input.AddPointerDownListener(FingerHandler::FromFunction([&](const Finger& f) { log.push_back("P" + std::to_string(f.Id)); }));
+    input.AddPointerDownListener(
+        FingerHandler::FromFunction([&](const Finger& f) { log.push_back("P" + std::to_string(f.Id)); }));
     input.InjectFingerDown(1, {10.0f, 10.0f});
     input.InjectFingerDown(2, {20.0f, 20.0f});
     runtime.RunFrame();
@@ -155,7 +156,8 @@ TEST_F(InputTest, AFailingOrDestroyedHandlerDoesNotStopTheOthers) {
     auto& gone = scene.CreateObject("Gone").AddComponent<Recorder>();
     auto& kept = scene.CreateObject("Kept").AddComponent<Recorder>();
     gone.log = kept.log = &log;
-    input.AddFingerDownHandler(FingerHandler::FromFunction([](const Finger&) { throw std::runtime_error("broken"); }));
+    input.AddFingerDownHandler(
+        FingerHandler::FromFunction([](const Finger&) { throw std::runtime_error("broken"); }));
     input.AddFingerDownHandler(gone.Handler());
     input.AddFingerDownHandler(kept.Handler());
     runtime.Destroy(gone.Owner());
@@ -182,7 +184,8 @@ TEST_F(InputTest, AButtonIsClickedByAFingerThatGoesDownAndUpOnIt) {
     front.Interactable = false;
     Tap(2, {150.0f, 150.0f});
     runtime.RunFrame();
-    EXPECT_EQ(log, std::vector<std::string>{"click Back"}) << "a button that cannot be clicked is passed over";
+    EXPECT_EQ(log, std::vector<std::string>{"click Back"})
+        << "a button that cannot be clicked is passed over";
 
     log.clear();
     input.InjectFingerDown(3, {650.0f, 50.0f});
@@ -274,7 +277,7 @@ TEST_F(InputJoystickTest, OnlyAFingerInItsAreaAndOffButtonsStartsIt) {
 
     input.InjectFingerDown(3, start);
     input.InjectFingerMove(3, start + glm::vec2{15.0f, 0.0f});  // 0.1 of the range: inside the dead zone
-    input.InjectFingerDown(4, start);                            // a second finger does not take it over
+    input.InjectFingerDown(4, start);                           // a second finger does not take it over
     input.InjectFingerMove(4, start + glm::vec2{150.0f, 0.0f});
     runtime.RunFrame();
     ExpectValues({0.0f, 0.0f});

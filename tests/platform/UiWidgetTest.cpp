@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/tween/TweenAnimation.h"
@@ -45,10 +44,10 @@ TEST_F(UiWidgetTest, ARectIsPlacedByAnchorPivotAndPositionInItsParent) {
         glm::vec2 min;
     };
     const std::vector<Case> cases = {
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {490.0f, 910.0f}},      // centred
-        {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 30.0f}, {20.0f, 30.0f}},      // bottom-left corner
-        {{1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, 0.0f}, {970.0f, 1820.0f}},   // top-right corner
-        {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {490.0f, -100.0f}},     // hanging below the screen
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {490.0f, 910.0f}},     // centred
+        {{0.0f, 0.0f}, {0.0f, 0.0f}, {20.0f, 30.0f}, {20.0f, 30.0f}},     // bottom-left corner
+        {{1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, 0.0f}, {970.0f, 1820.0f}},  // top-right corner
+        {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {490.0f, -100.0f}},    // hanging below the screen
     };
     UiRect& rect = Rect("Widget", canvas);
     rect.Size = {100.0f, 100.0f};
@@ -123,5 +122,6 @@ TEST_F(UiWidgetTest, AFadeDrivesAGroupThatScalesTheWidgetsBelowIt) {
     group.SetAlpha(0.5f);
     EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(image.Owner()) * image.Alpha(), 0.2f);
     outer.SetEnabled(false);
-    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(image.Owner()), 0.5f) << "a disabled group counts for nothing";
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(image.Owner()), 0.5f)
+        << "a disabled group counts for nothing";
 }

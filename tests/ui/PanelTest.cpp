@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "flow/level/EnvironmentRoot.h"
 #include "flow/level/LevelExtensions.h"
@@ -31,7 +30,7 @@ using Engine::Runtime;
 namespace {
 
 struct Options {
-    bool failPanel = true;         // the scene has a fail panel
+    bool failPanel = true;           // the scene has a fail panel
     bool secondInGamePanel = false;  // a second in-game panel after the first
 };
 
@@ -61,7 +60,9 @@ struct PanelGame {
         Channel(GameEventType::GameStart).AddListener(Action::FromFunction([this] { ++gameStarts; }));
         runtime.Assets().Create<GameManager>("resources/GameManager");
         VornFramework::SubLevel chapter;
-        for (int i = 1; i <= 3; ++i) chapter.levels.emplace_back(&runtime.Assets().Create<GameLevel>("assets/levels/Level" + std::to_string(i)));
+        for (int i = 1; i <= 3; ++i)
+            chapter.levels.emplace_back(
+                &runtime.Assets().Create<GameLevel>("assets/levels/Level" + std::to_string(i)));
         system.levels.push_back(chapter);
         system.onLevelPassed = system.onChapterPassed = &passed;
         zoning.gameLevelSystem = &system;
@@ -70,11 +71,11 @@ struct PanelGame {
         loader.zoning = &zoning;
         loader.onNextLevelLoaded = &Channel(GameEventType::LevelLoaded);
         runtime.Assets().Load(system.Path());
-        runtime.AddSceneLoadedListener([this](Engine::Scene& scene, Engine::LoadMode) {
-            gameSceneLoads += scene.Name() == "Game";
-        });
+        runtime.AddSceneLoadedListener(
+            [this](Engine::Scene& scene, Engine::LoadMode) { gameSceneLoads += scene.Name() == "Game"; });
 
-        runtime.RegisterScene("Game", [this, options](Engine::Scene& scene) { BuildGameScene(scene, options); });
+        runtime.RegisterScene("Game",
+                              [this, options](Engine::Scene& scene) { BuildGameScene(scene, options); });
         for (int n = 1; n <= 3; ++n) {
             runtime.RegisterScene(LevelExtensions::LevelSceneName(n), [](Engine::Scene& scene) {
                 scene.CreateObject("Environment").AddComponent<EnvironmentRoot>();
@@ -87,7 +88,8 @@ struct PanelGame {
 
     void BuildGameScene(Engine::Scene& scene, const Options& options) {
         auto& events = scene.CreateObject("EventManager").AddComponent<EventManager>();
-        for (int i = 0; i < GameEventTypeCount; ++i) events.events.push_back({channels[static_cast<size_t>(i)], static_cast<GameEventType>(i)});
+        for (int i = 0; i < GameEventTypeCount; ++i)
+            events.events.push_back({channels[static_cast<size_t>(i)], static_cast<GameEventType>(i)});
         auto& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
         levels.levelLoader = &loader;
         levels.levelSystem = &system;
@@ -108,22 +110,27 @@ struct PanelGame {
         inGame.SetActive(false);
         auto& inGamePanel = inGame.AddComponent<InGamePanel>();
         inGamePanel.levelText = &scene.CreateObject("LevelText", &inGame).AddComponent<Engine::RichLabel>();
-        Wire(ButtonOn(scene, inGame, "RestartButton"), Action::Bind<&InGamePanel::RestartLevel>(&inGamePanel));
+        Wire(ButtonOn(scene, inGame, "RestartButton"),
+             Action::Bind<&InGamePanel::RestartLevel>(&inGamePanel));
 
         Engine::SceneObject& success = Panel(scene, ui, "SuccessPanel");
         success.SetActive(false);
         auto& successPanel = success.AddComponent<SuccessPanel>();
         successPanel.fadeAnimation = &Fade(success);
-        successPanel.fadeAnimation->OnComplete.AddListener(Action::Bind<&SuccessPanel::OnFadeComplete>(&successPanel));
-        Wire(ButtonOn(scene, success, "ContinueButton"), Action::Bind<&SuccessPanel::ContinueButtonClicked>(&successPanel));
+        successPanel.fadeAnimation->OnComplete.AddListener(
+            Action::Bind<&SuccessPanel::OnFadeComplete>(&successPanel));
+        Wire(ButtonOn(scene, success, "ContinueButton"),
+             Action::Bind<&SuccessPanel::ContinueButtonClicked>(&successPanel));
 
         if (options.failPanel) {
             Engine::SceneObject& fail = Panel(scene, ui, "FailPanel");
             fail.SetActive(false);
             auto& failPanel = fail.AddComponent<FailPanel>();
             failPanel.fadeAnimation = &Fade(fail);
-            failPanel.fadeAnimation->OnComplete.AddListener(Action::Bind<&FailPanel::OnFadeComplete>(&failPanel));
-            Wire(ButtonOn(scene, fail, "RestartButton"), Action::Bind<&FailPanel::RestartButtonClicked>(&failPanel));
+            failPanel.fadeAnimation->OnComplete.AddListener(
+                Action::Bind<&FailPanel::OnFadeComplete>(&failPanel));
+            Wire(ButtonOn(scene, fail, "RestartButton"),
+                 Action::Bind<&FailPanel::RestartButtonClicked>(&failPanel));
         }
         if (options.secondInGamePanel) {
             // Nested one level deeper, still after the first in hierarchy order.
@@ -135,7 +142,8 @@ struct PanelGame {
         }
     }
 
-    static Engine::SceneObject& Panel(Engine::Scene& scene, Engine::SceneObject& parent, const std::string& name) {
+    static Engine::SceneObject& Panel(Engine::Scene& scene, Engine::SceneObject& parent,
+                                      const std::string& name) {
         Engine::SceneObject& panel = scene.CreateObject(name, &parent);
         auto& rect = panel.AddComponent<Engine::UiRect>();
         rect.Size = Engine::Canvas::ReferenceResolution;
@@ -150,13 +158,16 @@ struct PanelGame {
         fade.Duration = FadeTime;
         return fade;
     }
-    static Engine::Button& ButtonOn(Engine::Scene& scene, Engine::SceneObject& panel, const std::string& name) {
+    static Engine::Button& ButtonOn(Engine::Scene& scene, Engine::SceneObject& panel,
+                                    const std::string& name) {
         Engine::SceneObject& object = scene.CreateObject(name, &panel);
         auto& rect = object.AddComponent<Engine::UiRect>();
         rect.Size = {400.0f, 150.0f};
         return object.AddComponent<Engine::Button>();
     }
-    static void Wire(Engine::Button& button, const Action& operation) { button.OnClick.AddListener(operation); }
+    static void Wire(Engine::Button& button, const Action& operation) {
+        button.OnClick.AddListener(operation);
+    }
 
     Engine::Input& Input() { return Engine::Input::Current(); }
     UIManager& Manager() { return UIManager::Require(); }
@@ -198,9 +209,11 @@ TEST(Panels, TheMainPanelIsShownOnTheFirstFrameAndInactivePanelsAreFound) {
     ASSERT_EQ(panels.size(), 4u);
     std::vector<PanelType> types;
     for (const auto& panel : panels) types.push_back(panel->Type());
-    EXPECT_EQ(types, (std::vector<PanelType>{PanelType::Main, PanelType::InGame, PanelType::Success, PanelType::Fail}));
+    EXPECT_EQ(types, (std::vector<PanelType>{PanelType::Main, PanelType::InGame, PanelType::Success,
+                                             PanelType::Fail}));
     EXPECT_EQ(game.Shown(), std::vector<std::string>{"MainPanel"});
-    EXPECT_TRUE(game.Object("UI/MainPanel").GetComponent<Engine::Image>()->Enabled()) << "the image is switched on";
+    EXPECT_TRUE(game.Object("UI/MainPanel").GetComponent<Engine::Image>()->Enabled())
+        << "the image is switched on";
     EXPECT_EQ(game.Traced("panel", "panel"), std::vector<std::string>{"Main"});
 
     game.runtime.RunFrame();  // the level scene arrives: the main panel fades
@@ -252,7 +265,8 @@ TEST(Panels, TheInGameLabelShowsTheLevelNumberEachTimeThePanelIsShown) {
     game.system.ProceedToNextLevel();
     game.Manager().ShowPanel(PanelType::InGame);
     EXPECT_EQ(game.Traced("label", "text"), (std::vector<std::string>{"Level 1", "Level 2"}));
-    EXPECT_EQ(game.Traced("label", "object"), (std::vector<std::string>{"UI/InGamePanel/LevelText", "UI/InGamePanel/LevelText"}));
+    EXPECT_EQ(game.Traced("label", "object"),
+              (std::vector<std::string>{"UI/InGamePanel/LevelText", "UI/InGamePanel/LevelText"}));
 }
 
 TEST(Panels, APanelButtonReloadsTheGameSceneOnceAfterItsFade) {
@@ -286,7 +300,8 @@ TEST(Panels, APanelButtonReloadsTheGameSceneOnceAfterItsFade) {
         EXPECT_EQ(game.system.CurrentLevelIndex(), c.levelAfter);
         game.runtime.RunFrames(5);
         EXPECT_EQ(game.gameSceneLoads, 2) << "the loader ran once";
-        EXPECT_EQ(game.Shown(), std::vector<std::string>{"MainPanel"}) << "the new scene starts at the main panel";
+        EXPECT_EQ(game.Shown(), std::vector<std::string>{"MainPanel"})
+            << "the new scene starts at the main panel";
         EXPECT_EQ(game.Errors(), 0);
     }
 }

@@ -22,6 +22,8 @@ void MainMenuPanel::OnDisable() { Engine::Input::Current().RemoveFingerDownHandl
 
 void MainMenuPanel::OnLevelLoaded() { fadeAnimation->Play(); }
 
-void MainMenuPanel::OnFingerDown(const Engine::Finger&) { EventManager::Require().RaiseEvent(GameEventType::GameStart); }
+void MainMenuPanel::OnFingerDown(const Engine::Finger&) {
+    EventManager::Require().RaiseEvent(GameEventType::GameStart);
+}
 
 }  // namespace GameAssets::Scripts

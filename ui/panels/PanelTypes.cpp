@@ -14,7 +14,8 @@ void RegisterPanelTypes(Engine::TypeRegistry& registry) {
                                                               {"Success", PanelType::Success},
                                                               {"Fail", PanelType::Fail}});
     registry.Component<PanelBase>();
-    registry.Component<MainMenuPanel>().Inherits<PanelBase>().Field("fadeAnimation", &MainMenuPanel::fadeAnimation);
+    registry.Component<MainMenuPanel>().Inherits<PanelBase>().Field("fadeAnimation",
+                                                                    &MainMenuPanel::fadeAnimation);
     registry.Component<InGamePanel>()
         .Inherits<PanelBase>()
         .Field("levelText", &InGamePanel::levelText)

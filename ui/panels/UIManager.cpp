@@ -26,7 +26,8 @@ PanelBase* UIManager::GetPanel(PanelType type) const {
 
 PanelBase& UIManager::FirstPanel(PanelType type) const {
     if (PanelBase* panel = GetPanel(type)) return *panel;
-    throw std::out_of_range("Sequence contains no matching element: no panel of type " + std::string(ToString(type)));
+    throw std::out_of_range("Sequence contains no matching element: no panel of type " +
+                            std::string(ToString(type)));
 }
 
 void UIManager::Show(PanelBase& panel) {

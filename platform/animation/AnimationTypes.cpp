@@ -1,0 +1,72 @@
+#include "platform/animation/AnimationTypes.h"
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+
+namespace Engine {
+
+void RegisterAnimationTypes(TypeRegistry& registry) {
+    std::vector<std::pair<std::string, Pose>> poses;
+    for (Pose pose : {Pose::Idle, Pose::Run, Pose::Carry, Pose::CarryRun, Pose::PickUp, Pose::Death,
+                      Pose::PlayerDeath, Pose::Win, Pose::CarryIdleFinish}) {
+        poses.emplace_back(std::string(ToString(pose)), pose);
+    }
+    registry.Enum<Pose>("Engine.Pose", std::move(poses));
+    registry.Enum<AnimatorParameterType>(
+        "Engine.AnimatorParameterType",
+        {{"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}});
+
+    registry.Record<AnimatorState>("Engine.AnimatorState")
+        .Field("name", &AnimatorState::name)
+        .Field("pose", &AnimatorState::pose)
+        .Field("loop", &AnimatorState::loop)
+        .Field("duration", &AnimatorState::duration);
+    registry.Record<AnimatorParameter>("Engine.AnimatorParameter")
+        .Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultValue", &AnimatorParameter::defaultValue);
+    registry.Record<AnimatorCondition>("Engine.AnimatorCondition")
+        .Field("parameter", &AnimatorCondition::parameter)
+        .Field("value", &AnimatorCondition::value);
+    registry.Record<AnimatorTransition>("Engine.AnimatorTransition")
+        .Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("duration", &AnimatorTransition::duration);
+    registry.Asset<AnimatorController>()
+        .Field("states", &AnimatorController::states)
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("transitions", &AnimatorController::transitions)
+        .Field("defaultState", &AnimatorController::defaultState);
+
+    registry.Component<Animator>().Field("Controller", &Animator::Controller);
+}
+
+ContentRule AnimatorControllersRule() {
+    return [](ContentReview& review) {
+        std::set<ObjectId> checked;
+        auto check = [&](const SceneObject& root) {
+            root.VisitHierarchy(true, [&](const SceneObject& object) {
+                for (Animator* animator : object.GetComponents<Animator>()) {
+                    AnimatorController* controller = animator->Controller.Get();
+                    if (!controller || !checked.insert(controller->Id()).second) continue;
+                    try {
+                        controller->Validate();
+                    } catch (const std::invalid_argument& problem) {
+                        review.Problem(*controller, "", problem.what());
+                    }
+                }
+                return true;
+            });
+        };
+        review.ForEachBuiltRoot(check);
+    };
+}
+
+}  // namespace Engine

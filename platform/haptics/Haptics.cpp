@@ -1,0 +1,93 @@
+#include "platform/haptics/Haptics.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace Engine {
+
+namespace {
+
+// Impacts grow in strength and length; success is two rising taps, failure three heavy buzzes.
+constexpr std::array<RumblePulse, 1> lightImpact{{{0x2000, 0x6000, 40, 0}}};
+constexpr std::array<RumblePulse, 1> mediumImpact{{{0x6000, 0x9000, 60, 0}}};
+constexpr std::array<RumblePulse, 1> heavyImpact{{{0xC000, 0xC000, 90, 0}}};
+constexpr std::array<RumblePulse, 2> success{{{0x3000, 0x8000, 60, 0}, {0x6000, 0xC000, 90, 140}}};
+constexpr std::array<RumblePulse, 3> failure{{{0xC000, 0x4000, 120, 0}, {0xC000, 0x4000, 120, 200}, {0xFFFF, 0x6000, 180, 400}}};
+
+}  // namespace
+
+std::string_view ToString(HapticPattern pattern) {
+    switch (pattern) {
+        case HapticPattern::LightImpact: return "LightImpact";
+        case HapticPattern::MediumImpact: return "MediumImpact";
+        case HapticPattern::HeavyImpact: return "HeavyImpact";
+        case HapticPattern::Success: return "Success";
+        case HapticPattern::Failure: return "Failure";
+    }
+    return "LightImpact";
+}
+
+std::span<const RumblePulse> RumblePulses(HapticPattern pattern) {
+    switch (pattern) {
+        case HapticPattern::LightImpact: return lightImpact;
+        case HapticPattern::MediumImpact: return mediumImpact;
+        case HapticPattern::HeavyImpact: return heavyImpact;
+        case HapticPattern::Success: return success;
+        case HapticPattern::Failure: return failure;
+    }
+    return lightImpact;
+}
+
+Haptics::~Haptics() {
+    if (controller) SDL_GameControllerClose(controller);
+    if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+SDL_GameController* Haptics::Controller() {
+    if (!controllersAllowed) return nullptr;
+    if (!subsystemStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            controllersAllowed = false;  // no controller subsystem on this machine: stop asking
+            return nullptr;
+        }
+        subsystemStarted = true;
+    }
+    if (controller && SDL_GameControllerGetAttached(controller)) return controller;
+    if (controller) {
+        SDL_GameControllerClose(controller);
+        controller = nullptr;
+    }
+    // Without a window nobody pumps events, and SDL only notices controllers plugged in since
+    // the last look when its joystick state is refreshed.
+    SDL_JoystickUpdate();
+    for (int index = 0; index < SDL_NumJoysticks() && !controller; ++index) {
+        if (SDL_IsGameController(index)) controller = SDL_GameControllerOpen(index);
+    }
+    return controller;
+}
+
+void Haptics::Rumble(const RumblePulse& pulse) {
+    if (SDL_GameController* pad = Controller()) SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
+}
+
+void Haptics::Play(HapticPattern pattern) {
+    if (Runtime::Exists()) {
+        Trace& trace = Runtime::Current().GetTrace();
+        if (trace.IsOn()) trace.Record("haptic", {{"pattern", ToString(pattern)}});
+    }
+    const std::span<const RumblePulse> pulses = RumblePulses(pattern);
+    due.assign(pulses.begin() + 1, pulses.end());
+    elapsedMs = 0.0;
+    Rumble(pulses.front());
+}
+
+void Haptics::OnUpdate(float deltaTime) {
+    if (due.empty()) return;
+    elapsedMs += static_cast<double>(deltaTime) * 1000.0;
+    size_t started = 0;
+    while (started < due.size() && due[started].startMs <= elapsedMs) Rumble(due[started++]);
+    due.erase(due.begin(), due.begin() + static_cast<std::ptrdiff_t>(started));
+}
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+// Haptic feedback: short vibration patterns played as game-controller rumble. A runtime service
+// (Runtime::Service<Haptics>()) that takes part in the frame to time the later pulses of a
+// pattern on game time.
+//
+// Controllers are only looked for once they have been allowed (the window does that; headless
+// runs never touch the controller subsystem). Without an allowed, attached controller a request
+// does nothing besides its "haptic" trace line, which every request writes.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+
+struct _SDL_GameController;
+
+namespace Engine {
+
+enum class HapticPattern { LightImpact, MediumImpact, HeavyImpact, Success, Failure };
+
+std::string_view ToString(HapticPattern pattern);
+
+// One rumble of a pattern: motor strengths 0…65535 (the low-frequency, heavy motor and the
+// high-frequency, light one), how long it lasts and when it starts after the request.
+struct RumblePulse {
+    uint16_t low = 0;
+    uint16_t high = 0;
+    uint32_t durationMs = 0;
+    uint32_t startMs = 0;
+};
+
+// The pulses of a pattern in start order; impacts are one pulse, success and failure several.
+std::span<const RumblePulse> RumblePulses(HapticPattern pattern);
+
+class Haptics final : public RuntimeModule {
+public:
+    Haptics() = default;
+    ~Haptics() override;
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
+
+    // The haptics service of the current runtime.
+    static Haptics& Current() { return Runtime::Current().Service<Haptics>(); }
+
+    // Lets requests look for a game controller (opening SDL's controller subsystem on first use).
+    void AllowControllers(bool allowed) { controllersAllowed = allowed; }
+
+    // Plays `pattern` on the first attached game controller. A new request replaces the pulses
+    // still due from an earlier one.
+    void Play(HapticPattern pattern);
+
+    void OnUpdate(float deltaTime) override;
+
+private:
+    _SDL_GameController* Controller();
+    void Rumble(const RumblePulse& pulse);
+
+    bool controllersAllowed = false;
+    bool subsystemStarted = false;
+    _SDL_GameController* controller = nullptr;
+    std::vector<RumblePulse> due;  // later pulses of the current pattern, in start order
+    double elapsedMs = 0.0;        // since the current pattern was requested
+};
+
+}  // namespace Engine

@@ -1,0 +1,123 @@
+#pragma once
+// The navigation module: one Detour navigation mesh baked from the NavMeshSurface geometry of the
+// loaded scenes, and the DetourCrowd that moves every enabled NavMeshAgent over it.
+//
+// The mesh is baked when a scene holding an enabled surface is loaded (before that scene's
+// components are enabled), from the surfaces of every loaded scene; it is baked again without a
+// scene's surfaces when that scene starts to unload, which frees it when no surface is left.
+// A bake takes every agent out of the crowd; each one is seated again where its object stands
+// and goes on to its destination.
+//
+// Once per frame, in the update phase after components, timers and tweens, the crowd advances:
+// agents are visited in the order they were enabled, which with DetourCrowd's fixed order of
+// slots makes the same scene with the same inputs move the same way every run.
+//
+// A runtime has at most one navigation module, a service of that runtime. The application
+// installs it at start-up, after the tween runner and before the animator system; an agent that
+// is enabled first installs it too (tests, tools).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Runtime.h"
+#include "platform/navigation/NavMeshBuilder.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+struct dtCrowdAgent;
+
+namespace Engine {
+
+class NavMeshAgent;
+
+// Names one agent's place in the crowd. DetourCrowd hands a freed place to the next agent it
+// adds; the generation tells the two apart, so a handle kept past its agent's removal (or past a
+// bake) reads as invalid instead of reaching the newcomer.
+struct NavAgentHandle {
+    int Slot = -1;
+    uint32_t Generation = 0;
+
+    friend bool operator==(NavAgentHandle, NavAgentHandle) = default;
+};
+
+class Navigation final : public RuntimeModule {
+public:
+    // The module of `runtime`, installed on the first call.
+    static Navigation& Install(Runtime& runtime);
+
+    Navigation();
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    const NavMeshSettings& Settings() const { return settings; }
+    // Takes effect at the next bake.
+    void SetSettings(const NavMeshSettings& value) { settings = value; }
+
+    // Bakes now from every loaded scene that is not unloading. Throws std::runtime_error when
+    // the bake fails; the module is then left without a mesh.
+    void Rebuild();
+    bool HasNavMesh() const { return mesh != nullptr; }
+    int PolygonCount() const;
+    // The point of the mesh nearest to `point`, however far; nullopt without a mesh.
+    std::optional<glm::vec3> NearestPoint(const glm::vec3& point) const;
+
+    bool IsValid(NavAgentHandle handle) const { return CrowdAgent(handle) != nullptr; }
+    // Where Detour has the agent now; nullopt for an invalid handle.
+    std::optional<glm::vec3> AgentPosition(NavAgentHandle handle) const;
+    // Agents that hold a place in the crowd now.
+    int CrowdAgentCount() const;
+
+    void OnUpdate(float deltaTime) override;
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+
+private:
+    friend class NavMeshAgent;
+
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+    // A point on the mesh and its polygon (a Detour poly ref).
+    struct MeshPoint {
+        glm::vec3 Point{0.0f};
+        uint64_t Poly = 0;
+    };
+
+    void RebuildFrom(const std::vector<Scene*>& scenes);
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+    // `anywhere`: search the whole mesh; otherwise only near the point (within about an agent's
+    // height), as for seating an agent where it stands.
+    std::optional<MeshPoint> Sample(const glm::vec3& point, bool anywhere) const;
+    // An invalid handle when the crowd is full or there is no mesh.
+    NavAgentHandle AddAgent(const MeshPoint& at, const NavMeshAgent& agent);
+    // Removes the agent if the handle is still valid, and resets the handle.
+    void RemoveAgent(NavAgentHandle& handle);
+    void UpdateParameters(NavAgentHandle handle, const NavMeshAgent& agent);
+    void RequestMove(NavAgentHandle handle, const MeshPoint& target);
+    // Drops the move request; the agent brakes at its acceleration, or at once when `halt`.
+    void ResetMove(NavAgentHandle handle, bool halt);
+    const dtCrowdAgent* CrowdAgent(NavAgentHandle handle) const;
+
+    NavMeshSettings settings;
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    glm::vec3 meshMin{0.0f};
+    glm::vec3 meshMax{0.0f};
+    std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
+    std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
+    std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
+};
+
+}  // namespace Engine

@@ -1,0 +1,180 @@
+#include "platform/render/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Engine {
+
+namespace {
+
+constexpr int Segments = 24;    // around the Y axis
+constexpr int SphereRings = 12; // pole to pole
+constexpr float Pi = std::numbers::pi_v<float>;
+
+uint32_t Next(const MeshData& mesh) { return static_cast<uint32_t>(mesh.vertices.size()); }
+
+void Triangle(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+
+// A flat quad around `centre`; cross(u, v) is its outward normal.
+void Quad(MeshData& mesh, const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v) {
+    const glm::vec3 normal = glm::cross(u, v);
+    const uint32_t base = Next(mesh);
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        mesh.vertices.push_back({centre + 0.5f * (corner.x * u + corner.y * v), normal, 0.0f});
+    }
+    Triangle(mesh, base, base + 1, base + 2);
+    Triangle(mesh, base, base + 2, base + 3);
+}
+
+glm::vec3 Around(float angle) { return {std::cos(angle), 0.0f, std::sin(angle)}; }
+
+struct Ring {
+    float polar;  // 0 at the top pole, π at the bottom one
+    float cap;
+};
+
+// A surface of revolution through rings of a sphere of diameter 1. Consecutive rings are joined;
+// two rings at the same polar angle with different caps become the capsule's straight part.
+void Lathe(MeshData& mesh, const std::vector<Ring>& rings) {
+    const uint32_t base = Next(mesh);
+    for (const Ring& ring : rings) {
+        for (int j = 0; j <= Segments; ++j) {
+            const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / Segments);
+            const glm::vec3 normal{std::sin(ring.polar) * around.x, std::cos(ring.polar), std::sin(ring.polar) * around.z};
+            mesh.vertices.push_back({0.5f * normal, normal, ring.cap});
+        }
+    }
+    const uint32_t stride = Segments + 1;
+    for (uint32_t i = 0; i + 1 < rings.size(); ++i) {
+        const bool topPole = rings[i].polar == 0.0f;
+        const bool bottomPole = rings[i + 1].polar == Pi;
+        for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+            const uint32_t a = base + i * stride + j, b = a + 1, c = b + stride, d = a + stride;
+            if (!topPole) Triangle(mesh, a, b, c);
+            if (!bottomPole) Triangle(mesh, a, c, d);
+        }
+    }
+}
+
+MeshData Sphere() {
+    std::vector<Ring> rings;
+    for (int i = 0; i <= SphereRings; ++i) rings.push_back({Pi * static_cast<float>(i) / SphereRings, 0.0f});
+    MeshData mesh;
+    Lathe(mesh, rings);
+    return mesh;
+}
+
+MeshData Capsule() {
+    constexpr int half = SphereRings / 2;
+    std::vector<Ring> rings;
+    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * static_cast<float>(i) / half, 1.0f});
+    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * (1.0f + static_cast<float>(i) / half), -1.0f});
+    MeshData mesh;
+    Lathe(mesh, rings);
+    return mesh;
+}
+
+// A flat disc of radius 0.5 at height y facing up (+1) or down (−1).
+void Disc(MeshData& mesh, float y, float facing) {
+    const uint32_t centre = Next(mesh);
+    const glm::vec3 normal{0.0f, facing, 0.0f};
+    mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, 0.0f});
+    for (int j = 0; j <= Segments; ++j) {
+        mesh.vertices.push_back({0.5f * Around(2.0f * Pi * static_cast<float>(j) / Segments) + glm::vec3(0, y, 0), normal, 0.0f});
+    }
+    for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+        const uint32_t here = centre + 1 + j;
+        if (facing > 0.0f) {
+            Triangle(mesh, centre, here + 1, here);
+        } else {
+            Triangle(mesh, centre, here, here + 1);
+        }
+    }
+}
+
+MeshData Cylinder() {
+    MeshData mesh;
+    const uint32_t base = Next(mesh);
+    for (int j = 0; j <= Segments; ++j) {
+        const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / Segments);
+        mesh.vertices.push_back({0.5f * around + glm::vec3(0, 0.5f, 0), around, 0.0f});
+        mesh.vertices.push_back({0.5f * around - glm::vec3(0, 0.5f, 0), around, 0.0f});
+    }
+    for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+        const uint32_t top = base + 2 * j, bottom = top + 1, nextTop = top + 2, nextBottom = top + 3;
+        Triangle(mesh, top, nextTop, nextBottom);
+        Triangle(mesh, top, nextBottom, bottom);
+    }
+    Disc(mesh, 0.5f, 1.0f);
+    Disc(mesh, -0.5f, -1.0f);
+    return mesh;
+}
+
+MeshData Cone() {
+    MeshData mesh;
+    // The side rises 1 while the radius shrinks by 0.5, so its normal leans up by that slope.
+    const auto slantNormal = [](float angle) {
+        const glm::vec3 around = Around(angle);
+        return glm::normalize(glm::vec3(around.x, 0.5f, around.z));
+    };
+    for (int j = 0; j < Segments; ++j) {
+        const float from = 2.0f * Pi * static_cast<float>(j) / Segments;
+        const float to = 2.0f * Pi * static_cast<float>(j + 1) / Segments;
+        const uint32_t apex = Next(mesh);
+        mesh.vertices.push_back({{0.0f, 0.5f, 0.0f}, slantNormal(0.5f * (from + to)), 0.0f});
+        mesh.vertices.push_back({0.5f * Around(to) - glm::vec3(0, 0.5f, 0), slantNormal(to), 0.0f});
+        mesh.vertices.push_back({0.5f * Around(from) - glm::vec3(0, 0.5f, 0), slantNormal(from), 0.0f});
+        Triangle(mesh, apex, apex + 1, apex + 2);
+    }
+    Disc(mesh, -0.5f, -1.0f);
+    return mesh;
+}
+
+MeshData Box() {
+    MeshData mesh;
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    Quad(mesh, 0.5f * x, y, z);
+    Quad(mesh, -0.5f * x, z, y);
+    Quad(mesh, 0.5f * y, z, x);
+    Quad(mesh, -0.5f * y, x, z);
+    Quad(mesh, 0.5f * z, x, y);
+    Quad(mesh, -0.5f * z, y, x);
+    return mesh;
+}
+
+MeshData Plane() {
+    MeshData mesh;
+    Quad(mesh, glm::vec3(0.0f), {0, 0, 1}, {1, 0, 0});
+    return mesh;
+}
+
+// The size a capsule vertex is scaled by: its ends stay round at the smaller horizontal diameter.
+glm::vec3 CapsuleScale(const glm::vec3& size) { return {size.x, std::min(size.x, size.z), size.z}; }
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box: return Box();
+        case PrimitiveMesh::Sphere: return Sphere();
+        case PrimitiveMesh::Capsule: return Capsule();
+        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Plane: return Plane();
+        case PrimitiveMesh::Cone: return Cone();
+    }
+    return Box();
+}
+
+glm::vec3 PlaceVertex(const MeshVertex& vertex, const glm::vec3& size) {
+    if (vertex.cap == 0.0f) return vertex.position * size;
+    const glm::vec3 scale = CapsuleScale(size);
+    const float straight = std::max(0.0f, size.y - scale.y) * 0.5f;
+    return vertex.position * scale + glm::vec3(0.0f, vertex.cap * straight, 0.0f);
+}
+
+glm::vec3 NormalScale(const MeshVertex& vertex, const glm::vec3& size) {
+    return vertex.cap == 0.0f ? size : CapsuleScale(size);
+}
+
+}  // namespace Engine

@@ -1,0 +1,336 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <GL/glew.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shaders.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr std::array<PrimitiveMesh, PrimitiveMeshCount> AllMeshes{PrimitiveMesh::Box,      PrimitiveMesh::Sphere,
+                                                                  PrimitiveMesh::Capsule,  PrimitiveMesh::Cylinder,
+                                                                  PrimitiveMesh::Plane,    PrimitiveMesh::Cone};
+
+size_t BatchIndex(PrimitiveMesh mesh, bool mirrored) {
+    return static_cast<size_t>(mesh) * 2 + (mirrored ? 1 : 0);
+}
+
+// An object scaled to nothing in some axis draws nothing and has no normal matrix.
+constexpr float DegenerateDeterminant = 1e-12f;
+
+}  // namespace
+
+DirectionalLight DirectionalLight::Sun() {
+    DirectionalLight light;
+    light.Direction = EulerToQuat({50.0f, -30.0f, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
+    return light;
+}
+
+Renderer::Renderer(RendererSettings value) : settings(value) {
+    sceneProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader);
+    shadowProgram = std::make_unique<ShaderProgram>(ShadowVertexShader, ShadowFragmentShader);
+
+    glGenBuffers(1, &instanceBuffer);
+    for (PrimitiveMesh kind : AllMeshes) {
+        const MeshData data = BuildPrimitiveMesh(kind);
+        GpuMesh& mesh = meshes[static_cast<size_t>(kind)];
+        mesh.indexCount = static_cast<int>(data.indices.size());
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(MeshVertexLayout::Position);
+        glVertexAttribPointer(MeshVertexLayout::Position, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(MeshVertexLayout::Normal);
+        glVertexAttribPointer(MeshVertexLayout::Normal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(MeshVertexLayout::Cap);
+        glVertexAttribPointer(MeshVertexLayout::Cap, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, cap)));
+        for (unsigned location = InstanceLayout::Model; location <= InstanceLayout::Color; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    if (settings.Shadows) {
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.ShadowMapSize, settings.ShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        // Linear filtering of a depth comparison gives 2x2 percentage-closer filtering per tap.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            // Shadows are an extra; a GL that cannot render depth to a texture draws without them.
+            glDeleteFramebuffers(1, &shadowFramebuffer);
+            glDeleteTextures(1, &shadowTexture);
+            shadowFramebuffer = shadowTexture = 0;
+            settings.Shadows = false;
+        }
+    }
+
+    for (PrimitiveMesh kind : AllMeshes) {
+        batches[BatchIndex(kind, false)].mesh = kind;
+        batches[BatchIndex(kind, true)].mesh = kind;
+        batches[BatchIndex(kind, true)].mirrored = true;
+    }
+}
+
+Renderer::~Renderer() {
+    for (GpuMesh& mesh : meshes) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    glDeleteBuffers(1, &instanceBuffer);
+    if (shadowFramebuffer != 0) glDeleteFramebuffers(1, &shadowFramebuffer);
+    if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
+}
+
+void Renderer::Gather(const Camera& camera) {
+    for (Batch& batch : batches) {
+        batch.casters.clear();
+        batch.others.clear();
+    }
+    translucent.clear();
+    const glm::vec3 eye = camera.GetTransform().Position();
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    for (MeshRenderer* renderer : Runtime::Current().FindAll<MeshRenderer>(false)) {
+        if (!renderer->IsActiveAndEnabled() || renderer->Owner().IsDestroyPending()) continue;
+        const glm::mat4 model = glm::translate(renderer->GetTransform().LocalToWorld(), renderer->Offset);
+        const float determinant = glm::determinant(glm::mat3(model));
+        if (std::abs(determinant) < DegenerateDeterminant) continue;
+        const Instance instance{model, glm::inverseTranspose(glm::mat3(model)), renderer->Size, renderer->DrawColor()};
+        const bool mirrored = determinant < 0.0f;
+        if (instance.color.a < 1.0f) {
+            if (instance.color.a <= 0.0f) continue;
+            const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+            translucent.push_back({renderer->Mesh, mirrored, depth, instance});
+            continue;
+        }
+        Batch& batch = batches[BatchIndex(renderer->Mesh, mirrored)];
+        (renderer->CastShadows ? batch.casters : batch.others).push_back(instance);
+    }
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+}
+
+void Renderer::Upload() {
+    uploads.clear();
+    for (Batch& batch : batches) {
+        batch.first = uploads.size();
+        uploads.insert(uploads.end(), batch.casters.begin(), batch.casters.end());
+        uploads.insert(uploads.end(), batch.others.begin(), batch.others.end());
+    }
+    for (const Translucent& item : translucent) uploads.push_back(item.instance);
+    stats.Instances = static_cast<int>(uploads.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t bytes = uploads.size() * sizeof(Instance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphaning lets the driver keep drawing from last frame's copy.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uploads.data());
+}
+
+void Renderer::BindInstances(const GpuMesh& mesh, size_t first) const {
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const size_t base = first * sizeof(Instance);
+    const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (unsigned column = 0; column < 4; ++column) {
+        glVertexAttribPointer(InstanceLayout::Model + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        glVertexAttribPointer(InstanceLayout::NormalMatrix + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+    }
+    glVertexAttribPointer(InstanceLayout::Size, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, size)));
+    glVertexAttribPointer(InstanceLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+}
+
+void Renderer::Draw(PrimitiveMesh kind, bool mirrored, size_t first, size_t count) {
+    if (count == 0) return;
+    const GpuMesh& mesh = meshes[static_cast<size_t>(kind)];
+    BindInstances(mesh, first);
+    // The camera mirrors Z into GL's view space, so outward faces reach the screen clockwise;
+    // a negative scale mirrors them back.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.DrawCalls;
+}
+
+void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
+    shadowsDrawn = false;
+    bool anyCaster = false;
+    for (const Batch& batch : batches) anyCaster = anyCaster || !batch.casters.empty();
+    if (!settings.Shadows || !anyCaster) return;
+
+    // Cover the slice of the view up to the shadow distance with a sphere, so the map's extent
+    // does not change as the camera turns, and move it in whole texels so edges do not crawl.
+    const float far = std::min(camera.FarClip, settings.ShadowDistance);
+    const glm::mat4 slice = glm::perspective(glm::radians(camera.FieldOfView), aspect, camera.NearClip,
+                                             std::max(far, camera.NearClip + 0.01f)) *
+                            camera.ViewMatrix();
+    const glm::mat4 toWorld = glm::inverse(slice);
+    std::array<glm::vec3, 8> corners{};
+    glm::vec3 centre{0.0f};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 ndc{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f};
+        const glm::vec4 world = toWorld * ndc;
+        corners[static_cast<size_t>(i)] = glm::vec3(world) / world.w;
+        centre += corners[static_cast<size_t>(i)] / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const glm::vec3& corner : corners) radius = std::max(radius, glm::length(corner - centre));
+    radius = std::ceil(radius);
+
+    const glm::vec3 direction = glm::normalize(Light.Direction);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), direction, up);
+    glm::vec3 focus = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(settings.ShadowMapSize);
+    focus.x = std::floor(focus.x / texel) * texel;
+    focus.y = std::floor(focus.y / texel) * texel;
+    // Casters up to a slice's depth beyond the sphere, towards the sun, still throw shadows in.
+    const float reach = 2.0f * radius;
+    const glm::mat4 projection = glm::ortho(focus.x - radius, focus.x + radius, focus.y - radius, focus.y + radius,
+                                            -focus.z - radius - reach, -focus.z + radius);
+    lightMatrix = projection * lightView;
+    shadowTexelMetres = texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, settings.ShadowMapSize, settings.ShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces, so open shapes (a plane) cast too.
+    glDisable(GL_CULL_FACE);
+    shadowProgram->Use();
+    glUniformMatrix4fv(shadowProgram->Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    for (const Batch& batch : batches) {
+        if (batch.casters.empty()) continue;
+        BindInstances(meshes[static_cast<size_t>(batch.mesh)], batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(batch.casters.size()));
+        ++stats.DrawCalls;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsDrawn = true;
+}
+
+void Renderer::Render(const glm::ivec2& drawableSize) {
+    stats = {};
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    const Camera* camera = Camera::Main();
+    if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    stats.HadCamera = true;
+    const float aspect = static_cast<float>(drawableSize.x) / static_cast<float>(drawableSize.y);
+    Gather(*camera);
+    Upload();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    DrawShadowMap(*camera, aspect);
+
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    const glm::vec4 background = camera->BackgroundColor;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    const RenderSettings& look = Runtime::Current().Service<RenderSettings>();
+    const glm::mat4 view = camera->ViewMatrix();
+    const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * view;
+    sceneProgram->Use();
+    glUniformMatrix4fv(sceneProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(sceneProgram->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    const glm::vec3 toLight = -glm::normalize(Light.Direction);
+    glUniform3fv(sceneProgram->Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(sceneProgram->Uniform("uLightColor"), 1, glm::value_ptr(Light.Color));
+    glUniform3f(sceneProgram->Uniform("uAmbient"), look.AmbientColor.r, look.AmbientColor.g, look.AmbientColor.b);
+    glUniform3f(sceneProgram->Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
+    glUniform3f(sceneProgram->Uniform("uFog"), look.FogStart, look.FogEnd, look.Fog ? 1.0f : 0.0f);
+    glUniform1i(sceneProgram->Uniform("uShadows"), shadowsDrawn ? 1 : 0);
+    glUniform1f(sceneProgram->Uniform("uShadowStrength"), Light.ShadowStrength);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);
+    glUniformMatrix4fv(sceneProgram->Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glUniform1f(sceneProgram->Uniform("uShadowTexel"), 1.0f / static_cast<float>(settings.ShadowMapSize));
+    glUniform1f(sceneProgram->Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
+
+    for (const Batch& batch : batches) {
+        Draw(batch.mesh, batch.mirrored, batch.first, batch.casters.size() + batch.others.size());
+    }
+    if (!translucent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        size_t first = uploads.size() - translucent.size();
+        // Runs of the same mesh stay one draw; order between runs is what blending needs.
+        for (size_t i = 0; i < translucent.size();) {
+            size_t end = i + 1;
+            while (end < translucent.size() && translucent[end].mesh == translucent[i].mesh &&
+                   translucent[end].mirrored == translucent[i].mirrored) {
+                ++end;
+            }
+            Draw(translucent[i].mesh, translucent[i].mirrored, first + i, end - i);
+            i = end;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    // Leave the state an overlay drawn after us expects to find.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace Engine

@@ -1,0 +1,123 @@
+#pragma once
+// Draws the loaded scenes as the main camera sees them: every enabled mesh renderer on an active
+// object, lit by one directional light with soft shadows, with the render settings' ambient
+// light and fog, over the camera's background colour.
+//
+// OpenGL 3.3 core; construct, render and destroy only while the window's context is current. One
+// instanced draw per primitive kind (and per winding, for objects mirrored by a negative scale);
+// translucent colours (alpha below 1) are drawn after the opaque ones, far to near, without
+// writing depth and without casting shadows.
+//
+// The projection is the camera's own (Camera::ProjectionMatrix(width / height) and ViewMatrix),
+// so a world point lands on the pixel that Camera::WorldToScreenPoint gives for the drawable size,
+// with and without a window.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+
+namespace Engine {
+
+class Camera;
+class ShaderProgram;
+
+struct DirectionalLight {
+    // The way the light travels (from the sun into the scene), world space; need not be unit.
+    glm::vec3 Direction{0.0f, -1.0f, 0.0f};
+    glm::vec3 Color{0.62f, 0.6f, 0.56f};
+    // How much of the direct light a shadow takes away (0 none, 1 all).
+    float ShadowStrength = 0.55f;
+
+    // A sun high behind the default camera's right shoulder: sides and tops read apart, and
+    // shadows fall away from the viewer.
+    static DirectionalLight Sun();
+};
+
+struct RendererSettings {
+    bool Shadows = true;
+    int ShadowMapSize = 1024;
+    // Shadows cover the view up to this distance from the camera.
+    float ShadowDistance = 45.0f;
+};
+
+struct RenderStats {
+    int DrawCalls = 0;
+    int Instances = 0;
+    bool HadCamera = false;
+};
+
+class Renderer {
+public:
+    // Throws std::runtime_error when the shaders do not build on this GL.
+    explicit Renderer(RendererSettings settings = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    DirectionalLight Light = DirectionalLight::Sun();
+
+    // Draws into the default framebuffer of `drawableSize` pixels. Without a main camera it only
+    // clears to black. Needs a current runtime.
+    void Render(const glm::ivec2& drawableSize);
+    const RenderStats& LastFrame() const { return stats; }
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        glm::vec3 size;
+        glm::vec4 color;
+    };
+    static_assert(sizeof(Instance) == 32 * sizeof(float), "instances are uploaded as packed floats");
+
+    // The instances of one mesh kind and winding; casters first, so the shadow pass draws a prefix.
+    struct Batch {
+        PrimitiveMesh mesh = PrimitiveMesh::Box;
+        bool mirrored = false;
+        std::vector<Instance> casters;
+        std::vector<Instance> others;
+        size_t first = 0;  // position in the frame's instance buffer
+    };
+    struct Translucent {
+        PrimitiveMesh mesh;
+        bool mirrored;
+        float depth;
+        Instance instance;
+    };
+    struct GpuMesh {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+    };
+
+    void Gather(const Camera& camera);
+    void Upload();
+    void DrawShadowMap(const Camera& camera, float aspect);
+    void BindInstances(const GpuMesh& mesh, size_t first) const;
+    void Draw(PrimitiveMesh mesh, bool mirrored, size_t first, size_t count);
+
+    RendererSettings settings;
+    std::unique_ptr<ShaderProgram> sceneProgram;
+    std::unique_ptr<ShaderProgram> shadowProgram;
+    std::array<GpuMesh, PrimitiveMeshCount> meshes{};
+    unsigned instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    unsigned shadowTexture = 0;
+    unsigned shadowFramebuffer = 0;
+    glm::mat4 lightMatrix{1.0f};
+    float shadowTexelMetres = 0.0f;
+    bool shadowsDrawn = false;
+
+    std::array<Batch, 2 * PrimitiveMeshCount> batches;
+    std::vector<Translucent> translucent;
+    std::vector<Instance> uploads;
+    RenderStats stats;
+};
+
+}  // namespace Engine

@@ -1,0 +1,161 @@
+#include "platform/render/Shaders.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <GL/glew.h>
+
+namespace Engine {
+
+namespace {
+
+// Shared by both scene programs so the shadow caster stands exactly where it is drawn.
+#define OVERHEAD_PLACE_VERTEX                                                                   \
+    "layout(location = 0) in vec3 aPosition;\n"                                                 \
+    "layout(location = 1) in vec3 aNormal;\n"                                                   \
+    "layout(location = 2) in float aCap;\n"                                                     \
+    "layout(location = 3) in mat4 iModel;\n"                                                    \
+    "layout(location = 7) in mat3 iNormalMatrix;\n"                                             \
+    "layout(location = 10) in vec3 iSize;\n"                                                    \
+    "layout(location = 11) in vec4 iColor;\n"                                                   \
+    "vec3 ShapeScale() {\n"                                                                     \
+    "    return mix(iSize, vec3(iSize.x, min(iSize.x, iSize.z), iSize.z), abs(aCap));\n"        \
+    "}\n"                                                                                       \
+    "vec4 WorldPosition(vec3 scale) {\n"                                                        \
+    "    vec3 local = aPosition * scale + vec3(0.0, aCap * max(0.0, iSize.y - scale.y) * 0.5, 0.0);\n" \
+    "    return iModel * vec4(local, 1.0);\n"                                                   \
+    "}\n"
+
+}  // namespace
+
+const std::string_view SceneVertexShader =
+    "#version 330 core\n" OVERHEAD_PLACE_VERTEX
+    "uniform mat4 uViewProjection;\n"
+    "uniform mat4 uView;\n"
+    "out vec3 vWorld;\n"
+    "out vec3 vNormal;\n"
+    "out vec4 vColor;\n"
+    "out float vDepth;\n"
+    "void main() {\n"
+    "    vec3 scale = ShapeScale();\n"
+    "    vec4 world = WorldPosition(scale);\n"
+    "    vWorld = world.xyz;\n"
+    "    vNormal = iNormalMatrix * (aNormal / max(abs(scale), vec3(1e-5)));\n"
+    "    vColor = iColor;\n"
+    "    vDepth = -(uView * world).z;\n"
+    "    gl_Position = uViewProjection * world;\n"
+    "}\n";
+
+// Half-Lambert diffuse keeps the unlit sides readable instead of black; the shadow only dims the
+// direct light, so shadowed colours stay the material's hue. Fog is linear in view depth.
+const std::string_view SceneFragmentShader =
+    "#version 330 core\n"
+    "in vec3 vWorld;\n"
+    "in vec3 vNormal;\n"
+    "in vec4 vColor;\n"
+    "in float vDepth;\n"
+    "uniform vec3 uToLight;\n"
+    "uniform vec3 uLightColor;\n"
+    "uniform vec3 uAmbient;\n"
+    "uniform vec3 uFogColor;\n"
+    "uniform vec3 uFog;\n"  // start, end, 1 when on
+    "uniform bool uShadows;\n"
+    "uniform sampler2DShadow uShadowMap;\n"
+    "uniform mat4 uLightMatrix;\n"
+    "uniform float uShadowTexel;\n"  // in shadow-map coordinates
+    "uniform float uNormalOffset;\n"  // one shadow-map texel in metres, against acne
+    "uniform float uShadowStrength;\n"
+    "out vec4 fragColor;\n"
+    "float Sunlit(vec3 normal, float facing) {\n"
+    "    if (!uShadows || facing <= 0.0) return 1.0;\n"
+    "    vec3 p = (uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
+    "    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;\n"
+    "    float depth = p.z - 0.002;\n"
+    "    float d = uShadowTexel * 0.75;\n"
+    "    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), depth))\n"
+    "              + texture(uShadowMap, vec3(p.xy + vec2(d, -d), depth))\n"
+    "              + texture(uShadowMap, vec3(p.xy + vec2(-d, d), depth))\n"
+    "              + texture(uShadowMap, vec3(p.xy + vec2(d, d), depth));\n"
+    "    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.2, facing));\n"
+    "}\n"
+    "void main() {\n"
+    "    vec3 normal = normalize(vNormal);\n"
+    "    float facing = dot(normal, uToLight);\n"
+    "    float halfLambert = facing * 0.5 + 0.5;\n"
+    "    float direct = halfLambert * halfLambert * (1.0 - uShadowStrength * (1.0 - Sunlit(normal, facing)));\n"
+    "    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct);\n"
+    "    if (uFog.z > 0.0) {\n"
+    "        float visible = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
+    "        color = mix(uFogColor, color, visible);\n"
+    "    }\n"
+    "    fragColor = vec4(color, vColor.a);\n"
+    "}\n";
+
+const std::string_view ShadowVertexShader =
+    "#version 330 core\n" OVERHEAD_PLACE_VERTEX
+    "uniform mat4 uLightMatrix;\n"
+    "void main() {\n"
+    "    gl_Position = uLightMatrix * WorldPosition(ShapeScale());\n"
+    "}\n";
+
+const std::string_view ShadowFragmentShader =
+    "#version 330 core\n"
+    "void main() {}\n";
+
+#undef OVERHEAD_PLACE_VERTEX
+
+namespace {
+
+GLuint Compile(GLenum stage, std::string_view source) {
+    const GLuint shader = glCreateShader(stage);
+    const GLchar* text = source.data();
+    const auto length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint logLength = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+    glGetShaderInfoLog(shader, logLength, nullptr, log.data());
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                             " shader does not compile: " + log.c_str());
+}
+
+}  // namespace
+
+ShaderProgram::ShaderProgram(std::string_view vertexSource, std::string_view fragmentSource) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return;
+    GLint logLength = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+    glGetProgramInfoLog(program, logLength, nullptr, log.data());
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("shader program does not link: ") + log.c_str());
+}
+
+ShaderProgram::~ShaderProgram() { glDeleteProgram(program); }
+
+void ShaderProgram::Use() const { glUseProgram(program); }
+
+int ShaderProgram::Uniform(const char* name) const { return glGetUniformLocation(program, name); }
+
+}  // namespace Engine

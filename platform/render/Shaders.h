@@ -1,0 +1,49 @@
+#pragma once
+// GLSL 3.30 programs of the renderer. Needs a current OpenGL 3.3 core context for every call.
+//
+// The scene programs read the per-vertex attributes of a primitive mesh (MeshVertexLayout) and
+// the per-instance attributes of one mesh renderer (InstanceLayout); the vertex placement rule is
+// the one of PlaceVertex in Meshes.h.
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+namespace MeshVertexLayout {
+inline constexpr unsigned Position = 0;  // vec3
+inline constexpr unsigned Normal = 1;    // vec3
+inline constexpr unsigned Cap = 2;       // float
+}  // namespace MeshVertexLayout
+
+namespace InstanceLayout {
+inline constexpr unsigned Model = 3;         // mat4, four locations
+inline constexpr unsigned NormalMatrix = 7;  // mat3, three locations
+inline constexpr unsigned Size = 10;         // vec3
+inline constexpr unsigned Color = 11;        // vec4
+}  // namespace InstanceLayout
+
+// Lit, fogged and shadowed colour of the scene's meshes.
+extern const std::string_view SceneVertexShader;
+extern const std::string_view SceneFragmentShader;
+// Depth only, from the light, for the shadow map.
+extern const std::string_view ShadowVertexShader;
+extern const std::string_view ShadowFragmentShader;
+
+class ShaderProgram {
+public:
+    // Throws std::runtime_error with the compiler's or linker's log.
+    ShaderProgram(std::string_view vertexSource, std::string_view fragmentSource);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const;
+    // −1 for a uniform the program does not use (the GL then ignores writes to it).
+    int Uniform(const char* name) const;
+
+private:
+    unsigned program = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,105 @@
+// `overhead validate` on the shipped content and on copies broken one rule at a time.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "Harness.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+void Write(const fs::path& file, const json& value) { std::ofstream(file) << value.dump(2); }
+
+struct Breakage {
+    const char* name;
+    const char* file;                      // relative to the content folder
+    std::function<void(json&)> edit;
+    const char* expected;                  // a piece of the printed problem
+};
+
+json& Component(json& scene, const std::string& object, const std::string& type) {
+    for (json& o : scene["objects"]) {
+        if (o["name"] != object) continue;
+        for (json& c : o["components"]) {
+            if (c["type"] == type) return c;
+        }
+    }
+    throw std::runtime_error("fixture: no " + type + " on " + object);
+}
+
+const Breakage breakages[] = {
+    {"MissingEventType", "scenes/Game.json",
+     [](json& s) { Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2); },
+     "scenes/Game.json:/objects/1/components/0/fields/events: GameLost is registered 0 times"},
+    {"DuplicateEventType", "scenes/Game.json",
+     [](json& s) {
+         auto& events = Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"];
+         events.push_back(events[0]);
+     },
+     "GameStart is registered 2 times"},
+    {"LevelLoadedNotTheLoaders", "scenes/Game.json",
+     [](json& s) {
+         Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"][4]["gameEvent"] =
+             "assets/channels/GameEnd";
+     },
+     "the LevelLoaded entry must name the level loader's channel"},
+    {"LevelSceneOutOfPlace", "project.json",
+     [](json& p) { std::swap(p["buildScenes"][1], p["buildScenes"][2]); },
+     "project.json:/buildScenes/1: level 1 needs the scene \"Level1\" at build position 1"},
+    {"EmptyChapter", "assets/levels/GameLevelSystem.json",
+     [](json& a) { a["fields"]["levels"].push_back({{"levels", json::array()}}); },
+     "assets/levels/GameLevelSystem.json:/fields/levels/2/levels: a chapter needs at least one level"},
+    {"ShortFogPalette", "assets/zones/Zoning.json", [](json& a) { a["fields"]["fogColors"].erase(2); },
+     "assets/zones/Zoning.json:/fields/fogColors"},
+    {"ZoneStepZero", "assets/zones/Zoning.json", [](json& a) { a["fields"]["levelIndexToChangeZone"] = 0; },
+     "assets/zones/Zoning.json:/fields/levelIndexToChangeZone"},
+    {"SecondMainPanel", "scenes/Game.json",
+     [](json& s) {
+         for (json& o : s["objects"]) {
+             if (o["name"] != "Canvas") continue;
+             json copy = o["children"][0];
+             copy["name"] = "SecondMainPanel";  // its references still name the first one
+             o["children"].push_back(copy);
+         }
+     },
+     "exactly one Main panel below it, found 2"},
+    {"UnknownField", "scenes/Game.json",
+     [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
+     "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
+};
+
+class BrokenContent : public ::testing::TestWithParam<Breakage> {};
+
+}  // namespace
+
+TEST(Validate, TheShippedContentIsValid) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"validate"}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_P(BrokenContent, IsRejectedAtTheFileAndPath) {
+    const Breakage& breakage = GetParam();
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    json document = Read(content / breakage.file);
+    breakage.edit(document);
+    Write(content / breakage.file, document);
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find(breakage.expected), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BrokenContent, ::testing::ValuesIn(breakages),
+                         [](const auto& info) { return std::string(info.param.name); });
