@@ -2,7 +2,11 @@
 
 #include "app/DebugKeys.h"
 #include "flow/FlowRules.h"
+#include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/ragdoll/RagdollTypes.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
@@ -18,6 +22,8 @@ namespace Overhead {
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterEngineTypes(registry);
     Engine::RegisterTweenTypes(registry);
+    Engine::RegisterPhysicsTypes(registry);
+    Engine::RegisterAnimationTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
@@ -25,6 +31,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPanelTypes(registry);
     GameAssets::Scripts::RegisterConfigTypes(registry);
     GameAssets::Scripts::RegisterPoolTypes(registry);
+    GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
+    GameAssets::Scripts::RegisterRagdollTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 

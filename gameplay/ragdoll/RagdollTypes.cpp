@@ -25,7 +25,8 @@ void CheckParts(Engine::ContentReview& review, const RagdollController& controll
             review.Problem(controller, member, "a ragdoll part must be set");
         } else if (!IsSelfOrDescendant(part->Owner(), controller.Owner())) {
             review.Problem(controller, member,
-                           "'" + part->Owner().Path() + "' is not part of the character '" + controller.Owner().Path() + "'");
+                           "'" + part->Owner().Path() + "' is not part of the character '" +
+                               controller.Owner().Path() + "'");
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "platform/animation/AnimationTypes.h"
 
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -50,22 +49,13 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
 
 ContentRule AnimatorControllersRule() {
     return [](ContentReview& review) {
-        std::set<ObjectId> checked;
-        auto check = [&](const SceneObject& root) {
-            root.VisitHierarchy(true, [&](const SceneObject& object) {
-                for (Animator* animator : object.GetComponents<Animator>()) {
-                    AnimatorController* controller = animator->Controller.Get();
-                    if (!controller || !checked.insert(controller->Id()).second) continue;
-                    try {
-                        controller->Validate();
-                    } catch (const std::invalid_argument& problem) {
-                        review.Problem(*controller, "", problem.what());
-                    }
-                }
-                return true;
-            });
-        };
-        review.ForEachBuiltRoot(check);
+        for (AnimatorController* controller : review.Assets().AllOfType<AnimatorController>()) {
+            try {
+                controller->Validate();
+            } catch (const std::invalid_argument& problem) {
+                review.Problem(*controller, "", problem.what());
+            }
+        }
     };
 }
 

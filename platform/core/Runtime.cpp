@@ -262,6 +262,10 @@ void Runtime::Finish(SceneLoad& load, Scene& scene) {
     trace.Record("scene_load", {{"scene", scene.Name()}, {"mode", ToString(load.mode)}});
     for (auto& listener : sceneLoadedListeners) Contain("scene loaded", [&] { listener(scene, load.mode); });
     for (auto& completion : load.completions) Contain("scene load completion", [&] { completion(scene); });
+    if (!startedUp) {
+        startedUp = true;
+        for (auto& hook : std::exchange(startupHooks, {})) Contain("start-up hook", hook);
+    }
 }
 
 void Runtime::Unload(Scene& scene) {

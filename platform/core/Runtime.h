@@ -123,6 +123,9 @@ public:
     void AddSceneLoadedListener(std::function<void(Scene&, LoadMode)> listener) {
         sceneLoadedListeners.push_back(std::move(listener));
     }
+    // Runs once, right after the first scene load of the run has completed (start-up work such as
+    // the log set-up). A hook added after that moment never runs.
+    void AddStartupHook(std::function<void()> hook) { startupHooks.push_back(std::move(hook)); }
 
     // --- objects
     // Deferred to the end of the frame; from now on the object's components get no more calls
@@ -236,6 +239,8 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
     std::vector<int> pendingUnloads;
     std::vector<std::function<void(Scene&, LoadMode)>> sceneLoadedListeners;
+    std::vector<std::function<void()>> startupHooks;
+    bool startedUp = false;
 
     std::vector<Ref<SceneObject>> objectsToDestroy;
     std::vector<Ref<Component>> componentsToDestroy;

@@ -149,3 +149,35 @@ TEST(References, ReadAbsentAfterDestructionAndThrowOnUse) {
     scene.CreateObject("Reuse");
     EXPECT_FALSE(ref);
 }
+
+TEST(Scenes, LoadsCompleteOnALaterFrameAndTheStartupHookRunsOnce) {
+    Runtime runtime;
+    std::vector<std::string> events;
+    runtime.RegisterScene("Game", [](Scene& s) { s.CreateObject("Root"); });
+    runtime.RegisterScene("Level1", [](Scene& s) { s.CreateObject("Ground"); });
+    runtime.AddStartupHook([&] { events.push_back("startup"); });
+    runtime.AddSceneLoadedListener([&](Scene& s, LoadMode mode) { events.push_back(s.Name() + ":" + std::string(ToString(mode))); });
+
+    runtime.LoadScene("Game", LoadMode::Single);
+    EXPECT_TRUE(events.empty());
+    runtime.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"Game:single", "startup"})) << "single-mode loads land at the end of the frame";
+
+    // Asked for inside a frame, an additive load arrives at the end of the next one.
+    std::shared_ptr<SceneLoad> additive;
+    runtime.GetScheduler().After(0.0, [&] { additive = runtime.LoadScene("Level1", LoadMode::Additive); });
+    runtime.RunFrame();
+    ASSERT_TRUE(additive);
+    EXPECT_FALSE(additive->IsDone());
+    runtime.RunFrame();
+    EXPECT_TRUE(additive->IsDone());
+    EXPECT_EQ(runtime.LoadedScenes().size(), 2u);
+
+    runtime.UnloadScene(runtime.BuildIndexOf("Level1"));
+    runtime.RunFrame();
+    EXPECT_EQ(runtime.GetSceneByName("Level1"), nullptr);
+    runtime.LoadScene("Game", LoadMode::Single);
+    runtime.RunFrame();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "startup"), 1);
+    EXPECT_THROW(runtime.LoadScene("Nowhere", LoadMode::Single), std::invalid_argument);
+}
