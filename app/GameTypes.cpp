@@ -41,6 +41,8 @@ std::vector<Engine::ContentRule> GameContentRules() {
     for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
+    rules.push_back(GameAssets::Scripts::RagdollArraysRule());
+    rules.push_back(Engine::AnimatorControllersRule());
     return rules;
 }
 

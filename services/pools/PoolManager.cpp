@@ -40,7 +40,7 @@ void PoolManager::OnCreate() {
 
 SceneObject& PoolManager::AddCopy(const Pool& pool, std::vector<Ref<SceneObject>>& list, SceneObject& holder) {
     SceneObject& copy = Engine::Runtime::Current().Service<Engine::TemplateLibrary>().Instantiate(
-        pool.Template, holder.GetScene(), &Owner());
+        pool.Template, holder.GetScene(), &holder);
     copy.SetActive(false);
     copy.SetParent(&Owner(), true);
     list.emplace_back(copy);
@@ -104,7 +104,7 @@ void PoolManager::ReturnToPool(SceneObject& object, float duration) {
         [target, home, self, handedOutAt] {
             // Gone with a parent it was handed out under: nothing is left to hand back.
             if (!target) return;
-            
+            if (self && self->HandOutsOf(target.Id()) != handedOutAt) return;
             // Off before the move, so a copy under a switched-off parent does not start on its
             // way home.
             target->SetActive(false);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "gameplay/animation/CharacterAnimatorController.h"
 #include "gameplay/ragdoll/RagdollController.h"
@@ -70,7 +69,8 @@ struct Character {
     Collider* HitAcrossChest() {
         const glm::vec3 chest = root->GetTransform().TransformPoint({0, 1.6f, 0});
         const glm::vec3 side = root->GetTransform().Right();
-        auto hit = physics.Raycast(chest + side * 3.0f, -side, 6.0f, PhysicsWorld::AllLayers, TriggerHits::Collide);
+        auto hit =
+            physics.Raycast(chest + side * 3.0f, -side, 6.0f, PhysicsWorld::AllLayers, TriggerHits::Collide);
         return hit ? hit->Collider.Get() : nullptr;
     }
     std::vector<glm::quat> BoneRotations() const {
@@ -158,7 +158,8 @@ TEST(RagdollController, EveryWakeUpKnocksEachPartBackwardsByTheSameImpulse) {
             c.ragdoll->WakeUp();
             const auto after = velocities();
             for (size_t i = 0; i < c.bodies.size(); ++i) {
-                const glm::vec3 expected = facing.backwards * (RagdollController::KnockBackImpulse / c.bodies[i]->Mass());
+                const glm::vec3 expected =
+                    facing.backwards * (RagdollController::KnockBackImpulse / c.bodies[i]->Mass());
                 const glm::vec3 change = after[i] - before[i];
                 EXPECT_NEAR(change.x, expected.x, 1e-3f) << c.bodies[i]->Owner().Name();
                 EXPECT_NEAR(change.y, expected.y, 1e-3f) << c.bodies[i]->Owner().Name();
