@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DebugKeys.h"
+#include "app/EngineModules.h"
 #include "app/GameTypes.h"
 #include "app/InputScript.h"
 #include "app/Narrator.h"
@@ -76,6 +77,7 @@ int RunGame(const Options& options) {
         std::cout << "Content is valid: " << runtime.BuildSceneCount() << " scenes.\n";
         return ExitDone;
     }
+    const EngineModules modules(runtime);
 
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {

@@ -3,10 +3,13 @@
 #include "app/DebugKeys.h"
 #include "flow/FlowRules.h"
 #include "gameplay/animation/AnimationTypes.h"
+#include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "services/pools/PoolRules.h"
 #include "services/pools/PoolTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
@@ -24,6 +27,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterTweenTypes(registry);
     Engine::RegisterPhysicsTypes(registry);
     Engine::RegisterAnimationTypes(registry);
+    Engine::RegisterNavigationTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
@@ -43,6 +47,8 @@ std::vector<Engine::ContentRule> GameContentRules() {
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
     rules.push_back(Engine::AnimatorControllersRule());
+    rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
+    rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
     return rules;
 }
 

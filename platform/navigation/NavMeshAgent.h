@@ -15,8 +15,9 @@
 //
 // A destination anywhere is accepted while there is a mesh: the agent heads for the mesh point
 // nearest to it and, when that cannot be reached, parks at the reachable point nearest to it.
-// The agent has arrived once it is within StoppingDistance (or 5 cm) of where it heads; it
-// then brakes and keeps that destination until a new one is set.
+// The agent brakes at its acceleration so as to come to rest within StoppingDistance (or 5 cm)
+// of where it heads, or has come to rest within its radius of a heading on the mesh's edge; it
+// has then arrived, and keeps that destination until a new one is set.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -99,6 +99,10 @@ private:
     // `anywhere`: search the whole mesh; otherwise only near the point (within about an agent's
     // height), as for seating an agent where it stands.
     std::optional<MeshPoint> Sample(const glm::vec3& point, bool anywhere) const;
+    // The nearest point at least `clearance` from the mesh's edges, found by sliding over the
+    // mesh (or as near as the mesh allows in a passage narrower than that). Detour's avoidance
+    // keeps an agent its radius off the edges, so a heading nearer than that is never reached.
+    MeshPoint KeepOffEdges(const MeshPoint& point, float clearance) const;
     // An invalid handle when the crowd is full or there is no mesh.
     NavAgentHandle AddAgent(const MeshPoint& at, const NavMeshAgent& agent);
     // Removes the agent if the handle is still valid, and resets the handle.

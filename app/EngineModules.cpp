@@ -1,0 +1,23 @@
+#include "app/EngineModules.h"
+
+#include "platform/animation/AnimatorSystem.h"
+#include "platform/content/ProjectSettings.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/tween/TweenRunner.h"
+
+namespace Overhead {
+
+EngineModules::EngineModules(Engine::Runtime& runtime) {
+    runtime.Service<Engine::Input>();
+    physics = std::make_unique<Engine::PhysicsWorld>(runtime);
+    const Engine::ProjectSettings& settings = runtime.Service<Engine::ProjectSettings>();
+    for (int a = 0; a < 32; ++a) {
+        for (int b = a; b < 32; ++b) physics->SetLayersCollide(a, b, settings.LayersCollide(a, b));
+    }
+    Engine::TweenRunner::Install(runtime);
+    Engine::Navigation::Install(runtime);
+    Engine::AnimatorSystem::Install(runtime);
+}
+
+}  // namespace Overhead

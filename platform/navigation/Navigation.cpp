@@ -1,0 +1,294 @@
+#include "platform/navigation/Navigation.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Errors.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+
+namespace Engine {
+
+namespace {
+
+// The crowd sizes its neighbour grid by this; agents ask for a radius up to it.
+constexpr float CrowdMaxAgentRadius = 1.0f;
+constexpr int QueryMaxNodes = 2048;
+
+bool HoldsSurface(const Scene& scene) {
+    for (const SceneObject* root : scene.RootObjects()) {
+        for (const NavMeshSurface* surface : root->GetComponentsInChildren<NavMeshSurface>()) {
+            if (surface->Enabled()) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Scene*> ScenesToBake() {
+    std::vector<Scene*> result;
+    for (Scene* scene : Runtime::Current().LoadedScenes()) {
+        if (!scene->IsUnloading()) result.push_back(scene);
+    }
+    return result;
+}
+
+dtCrowdAgentParams ToCrowdParams(const NavMeshAgent& agent) {
+    dtCrowdAgentParams params{};
+    params.radius = std::clamp(agent.Radius(), 0.0f, CrowdMaxAgentRadius);
+    params.height = std::max(agent.Height(), 0.01f);
+    params.maxAcceleration = std::max(agent.Acceleration(), 0.0f);
+    params.maxSpeed = std::max(agent.Speed(), 0.0f);
+    params.collisionQueryRange = std::max(params.radius, 0.1f) * 12.0f;
+    params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.0f;
+    params.separationWeight = 2.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    return params;
+}
+
+}  // namespace
+
+void Navigation::CrowdDeleter::operator()(dtCrowd* value) const { dtFreeCrowd(value); }
+void Navigation::QueryDeleter::operator()(dtNavMeshQuery* value) const { dtFreeNavMeshQuery(value); }
+
+Navigation& Navigation::Install(Runtime& runtime) { return runtime.Service<Navigation>(); }
+
+Navigation::Navigation() = default;
+
+Navigation::~Navigation() {
+    // Agents outliving the module (a runtime torn down out of order) must not reach it.
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        if (NavMeshAgent* agent = ref.Get()) {
+            agent->navigation = nullptr;
+            agent->handle = {};
+        }
+    }
+}
+
+int Navigation::PolygonCount() const {
+    if (!mesh) return 0;
+    const dtNavMesh& constMesh = *mesh;
+    int count = 0;
+    for (int i = 0; i < constMesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = constMesh.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
+
+void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
+    // Every place in the old crowd is let go; agents are seated again on the next update.
+    for (uint32_t& generation : generations) ++generation;
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
+    }
+    crowd.reset();
+    query.reset();
+    mesh.reset();
+    bakedScenes.clear();
+
+    for (const Scene* scene : scenes) {
+        if (HoldsSurface(*scene)) bakedScenes.push_back(scene->Id());
+    }
+    NavMeshPtr baked = BuildNavMesh(GatherNavGeometry(scenes), settings);
+    if (!baked) return;
+
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> newQuery(dtAllocNavMeshQuery());
+    if (!newQuery || dtStatusFailed(newQuery->init(baked.get(), QueryMaxNodes))) {
+        throw std::runtime_error("Navigation mesh query could not be set up");
+    }
+    std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd(dtAllocCrowd());
+    const int maxAgents = std::max(settings.MaxAgents, 1);
+    if (!newCrowd || !newCrowd->init(maxAgents, CrowdMaxAgentRadius, baked.get())) {
+        throw std::runtime_error("Navigation crowd could not be set up");
+    }
+    // Medium quality avoidance: adaptive sampling, two rings, two levels. A one-second horizon:
+    // with Detour's 2.5 s, an agent walking straight at the mesh's edge (to park by it, say)
+    // slows and weaves for metres before it gets there.
+    dtObstacleAvoidanceParams avoidance = *newCrowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    avoidance.horizTime = 1.0f;
+    newCrowd->setObstacleAvoidanceParams(0, &avoidance);
+
+    // Slots beyond the old crowd were never handed out, so they may start anywhere.
+    if (generations.size() < static_cast<size_t>(maxAgents)) generations.resize(static_cast<size_t>(maxAgents), 1);
+
+    const dtNavMesh& constMesh = *baked;
+    const dtMeshHeader* header = constMesh.getTile(0)->header;
+    meshMin = {header->bmin[0], header->bmin[1], header->bmin[2]};
+    meshMax = {header->bmax[0], header->bmax[1], header->bmax[2]};
+    mesh = std::move(baked);
+    query = std::move(newQuery);
+    crowd = std::move(newCrowd);
+}
+
+std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, bool anywhere) const {
+    if (!query) return std::nullopt;
+    glm::vec3 extents(2.0f, settings.AgentHeight, 2.0f);
+    if (anywhere) {
+        // A box around the point that reaches every corner of the mesh.
+        extents = glm::max(glm::abs(point - meshMin), glm::abs(point - meshMax)) + glm::vec3(1.0f);
+    }
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    dtPolyRef poly = 0;
+    float nearest[3];
+    const dtStatus status = query->findNearestPoly(&point.x, &extents.x, filter, &poly, nearest);
+    if (dtStatusFailed(status) || poly == 0) return std::nullopt;
+    return MeshPoint{{nearest[0], nearest[1], nearest[2]}, poly};
+}
+
+Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float clearance) const {
+    if (!query || clearance <= 0.0f || point.Poly == 0) return point;
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    MeshPoint result = point;
+    // Two pushes settle a point near one edge or in a corner.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const dtPolyRef poly = static_cast<dtPolyRef>(result.Poly);
+        float distance = 0.0f;
+        float hit[3];
+        float normal[3];
+        if (dtStatusFailed(query->findDistanceToWall(poly, &result.Point.x, clearance, filter, &distance, hit, normal))) {
+            break;
+        }
+        if (distance >= clearance - 1e-3f) break;
+        glm::vec3 away(normal[0], 0.0f, normal[2]);
+        if (distance < 1e-3f) {
+            // On the edge itself the wall gives no direction: head for the polygon's middle.
+            const dtMeshTile* tile = nullptr;
+            const dtPoly* shape = nullptr;
+            mesh->getTileAndPolyByRefUnsafe(poly, &tile, &shape);
+            glm::vec3 middle(0.0f);
+            for (int v = 0; v < shape->vertCount; ++v) middle += glm::vec3(tile->verts[shape->verts[v] * 3], 0.0f, tile->verts[shape->verts[v] * 3 + 2]);
+            middle /= static_cast<float>(std::max<int>(shape->vertCount, 1));
+            away = middle - glm::vec3(result.Point.x, 0.0f, result.Point.z);
+        }
+        if (glm::length(away) < 1e-6f) break;
+        const glm::vec3 goal = result.Point + glm::normalize(away) * (clearance - distance);
+        constexpr int MaxVisited = 16;
+        dtPolyRef visited[MaxVisited];
+        int visitedCount = 0;
+        float moved[3];
+        if (dtStatusFailed(query->moveAlongSurface(poly, &result.Point.x, &goal.x, filter, moved, visited, &visitedCount,
+                                                   MaxVisited)) ||
+            visitedCount == 0) {
+            break;
+        }
+        result.Poly = visited[visitedCount - 1];
+        float height = moved[1];
+        query->getPolyHeight(visited[visitedCount - 1], moved, &height);
+        result.Point = {moved[0], height, moved[2]};
+    }
+    return result;
+}
+
+std::optional<glm::vec3> Navigation::NearestPoint(const glm::vec3& point) const {
+    if (auto sample = Sample(point, true)) return sample->Point;
+    return std::nullopt;
+}
+
+const dtCrowdAgent* Navigation::CrowdAgent(NavAgentHandle handle) const {
+    if (!crowd || handle.Slot < 0 || handle.Slot >= static_cast<int>(generations.size())) return nullptr;
+    if (generations[static_cast<size_t>(handle.Slot)] != handle.Generation) return nullptr;
+    const dtCrowdAgent* agent = crowd->getAgent(handle.Slot);
+    return agent && agent->active ? agent : nullptr;
+}
+
+std::optional<glm::vec3> Navigation::AgentPosition(NavAgentHandle handle) const {
+    const dtCrowdAgent* agent = CrowdAgent(handle);
+    if (!agent) return std::nullopt;
+    return glm::vec3(agent->npos[0], agent->npos[1], agent->npos[2]);
+}
+
+int Navigation::CrowdAgentCount() const {
+    if (!crowd) return 0;
+    int count = 0;
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        if (crowd->getAgent(i)->active) ++count;
+    }
+    return count;
+}
+
+NavAgentHandle Navigation::AddAgent(const MeshPoint& at, const NavMeshAgent& agent) {
+    if (!crowd) return {};
+    const dtCrowdAgentParams params = ToCrowdParams(agent);
+    const int slot = crowd->addAgent(&at.Point.x, &params);
+    if (slot < 0) return {};
+    return {slot, generations[static_cast<size_t>(slot)]};
+}
+
+void Navigation::RemoveAgent(NavAgentHandle& handle) {
+    if (CrowdAgent(handle)) {
+        crowd->removeAgent(handle.Slot);
+        ++generations[static_cast<size_t>(handle.Slot)];
+    }
+    handle = {};
+}
+
+void Navigation::UpdateParameters(NavAgentHandle handle, const NavMeshAgent& agent) {
+    if (!CrowdAgent(handle)) return;
+    const dtCrowdAgentParams params = ToCrowdParams(agent);
+    crowd->updateAgentParameters(handle.Slot, &params);
+}
+
+void Navigation::RequestMove(NavAgentHandle handle, const MeshPoint& target) {
+    if (!CrowdAgent(handle)) return;
+    crowd->requestMoveTarget(handle.Slot, static_cast<dtPolyRef>(target.Poly), &target.Point.x);
+}
+
+void Navigation::ResetMove(NavAgentHandle handle, bool halt) {
+    if (!CrowdAgent(handle)) return;
+    crowd->resetMoveTarget(handle.Slot);
+    if (halt) {
+        dtCrowdAgent* agent = crowd->getEditableAgent(handle.Slot);
+        dtVset(agent->vel, 0, 0, 0);
+        dtVset(agent->nvel, 0, 0, 0);
+        dtVset(agent->dvel, 0, 0, 0);
+    }
+}
+
+void Navigation::Register(NavMeshAgent& agent) {
+    const Ref<NavMeshAgent> ref(agent);
+    if (std::find(agents.begin(), agents.end(), ref) == agents.end()) agents.push_back(ref);
+}
+
+void Navigation::Unregister(NavMeshAgent& agent) { std::erase(agents, Ref<NavMeshAgent>(agent)); }
+
+void Navigation::OnUpdate(float deltaTime) {
+    std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
+    // By index, on a snapshot: an error report could in principle reach code that enables or
+    // disables an agent.
+    const std::vector<Ref<NavMeshAgent>> order = agents;
+    for (const Ref<NavMeshAgent>& ref : order) {
+        NavMeshAgent* agent = ref.Get();
+        if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
+    }
+    if (!crowd) return;
+    crowd->update(deltaTime, nullptr);
+    for (const Ref<NavMeshAgent>& ref : order) {
+        NavMeshAgent* agent = ref.Get();
+        if (agent && agent->navigation == this) {
+            Contain("navigation agent", [&] { agent->AfterCrowdUpdate(deltaTime); });
+        }
+    }
+}
+
+void Navigation::OnSceneLoaded(Scene& scene) {
+    if (HoldsSurface(scene)) Rebuild();
+}
+
+void Navigation::OnSceneUnloading(Scene& scene) {
+    if (std::find(bakedScenes.begin(), bakedScenes.end(), scene.Id()) != bakedScenes.end()) Rebuild();
+}
+
+}  // namespace Engine
