@@ -4,6 +4,7 @@
 #include "platform/content/ProjectSettings.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/PointerRaycaster.h"
 #include "platform/tween/TweenRunner.h"
 
 namespace Overhead {
@@ -18,6 +19,7 @@ EngineModules::EngineModules(Engine::Runtime& runtime) {
     Engine::TweenRunner::Install(runtime);
     Engine::Navigation::Install(runtime);
     Engine::AnimatorSystem::Install(runtime);
+    runtime.Service<Engine::PointerRaycaster>();
 }
 
 }  // namespace Overhead

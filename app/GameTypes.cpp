@@ -7,6 +7,7 @@
 #include "gameplay/config/ConfigTypes.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterPhysicsTypes(registry);
     Engine::RegisterAnimationTypes(registry);
     Engine::RegisterNavigationTypes(registry);
+    Engine::RegisterAudioTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);

@@ -109,4 +109,12 @@ void Audio::Stop(ObjectId owner, int channel) {
 
 bool Audio::IsPlaying(ObjectId owner, int channel) const { return Owns(owner, channel); }
 
+float Audio::AudibleVolume(ObjectId owner) const {
+    int loudest = 0;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (Owns(owner, channel)) loudest = std::max(loudest, Mix_Volume(channel, -1));
+    }
+    return static_cast<float>(loudest) / MIX_MAX_VOLUME;
+}
+
 }  // namespace Engine

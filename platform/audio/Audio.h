@@ -62,6 +62,8 @@ public:
     // Stops `channel` if `owner` still plays on it; every channel of `owner` when channel is -1.
     void Stop(ObjectId owner, int channel = -1);
     bool IsPlaying(ObjectId owner, int channel) const;
+    // The loudest volume (0…1) among the channels `owner` plays; 0 when it plays none.
+    float AudibleVolume(ObjectId owner) const;
 
 private:
     enum class State { Closed, Open, Silent };

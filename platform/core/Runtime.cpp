@@ -22,6 +22,7 @@ Runtime::~Runtime() {
     assets.Clear();
     modules.clear();
     // Services go last, newest first: later ones may stand on earlier ones.
+    shuttingDown = true;
     while (!services.empty()) services.pop_back();
     current = nullptr;
 }

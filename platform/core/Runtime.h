@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ public:
         return *current;
     }
     static bool Exists() { return current != nullptr; }
+    // True while the runtime is being destroyed: services must not be looked up any more.
+    bool IsShuttingDown() const { return shuttingDown; }
 
     // --- frames
     // Runs one frame of `deltaTime` seconds (headless callers pass nothing: 1/60 s).
@@ -186,6 +189,7 @@ public:
     // use and owned by the runtime. A service that is also a RuntimeModule joins the frame.
     template <typename T>
     T& Service() {
+        if (shuttingDown) throw std::logic_error("Services are gone while the runtime shuts down");
         const std::type_index key(typeid(T));
         for (auto& [type, service] : services) {
             if (type == key) return *static_cast<T*>(service.get());
@@ -199,6 +203,7 @@ public:
 
 private:
     static inline Runtime* current = nullptr;
+    bool shuttingDown = false;
     [[noreturn]] static void NoRuntime();
 
     struct BuildScene {

@@ -1,0 +1,490 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Pixel sizes the font is baked at; text is drawn from the smallest that is at least as large
+// (downscaled glyphs stay sharp; only text above the largest is upscaled).
+constexpr std::array<float, 4> BakedSizes{24.0f, 48.0f, 96.0f, 160.0f};
+// A slider without an image on its object fills with the game's accent yellow.
+constexpr glm::vec4 DefaultFill{1.0f, 0.78f, 0.2f, 1.0f};
+
+ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
+    const glm::vec4 v = glm::clamp(glm::vec4(c.r, c.g, c.b, c.a * alpha), 0.0f, 1.0f);
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(v.r, v.g, v.b, v.a));
+}
+
+glm::vec4 Darker(const glm::vec4& c, float factor) { return {glm::vec3(c) * factor, c.a}; }
+glm::vec4 Lighter(const glm::vec4& c, float amount) { return {glm::vec3(c) + (1.0f - glm::vec3(c)) * amount, c.a}; }
+glm::vec4 Greyed(const glm::vec4& c) {
+    const float grey = glm::dot(glm::vec3(c), glm::vec3(0.3f, 0.59f, 0.11f));
+    return {glm::mix(glm::vec3(c), glm::vec3(grey), 0.75f) * 0.85f, c.a};
+}
+float Luminance(const glm::vec4& c) { return glm::dot(glm::vec3(c), glm::vec3(0.3f, 0.59f, 0.11f)); }
+
+// Where a widget's screen-unit points go: the canvas placement and the scales of the objects
+// above it (each scaling about its own pivot), as p * scale + offset.
+struct Placement {
+    glm::vec2 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    float alpha = 1.0f;
+
+    glm::vec2 Apply(const glm::vec2& p) const { return p * scale + offset; }
+    Rect Apply(const Rect& r) const {
+        const glm::vec2 a = Apply(r.Min);
+        const glm::vec2 b = Apply(r.Max);
+        return {glm::min(a, b), glm::max(a, b)};
+    }
+    float Uniform() const { return std::min(std::abs(scale.x), std::abs(scale.y)); }
+};
+
+// A rectangle in ImGui's pixel space: top-left origin, +Y down.
+struct PixelRect {
+    ImVec2 min;
+    ImVec2 max;
+    float Width() const { return max.x - min.x; }
+    float Height() const { return max.y - min.y; }
+    PixelRect Offset(float dx, float dy) const { return {{min.x + dx, min.y + dy}, {max.x + dx, max.y + dy}}; }
+};
+
+}  // namespace
+
+struct UiRenderer::State {
+    SDL_Window* window = nullptr;
+    ImGuiContext* context = nullptr;
+    std::vector<std::pair<float, ImFont*>> fonts;  // by baked pixel size, ascending
+    bool textureDataFreed = false;
+    Uint64 lastCounter = 0;
+    std::optional<glm::vec2> mouse;  // in screen units, while over the window
+
+    // Per frame.
+    ImDrawList* list = nullptr;
+    glm::vec2 drawable{0.0f};
+    glm::vec2 pixelsPerUnit{1.0f};
+    float unitScale = 1.0f;  // pixels per unit for sizes: the shorter side's factor
+    std::vector<Finger> fingers;
+
+    ImVec2 ToPixels(const glm::vec2& p) const {
+        return {p.x * pixelsPerUnit.x, drawable.y - p.y * pixelsPerUnit.y};
+    }
+    PixelRect ToPixels(const Rect& r) const {
+        const ImVec2 topLeft = ToPixels(glm::vec2(r.Min.x, r.Max.y));
+        const ImVec2 bottomRight = ToPixels(glm::vec2(r.Max.x, r.Min.y));
+        return {topLeft, bottomRight};
+    }
+
+    ImFont* FontFor(float pixelSize) const {
+        for (const auto& [size, font] : fonts) {
+            if (size >= pixelSize) return font;
+        }
+        return fonts.back().second;
+    }
+
+    void DrawCanvas(const Canvas& canvas, const glm::vec2& origin);
+    void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect, Placement placement);
+    void DrawImage(const Image& image, const Button* button, const Rect& rect, const Placement& placement);
+    void DrawSlider(const Slider& slider, const Image* image, const Rect& rect, const Placement& placement);
+    void DrawLabel(const TextLabel& label, const Rect& rect, const Placement& placement);
+    void DrawJoystick(const Joystick& joystick);
+    bool IsPressed(const Rect& rect) const;
+};
+
+UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::make_unique<State>()) {
+    state->window = window;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    state->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(state->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+
+    if (std::filesystem::exists(FontFile)) {
+        for (const float size : BakedSizes) {
+            ImFontConfig config;
+            // Oversampling only pays off for small glyphs; large ones would just bloat the atlas.
+            config.OversampleH = size < 40.0f ? 2 : 1;
+            config.OversampleV = 1;
+            state->fonts.emplace_back(size, io.Fonts->AddFontFromFileTTF(FontFile, size, &config));
+        }
+    } else {
+        Log::Warning(std::string("UI font '") + FontFile + "' is missing; labels use ImGui's built-in font");
+        state->fonts.emplace_back(13.0f, io.Fonts->AddFontDefault());
+    }
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    state->lastCounter = SDL_GetPerformanceCounter();
+    ImGui::SetCurrentContext(previous ? previous : state->context);
+}
+
+UiRenderer::~UiRenderer() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(state->context);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(state->context);
+    ImGui::SetCurrentContext(previous != state->context ? previous : nullptr);
+}
+
+void UiRenderer::ProcessEvent(const SDL_Event& event) {
+    int width = 0;
+    int height = 0;
+    if (state->window) SDL_GetWindowSize(state->window, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const auto toUnits = [&](int x, int y) {
+        return glm::vec2(static_cast<float>(x) / static_cast<float>(width) * Canvas::ReferenceResolution.x,
+                         (1.0f - static_cast<float>(y) / static_cast<float>(height)) * Canvas::ReferenceResolution.y);
+    };
+    if (event.type == SDL_MOUSEMOTION) {
+        state->mouse = toUnits(event.motion.x, event.motion.y);
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        state->mouse.reset();
+    }
+}
+
+void UiRenderer::Draw(const glm::ivec2& drawableSize) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0 || !Runtime::Exists()) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(state->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - state->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    io.DeltaTime = static_cast<float>(std::clamp(elapsed, 1e-4, 0.25));
+    state->lastCounter = now;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    state->list = ImGui::GetBackgroundDrawList();
+    state->drawable = glm::vec2(drawableSize);
+    state->pixelsPerUnit = state->drawable / Canvas::ReferenceResolution;
+    state->unitScale = std::min(state->pixelsPerUnit.x, state->pixelsPerUnit.y);
+    state->fingers = Input::Current().Fingers();
+
+    Runtime& runtime = Runtime::Current();
+    const std::vector<Canvas*> canvases = runtime.FindAll<Canvas>(false);
+    if (Camera* camera = Camera::Main()) {
+        for (const Canvas* canvas : canvases) {
+            if (canvas->RenderMode != CanvasRenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
+            const glm::vec3 projected = camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
+            if (projected.z < camera->NearClip) continue;  // behind the camera
+            const glm::vec2 centre = glm::vec2(projected) / state->pixelsPerUnit;
+            state->DrawCanvas(*canvas, centre - canvas->Size() * 0.5f);
+        }
+    }
+    for (const Canvas* canvas : canvases) {
+        // A canvas nested in another is drawn with its parent's widgets.
+        const SceneObject* parent = canvas->Owner().Parent();
+        if (canvas->RenderMode != CanvasRenderMode::ScreenSpace || !canvas->IsActiveAndEnabled() ||
+            (parent && Canvas::Of(*parent))) {
+            continue;
+        }
+        state->DrawCanvas(*canvas, glm::vec2(0.0f));
+    }
+    for (const Joystick* joystick : runtime.FindAll<Joystick>(false)) {
+        if (joystick->IsActiveAndEnabled() && joystick->IsHeld()) state->DrawJoystick(*joystick);
+    }
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!state->textureDataFreed) {
+        // The atlas lives on the GPU now; its CPU copy is several megabytes.
+        io.Fonts->ClearTexData();
+        state->textureDataFreed = true;
+    }
+    state->list = nullptr;
+    ImGui::SetCurrentContext(previous ? previous : state->context);
+}
+
+void UiRenderer::State::DrawCanvas(const Canvas& canvas, const glm::vec2& origin) {
+    Placement placement;
+    placement.offset = origin;
+    // Groups above the canvas count too; the canvas's own are counted by DrawObject.
+    const SceneObject* parent = canvas.Owner().Parent();
+    placement.alpha = parent ? CanvasGroup::EffectiveAlpha(*parent) : 1.0f;
+    DrawObject(canvas.Owner(), canvas, Rect{{0.0f, 0.0f}, canvas.Size()}, placement);
+}
+
+void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect,
+                                   Placement placement) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (group->Enabled()) placement.alpha *= group->Alpha();
+    }
+    // An invisible group hides everything below it.
+    if (placement.alpha <= 0.001f) return;
+
+    // A widget without a UiRect fills its parent's rectangle; the canvas object fills the canvas.
+    Rect rect = parentRect;
+    const UiRect* layout = object.GetComponent<UiRect>();
+    if (object.GetComponent<Canvas>() == &canvas) {
+        rect = Rect{{0.0f, 0.0f}, canvas.Size()};
+    } else if (layout) {
+        rect = layout->ScreenRect(canvas.Size());
+    }
+    const glm::vec3 scale = object.GetTransform().LocalScale();
+    if (scale.x != 1.0f || scale.y != 1.0f) {
+        const glm::vec2 pivot = rect.Min + rect.Size() * (layout ? layout->Pivot : glm::vec2(0.5f));
+        const glm::vec2 s(scale.x, scale.y);
+        placement.offset += pivot * (1.0f - s) * placement.scale;
+        placement.scale *= s;
+    }
+    if (placement.scale.x == 0.0f || placement.scale.y == 0.0f) return;
+
+    const Image* image = nullptr;
+    const Slider* slider = nullptr;
+    const Button* button = nullptr;
+    std::vector<const TextLabel*> labels;
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled() || component->IsDestroyPending()) continue;
+        if (auto* i = dynamic_cast<const Image*>(component.get())) image = image ? image : i;
+        if (auto* s = dynamic_cast<const Slider*>(component.get())) slider = slider ? slider : s;
+        if (auto* b = dynamic_cast<const Button*>(component.get())) button = button ? button : b;
+        if (auto* l = dynamic_cast<const TextLabel*>(component.get())) labels.push_back(l);
+    }
+    // A slider takes its object's image as its fill colour.
+    if (slider) {
+        DrawSlider(*slider, image, rect, placement);
+    } else if (image) {
+        DrawImage(*image, button, rect, placement);
+    }
+    for (const TextLabel* label : labels) DrawLabel(*label, rect, placement);
+
+    for (const SceneObject* child : object.Children()) DrawObject(*child, canvas, rect, placement);
+}
+
+bool UiRenderer::State::IsPressed(const Rect& rect) const {
+    for (const Finger& finger : fingers) {
+        if (!finger.Up && rect.Contains(finger.ScreenPosition) && rect.Contains(finger.StartScreenPosition)) return true;
+    }
+    return false;
+}
+
+void UiRenderer::State::DrawImage(const Image& image, const Button* button, const Rect& rect,
+                                  const Placement& placement) {
+    const float alpha = placement.alpha * image.Color.a;
+    if (alpha <= 0.001f) return;
+    const Rect placed = placement.Apply(rect);
+    const PixelRect px = ToPixels(placed);
+    glm::vec4 color{glm::vec3(image.Color), 1.0f};
+
+    // An image over (nearly) the whole screen is a backdrop: square, with a gentle top-to-bottom
+    // shade instead of a frame.
+    const glm::vec2 size = placed.Size();
+    if (size.x >= Canvas::ReferenceResolution.x * 0.98f && size.y >= Canvas::ReferenceResolution.y * 0.98f) {
+        const ImU32 top = ToColor(Lighter(color, 0.08f), alpha);
+        const ImU32 bottom = ToColor(Darker(color, 0.6f), alpha * 1.15f);
+        list->AddRectFilledMultiColor(px.min, px.max, top, top, bottom, bottom);
+        return;
+    }
+
+    const float shortSide = std::min(px.Width(), px.Height());
+    const float rounding = std::min(shortSide * 0.24f, 44.0f * unitScale);
+    const float depth = button ? std::clamp(px.Height() * 0.08f, 4.0f * unitScale, 14.0f * unitScale) : 0.0f;
+    if (shortSide >= 12.0f * unitScale) {
+        const float drop = std::max(depth, 6.0f * unitScale) + 4.0f * unitScale;
+        list->AddRectFilled(px.Offset(0.0f, drop).min, px.Offset(0.0f, drop).max, ToColor({0, 0, 0, 0.22f}, alpha),
+                            rounding);
+    }
+    if (!button) {
+        list->AddRectFilled(px.min, px.max, ToColor(color, alpha), rounding);
+        return;
+    }
+
+    // A button is a raised face on a darker base; pressing sinks the face onto it.
+    const bool clickable = button->CanBeClicked();
+    if (!clickable) color = Greyed(color);
+    const bool pressed = clickable && IsPressed(placed);
+    const bool hovered = clickable && !pressed && fingers.empty() && mouse && placed.Contains(*mouse);
+    if (hovered) color = Lighter(color, 0.12f);
+    if (pressed) color = Darker(color, 0.92f);
+
+    const PixelRect face = pressed ? px.Offset(0.0f, depth) : px;
+    list->AddRectFilled(px.Offset(0.0f, depth).min, px.Offset(0.0f, depth).max, ToColor(Darker(color, 0.68f), alpha),
+                        rounding);
+    list->AddRectFilled(face.min, face.max, ToColor(color, alpha), rounding);
+    // A gloss over the upper half of the face that fades out downwards: stacked faint bands, as
+    // ImGui has no rounded gradient.
+    const float inset = std::max(2.0f, shortSide * 0.05f);
+    constexpr int bands = 6;
+    for (int band = 0; band < bands; ++band) {
+        const float reach = 0.5f - 0.06f * static_cast<float>(band);
+        const ImVec2 shineMin{face.min.x + inset, face.min.y + inset * 0.6f};
+        const ImVec2 shineMax{face.max.x - inset, face.min.y + face.Height() * reach};
+        if (shineMax.x <= shineMin.x || shineMax.y <= shineMin.y) break;
+        list->AddRectFilled(shineMin, shineMax, ToColor({1, 1, 1, 0.045f}, alpha), std::max(0.0f, rounding - inset),
+                            ImDrawFlags_RoundCornersTop);
+    }
+}
+
+void UiRenderer::State::DrawSlider(const Slider& slider, const Image* image, const Rect& rect,
+                                   const Placement& placement) {
+    const glm::vec4 fillColor = image ? image->Color : DefaultFill;
+    const float alpha = placement.alpha * fillColor.a;
+    if (alpha <= 0.001f) return;
+    const PixelRect px = ToPixels(placement.Apply(rect));
+    const bool horizontal = px.Width() >= px.Height();
+    const float thickness = horizontal ? px.Height() : px.Width();
+    const float rounding = thickness * 0.5f;
+    const glm::vec4 opaqueFill{glm::vec3(fillColor), 1.0f};
+
+    list->AddRectFilled(px.Offset(0.0f, 3.0f * unitScale).min, px.Offset(0.0f, 3.0f * unitScale).max,
+                        ToColor({0, 0, 0, 0.18f}, alpha), rounding);
+    list->AddRectFilled(px.min, px.max, ToColor({glm::vec3(opaqueFill) * 0.25f, 0.7f}, alpha), rounding);
+
+    const float inset = std::max(2.0f, thickness * 0.12f);
+    const PixelRect inner{{px.min.x + inset, px.min.y + inset}, {px.max.x - inset, px.max.y - inset}};
+    const float t = slider.NormalizedValue();
+    PixelRect fill = inner;
+    if (horizontal) {
+        fill.max.x = inner.min.x + inner.Width() * t;
+    } else {
+        fill.min.y = inner.max.y - inner.Height() * t;  // vertical sliders fill from the bottom
+    }
+    if (t > 0.0f && fill.Width() > 0.0f && fill.Height() > 0.0f) {
+        list->AddRectFilled(fill.min, fill.max, ToColor(opaqueFill, alpha), rounding - inset);
+        const ImVec2 shineMax{fill.max.x, fill.min.y + fill.Height() * 0.45f};
+        if (horizontal && fill.Width() > rounding) {
+            list->AddRectFilled(fill.min, shineMax, ToColor({1, 1, 1, 0.25f}, alpha), rounding - inset,
+                                ImDrawFlags_RoundCornersTop);
+        }
+    }
+
+    // The knob rides the end of the fill, kept inside the track.
+    const float radius = thickness * 0.62f;
+    ImVec2 centre;
+    if (horizontal) {
+        const float x = std::clamp(inner.min.x + inner.Width() * t, px.min.x + radius * 0.5f, px.max.x - radius * 0.5f);
+        centre = {x, (px.min.y + px.max.y) * 0.5f};
+    } else {
+        const float y = std::clamp(inner.max.y - inner.Height() * t, px.min.y + radius * 0.5f, px.max.y - radius * 0.5f);
+        centre = {(px.min.x + px.max.x) * 0.5f, y};
+    }
+    list->AddCircleFilled({centre.x, centre.y + 3.0f * unitScale}, radius, ToColor({0, 0, 0, 0.25f}, alpha), 32);
+    list->AddCircleFilled(centre, radius, ToColor({1, 1, 1, 1}, alpha), 32);
+    list->AddCircle(centre, radius * 0.78f, ToColor(opaqueFill, alpha), 32, std::max(1.5f, radius * 0.16f));
+}
+
+void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, const Placement& placement) {
+    const std::string& text = label.Text();
+    if (text.empty() || placement.alpha * label.Color.a <= 0.001f) return;
+    std::vector<RichTextRun> runs;
+    if (dynamic_cast<const RichLabel*>(&label)) {
+        runs = ParseRichText(text, label.Color);
+    } else {
+        runs.push_back({text, label.Color, false});
+    }
+
+    // Cut the runs into lines.
+    struct Piece {
+        std::string_view text;
+        const RichTextRun* run;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    for (const RichTextRun& run : runs) {
+        std::string_view rest = run.Text;
+        for (size_t br = rest.find('\n'); br != std::string_view::npos; br = rest.find('\n')) {
+            if (br > 0) lines.back().push_back({rest.substr(0, br), &run});
+            lines.emplace_back();
+            rest.remove_prefix(br + 1);
+        }
+        if (!rest.empty()) lines.back().push_back({rest, &run});
+    }
+
+    const PixelRect px = ToPixels(placement.Apply(rect));
+    float size = label.FontSize * unitScale * placement.Uniform();
+    if (size < 1.0f) return;
+    ImFont* font = FontFor(size);
+    const auto lineWidth = [&](const std::vector<Piece>& line, float at) {
+        float width = 0.0f;
+        for (const Piece& piece : line) {
+            width += font->CalcTextSizeA(at, FLT_MAX, 0.0f, piece.text.data(), piece.text.data() + piece.text.size()).x;
+        }
+        return width;
+    };
+    // Text that would overflow its rectangle is shrunk to fit it, never grown.
+    float widest = 0.0f;
+    for (const auto& line : lines) widest = std::max(widest, lineWidth(line, size));
+    const float lineHeight = size * 1.1f;
+    float fit = 1.0f;
+    if (widest > px.Width() && widest > 0.0f) fit = std::min(fit, px.Width() / widest);
+    const float height = lineHeight * static_cast<float>(lines.size());
+    if (height > px.Height() && height > 0.0f) fit = std::min(fit, px.Height() / height);
+    if (fit < 1.0f) {
+        size *= fit;
+        font = FontFor(size);
+    }
+
+    // Light text gets a dark rim and a drop shadow so it reads over the sky and over bright props.
+    const float outline = size * 0.045f;
+    const float shadow = size * 0.07f;
+    const float totalHeight = size * 1.1f * static_cast<float>(lines.size());
+    float y = (px.min.y + px.max.y) * 0.5f - totalHeight * 0.5f;
+    for (const auto& line : lines) {
+        float x = (px.min.x + px.max.x) * 0.5f - lineWidth(line, size) * 0.5f;
+        for (const Piece& piece : line) {
+            const char* begin = piece.text.data();
+            const char* end = begin + piece.text.size();
+            const glm::vec4& color = piece.run->Color;
+            const float alpha = placement.alpha * color.a;
+            const bool rim = Luminance(color) > 0.55f;
+            const ImU32 dark = ToColor({glm::vec3(color) * 0.12f, 1.0f}, alpha * 0.55f);
+            if (rim) {
+                list->AddText(font, size, {x, y + shadow}, ToColor({0, 0, 0, 0.35f}, alpha), begin, end);
+                for (int i = 0; i < 8; ++i) {
+                    const float angle = static_cast<float>(i) * 0.785398f;
+                    list->AddText(font, size, {x + outline * std::cos(angle), y + outline * std::sin(angle)}, dark, begin,
+                                  end);
+                }
+            }
+            const ImU32 fill = ToColor({glm::vec3(color), 1.0f}, alpha);
+            list->AddText(font, size, {x, y}, fill, begin, end);
+            // Everything is set in the bold face already; <b> thickens it further.
+            if (piece.run->Bold) list->AddText(font, size, {x + std::max(1.0f, size * 0.03f), y}, fill, begin, end);
+            x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
+        }
+        y += size * 1.1f;
+    }
+}
+
+void UiRenderer::State::DrawJoystick(const Joystick& joystick) {
+    const ImVec2 origin = ToPixels(joystick.Origin());
+    const float range = joystick.HandleRange * unitScale;
+    const glm::vec2 deflection = joystick.Direction() * joystick.HandleRange;
+    const ImVec2 knob = ToPixels(joystick.Origin() + deflection);
+    list->AddCircleFilled(origin, range, ToColor({0, 0, 0, 0.18f}), 48);
+    list->AddCircle(origin, range, ToColor({1, 1, 1, 0.45f}), 48, std::max(2.0f, range * 0.04f));
+    list->AddCircleFilled({knob.x, knob.y + range * 0.04f}, range * 0.42f, ToColor({0, 0, 0, 0.25f}), 40);
+    list->AddCircleFilled(knob, range * 0.42f, ToColor({1, 1, 1, 0.85f}), 40);
+}
+
+}  // namespace Engine
