@@ -73,6 +73,20 @@ const Breakage breakages[] = {
          }
      },
      "exactly one Main panel below it, found 2"},
+    {"PoolWithoutTemplate", "scenes/Game.json",
+     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0].erase("Template"); },
+     "scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: the pool 'Hit' needs a template"},
+    {"RagdollPartOfAnotherCharacter", "scenes/Level1.json",
+     [](json& s) {
+         s["objects"].push_back({{"template", "templates/characters/Enemy"}, {"name", "EnemyA"}});
+         s["objects"].push_back(
+             {{"template", "templates/characters/Enemy"},
+              {"name", "EnemyB"},
+              {"overrides", {{{"path", "."},
+                              {"type", "GameAssets.Scripts.RagdollController"},
+                              {"fields", {{"colliders", {{{"object", "EnemyA"}, {"component", "Engine.CapsuleCollider"}}}}}}}}}});
+     },
+     "'EnemyA' is not part of the character 'EnemyB'"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
@@ -81,6 +95,17 @@ const Breakage breakages[] = {
 class BrokenContent : public ::testing::TestWithParam<Breakage> {};
 
 }  // namespace
+
+TEST(Validate, ASecondTuningAssetIsRejected) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy_file(content / "resources/GameConfig.json", content / "resources/GameConfig2.json");
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("exactly one GameAssets.Scripts.GameConfig in the resources folder, found 2"), std::string::npos)
+        << run.output;
+}
 
 TEST(Validate, TheShippedContentIsValid) {
     E2E::Sandbox sandbox;
