@@ -38,6 +38,17 @@ private:
     std::vector<StackTraceEntry> _stackTraces;
 };
 
+namespace ListenerRegistration {
+// Leaves the channel last registered with, then joins the current one: a listener whose channel
+// changed while it was disabled is never registered twice.
+template <typename Channel, typename Listener>
+void Register(Engine::Ref<Channel>& previous, const Engine::Ref<Channel>& current, Listener& listener) {
+    if (previous) previous->RemoveListener(listener);
+    current->AddListener(listener);
+    previous = current;
+}
+}  // namespace ListenerRegistration
+
 // Parameterless listener: TEvent is a parameterless-capable channel, TResponse a ResponseList<>.
 template <typename TEvent, typename TResponse>
 class BaseGameEventListener : public DebuggableGameEventListener, public IGameEventListener {
@@ -51,7 +62,7 @@ public:
     bool HasResponse() const override { return !_response.IsEmpty(); }
 
     void OnEnable() override {
-        if (_event) Register();
+        if (_event) ListenerRegistration::Register(_previouslyRegisteredEvent, _event, static_cast<IGameEventListener&>(*this));
     }
     void OnDisable() override {
         if (_event) _event->RemoveListener(static_cast<IGameEventListener&>(*this));
@@ -65,15 +76,6 @@ public:
 protected:
     void RaiseResponse() {
         Engine::Runtime::Current().GetScheduler().After(startDuration, [this] { _response.Invoke(); }, this);
-    }
-
-private:
-    // Leaves the channel last registered with, then joins the current one: a listener whose
-    // channel changed while it was disabled is never registered twice.
-    void Register() {
-        if (_previouslyRegisteredEvent) _previouslyRegisteredEvent->RemoveListener(static_cast<IGameEventListener&>(*this));
-        _event->AddListener(static_cast<IGameEventListener&>(*this));
-        _previouslyRegisteredEvent = _event;
     }
 };
 
@@ -96,7 +98,10 @@ public:
     bool HasResponse() const override { return !_response.IsEmpty(); }
 
     void OnEnable() override {
-        if (_event) Register();
+        if (_event) {
+            ListenerRegistration::Register(_previouslyRegisteredEvent, _event,
+                                           static_cast<IGameEventListenerOf<TType>&>(*this));
+        }
     }
     void OnDisable() override {
         if (_event) _event->RemoveListener(static_cast<IGameEventListenerOf<TType>&>(*this));
@@ -119,15 +124,6 @@ protected:
                 OnResponse(value);
             },
             this);
-    }
-
-private:
-    void Register() {
-        if (_previouslyRegisteredEvent) {
-            _previouslyRegisteredEvent->RemoveListener(static_cast<IGameEventListenerOf<TType>&>(*this));
-        }
-        _event->AddListener(static_cast<IGameEventListenerOf<TType>&>(*this));
-        _previouslyRegisteredEvent = _event;
     }
 };
 

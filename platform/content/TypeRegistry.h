@@ -72,6 +72,25 @@ struct EnumInfo {
 
 class TypeRegistry;
 
+// What an operation's method pointer takes: its class and its parameter, if any.
+template <typename Method>
+struct OperationTraits;
+template <typename C>
+struct OperationTraits<void (C::*)()> {
+    using Class = C;
+    static constexpr int Arity = 0;
+};
+template <typename C>
+struct OperationTraits<void (C::*)() const> : OperationTraits<void (C::*)()> {};
+template <typename C, typename P>
+struct OperationTraits<void (C::*)(P)> {
+    using Class = C;
+    using Value = std::remove_cvref_t<P>;
+    static constexpr int Arity = 1;
+};
+template <typename C, typename P>
+struct OperationTraits<void (C::*)(P) const> : OperationTraits<void (C::*)(P)> {};
+
 template <typename T>
 class TypeBuilder {
 public:
@@ -100,47 +119,30 @@ public:
         return *this;
     }
 
-    template <typename C>
-    TypeBuilder& Operation(std::string name, void (C::*method)()) {
-        return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
-            return [method](Object& target, const void*) { (Self(target).*method)(); };
-        });
-    }
-    template <typename C>
-    TypeBuilder& Operation(std::string name, void (C::*method)() const) {
-        return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
-            return [method](Object& target, const void*) { (Self(target).*method)(); };
-        });
-    }
-    template <typename C, typename P>
-    TypeBuilder& Operation(std::string name, void (C::*method)(P)) {
-        using Value = std::remove_cvref_t<P>;
-        return AddOperation(std::move(name), std::type_index(typeid(Value)),
-                            [method](const nlohmann::json* fixed, LoadContext& context) -> BoundCall {
-                                if (!fixed) {
-                                    return [method](Object& target, const void* passed) {
-                                        (Self(target).*method)(*static_cast<const Value*>(passed));
-                                    };
-                                }
-                                Value value{};
-                                FieldCodec<Value>::Read(value, *fixed, context);
-                                return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
-                            });
-    }
-    template <typename C, typename P>
-    TypeBuilder& Operation(std::string name, void (C::*method)(P) const) {
-        using Value = std::remove_cvref_t<P>;
-        return AddOperation(std::move(name), std::type_index(typeid(Value)),
-                            [method](const nlohmann::json* fixed, LoadContext& context) -> BoundCall {
-                                if (!fixed) {
-                                    return [method](Object& target, const void* passed) {
-                                        (Self(target).*method)(*static_cast<const Value*>(passed));
-                                    };
-                                }
-                                Value value{};
-                                FieldCodec<Value>::Read(value, *fixed, context);
-                                return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
-                            });
+    // A designer-callable method with no parameter or one; const or not. A one-parameter call
+    // takes the fixed argument of the content, or else the value its response list passes.
+    template <typename Method>
+    TypeBuilder& Operation(std::string name, Method method) {
+        using Traits = OperationTraits<Method>;
+        static_assert(std::is_base_of_v<typename Traits::Class, T> || std::is_same_v<typename Traits::Class, T>);
+        if constexpr (Traits::Arity == 0) {
+            return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
+                return [method](Object& target, const void*) { (Self(target).*method)(); };
+            });
+        } else {
+            using Value = typename Traits::Value;
+            return AddOperation(std::move(name), std::type_index(typeid(Value)),
+                                [method](const nlohmann::json* fixed, LoadContext& context) -> BoundCall {
+                                    if (!fixed) {
+                                        return [method](Object& target, const void* passed) {
+                                            (Self(target).*method)(*static_cast<const Value*>(passed));
+                                        };
+                                    }
+                                    Value value{};
+                                    FieldCodec<Value>::Read(value, *fixed, context);
+                                    return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
+                                });
+        }
     }
 
     // Lists the base type's fields and operations as this type's own.
