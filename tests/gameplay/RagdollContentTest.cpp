@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/level/LevelTypes.h"
-#include "flow/state/StateTypes.h"
-#include "framework/FrameworkTypes.h"
+#include "app/GameTypes.h"
 #include "gameplay/animation/AnimationController.h"
 #include "gameplay/animation/AnimationTypes.h"
-#include "gameplay/config/ConfigTypes.h"
 #include "gameplay/ragdoll/RagdollController.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -21,8 +18,6 @@
 #include "platform/content/EngineTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/tween/TweenTypes.h"
-#include "platform/ui/UiTypes.h"
 
 using namespace Engine;
 using GameAssets::Scripts::AnimationController;
@@ -61,23 +56,13 @@ std::vector<ContentProblem> RunRules(Runtime& runtime, ContentLoader& loader) {
 
 }  // namespace
 
-// The shipped content with the game's registrations (the app's own list plus the character
-// types), so the characters are checked exactly as the game loads them.
+// The shipped content with the game's own registrations, so the characters are checked exactly
+// as the game loads them.
 TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "ctest sets OVERHEAD_SOURCE_DIR";
     TypeRegistry registry;
-    RegisterEngineTypes(registry);
-    RegisterTweenTypes(registry);
-    RegisterUiWidgetTypes(registry);
-    Tessel::RegisterFrameworkTypes(registry);
-    GameAssets::Scripts::RegisterStateTypes(registry);
-    GameAssets::Scripts::RegisterLevelTypes(registry);
-    GameAssets::Scripts::RegisterConfigTypes(registry);
-    RegisterPhysicsTypes(registry);
-    RegisterAnimationTypes(registry);
-    GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
-    GameAssets::Scripts::RegisterRagdollTypes(registry);
+    Overhead::RegisterGameTypes(registry);
 
     Runtime runtime;
     PhysicsWorld physics(runtime);
