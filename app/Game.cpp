@@ -11,6 +11,8 @@
 #include "app/GameTypes.h"
 #include "app/InputScript.h"
 #include "app/Narrator.h"
+#include "app/WindowedRun.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentReview.h"
 #include "platform/content/TemplateLibrary.h"
@@ -78,6 +80,7 @@ int RunGame(const Options& options) {
         return ExitDone;
     }
     const EngineModules modules(runtime);
+    Engine::Audio::Current().SetContentRoot(loader.Root());
 
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
@@ -108,18 +111,32 @@ int RunGame(const Options& options) {
     });
     runtime.SetPreferences(std::move(preferences));
 
-    if (!options.headless) std::cerr << "overhead: no window yet; running headless\n";
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
-    const int frames = options.frames.value_or(DefaultHeadlessFrames);
     Engine::Input& input = runtime.Service<Engine::Input>();
-    for (int frame = 0; frame < frames; ++frame) {
-        if (script) script->Feed(runtime.Time().frameCount + 1, input);
-        runtime.RunFrame();
+    const auto feed = [&](uint64_t frame) {
+        if (script) script->Feed(frame, input);
+    };
+    int exitCode = ExitDone;
+    bool windowed = false;
+    if (!options.headless) {
+        exitCode = RunWindowed(runtime, options, feed);
+        windowed = exitCode != WindowedNoDisplay;
+        if (!windowed) {
+            std::cerr << "overhead: no display; running headless\n";
+            exitCode = ExitDone;
+        }
+    }
+    if (!windowed) {
+        const int frames = options.frames.value_or(DefaultHeadlessFrames);
+        for (int frame = 0; frame < frames; ++frame) {
+            feed(runtime.Time().frameCount + 1);
+            runtime.RunFrame();
+        }
     }
 
     trace.Close();
     Engine::Log::SetSink(nullptr);
-    return ExitDone;
+    return exitCode;
 }
 
 }  // namespace Overhead

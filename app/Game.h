@@ -1,6 +1,6 @@
 #pragma once
 // The `overhead` program: loads and checks the content, opens the saved data, runs the frame loop
-// (headless until a window exists) and writes the trace.
+// in a window (or headless, when asked or when there is no display) and writes the trace.
 
 #include "app/Options.h"
 

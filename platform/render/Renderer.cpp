@@ -161,13 +161,9 @@ void Renderer::Upload() {
     stats.Instances = static_cast<int>(uploads.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = uploads.size() * sizeof(Instance);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphaning lets the driver keep drawing from last frame's copy.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    // Orphaning lets the driver keep drawing from last frame's copy while this one is written.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uploads.data());
 }
 
@@ -242,12 +238,16 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glViewport(0, 0, settings.ShadowMapSize, settings.ShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces, so open shapes (a plane) cast too.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun: a shape's far side sits at the depth of the ground it stands
+    // on and would leak light along its foot.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     shadowProgram->Use();
     glUniformMatrix4fv(shadowProgram->Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
     for (const Batch& batch : batches) {
         if (batch.casters.empty()) continue;
+        // The light's view does not mirror, so outward faces keep their counter-clockwise turn.
+        glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
         BindInstances(meshes[static_cast<size_t>(batch.mesh)], batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(batch.casters.size()));

@@ -63,7 +63,7 @@ const std::string_view SceneFragmentShader =
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform mat4 uLightMatrix;\n"
     "uniform float uShadowTexel;\n"  // in shadow-map coordinates
-    "uniform float uNormalOffset;\n"  // one shadow-map texel in metres, against acne
+    "uniform float uNormalOffset;\n"  // metres along the normal, against acne
     "uniform float uShadowStrength;\n"
     "out vec4 fragColor;\n"
     "float Sunlit(vec3 normal, float facing) {\n"
@@ -71,12 +71,10 @@ const std::string_view SceneFragmentShader =
     "    vec3 p = (uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
     "    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;\n"
     "    float depth = p.z - 0.002;\n"
-    "    float d = uShadowTexel * 0.75;\n"
-    "    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), depth))\n"
-    "              + texture(uShadowMap, vec3(p.xy + vec2(d, -d), depth))\n"
-    "              + texture(uShadowMap, vec3(p.xy + vec2(-d, d), depth))\n"
-    "              + texture(uShadowMap, vec3(p.xy + vec2(d, d), depth));\n"
-    "    return mix(1.0, lit * 0.25, smoothstep(0.0, 0.2, facing));\n"
+    // Two diagonal taps, each a 2x2 filtered comparison: a penumbra about two texels wide.
+    "    vec2 d = vec2(uShadowTexel * 0.75);\n"
+    "    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy - d, depth)) + texture(uShadowMap, vec3(p.xy + d, depth)));\n"
+    "    return mix(1.0, lit, smoothstep(0.0, 0.2, facing));\n"
     "}\n"
     "void main() {\n"
     "    vec3 normal = normalize(vNormal);\n"

@@ -1,0 +1,37 @@
+#include "platform/render/Screenshot.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <GL/glew.h>
+#include <stb_image_write.h>
+
+namespace Engine {
+
+RgbImage CaptureBackBuffer(const glm::ivec2& drawableSize) {
+    RgbImage image;
+    image.size = glm::max(drawableSize, glm::ivec2(0));
+    const size_t row = static_cast<size_t>(image.size.x) * 3;
+    image.pixels.resize(row * static_cast<size_t>(image.size.y));
+    if (image.pixels.empty()) return image;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.size.x, image.size.y, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL's rows start at the bottom; image files start at the top.
+    for (size_t top = 0, bottom = static_cast<size_t>(image.size.y) - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         image.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    }
+    return image;
+}
+
+void WritePng(const std::filesystem::path& file, const RgbImage& image) {
+    const bool written =
+        !image.pixels.empty() && stbi_write_png(file.string().c_str(), image.size.x, image.size.y, 3, image.pixels.data(),
+                                                image.size.x * 3) != 0;
+    if (!written) throw std::runtime_error("cannot write the screenshot " + file.string());
+}
+
+}  // namespace Engine

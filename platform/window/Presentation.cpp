@@ -1,0 +1,73 @@
+#include "platform/window/Presentation.h"
+
+#include <algorithm>
+
+#include "platform/core/Errors.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screenshot.h"
+#include "platform/window/SdlInput.h"
+#include "platform/window/SdlWindow.h"
+
+namespace Engine {
+
+Presentation::Presentation(Runtime& runtime, SdlWindow& window, RendererSettings settings)
+    : runtime(runtime),
+      window(window),
+      renderer(std::make_unique<Renderer>(settings)),
+      input(std::make_unique<SdlInput>(runtime.Service<Input>())) {
+    runtime.AddModule(*this);
+}
+
+Presentation::~Presentation() { runtime.RemoveModule(*this); }
+
+bool Presentation::PumpEvents() {
+    bool open = true;
+    const glm::ivec2 size = window.Size();
+    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+             event.window.windowID == SDL_GetWindowID(window.Handle()))) {
+            open = false;
+        }
+        Contain("window input", [&] { input->Handle(event, size); });
+        for (const EventTap& tap : taps) Contain("window event tap", [&] { tap(event); });
+    }
+    return open;
+}
+
+void Presentation::Draw() {
+    const glm::ivec2 drawable = window.DrawableSize();
+    renderer->Render(drawable);
+    for (const Overlay& overlay : overlays) Contain("overlay", [&] { overlay(drawable); });
+}
+
+uint64_t Presentation::Run(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame) {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = 0;
+    uint64_t ran = 0;
+    bool closed = false;
+    while (!settings.Frames || ran < *settings.Frames) {
+        if (!PumpEvents()) {
+            closed = true;
+            break;
+        }
+        if (beforeFrame) beforeFrame(runtime.Time().frameCount + 1);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float measured = previous == 0 ? Runtime::HeadlessFrameTime
+                                             : static_cast<float>(static_cast<double>(now - previous) / ticksPerSecond);
+        previous = now;
+        runtime.RunFrame(std::clamp(measured, 0.0f, settings.MaxFrameTime));
+        ++ran;
+        const bool last = settings.Frames && ran == *settings.Frames;
+        if (last && !settings.Screenshot.empty()) WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
+        window.Swap();
+    }
+    if (closed && !settings.Screenshot.empty()) {
+        // The back buffer is undefined after a swap, so the picture is drawn once more.
+        Draw();
+        WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
+    }
+    return ran;
+}
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+// The windowed frame loop: platform events, one runtime frame at the measured (clamped) frame
+// time, the picture, the swap — until the window closes or a frame budget is spent.
+//
+// While it exists it is a module of the runtime: in the render step of each frame it draws the 3D
+// scene, then every overlay in the order they were added (the UI is one). Platform events are
+// turned into input injections just before the frame's input step; every event also goes to the
+// event taps, in order, whatever the input service makes of it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Renderer.h"
+
+namespace Engine {
+
+class SdlWindow;
+class SdlInput;
+
+struct LoopSettings {
+    // Stop after this many frames; none: run until the window is closed.
+    std::optional<uint64_t> Frames;
+    // Write a PNG of the last frame here (empty: none). A run cut short by closing the window
+    // pictures the state it stopped in.
+    std::filesystem::path Screenshot;
+    // A stalled frame (a dragged window, a breakpoint) advances the game by at most this much.
+    float MaxFrameTime = 0.1f;
+};
+
+class Presentation final : public RuntimeModule {
+public:
+    using Overlay = std::function<void(const glm::ivec2& drawableSize)>;
+    using EventTap = std::function<void(const SDL_Event&)>;
+
+    // Needs the window's context current; throws std::runtime_error when the renderer cannot
+    // be built on it.
+    Presentation(Runtime& runtime, SdlWindow& window, RendererSettings settings = {});
+    ~Presentation() override;
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
+
+    Renderer& GetRenderer() { return *renderer; }
+    SdlWindow& Window() { return window; }
+    void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
+    void AddEventTap(EventTap tap) { taps.push_back(std::move(tap)); }
+
+    // Runs frames. `beforeFrame` runs before each one with the frame count it will have
+    // (Runtime::Time().frameCount during it), after the platform events were taken in. Returns
+    // the number of frames run. Throws std::runtime_error when the screenshot cannot be written.
+    uint64_t Run(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame = {});
+
+    // Takes in pending platform events; false once the window asked to close.
+    bool PumpEvents();
+    // Draws the scene and the overlays into the back buffer.
+    void Draw();
+
+    void OnRender() override { Draw(); }
+
+private:
+    Runtime& runtime;
+    SdlWindow& window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SdlInput> input;
+    std::vector<Overlay> overlays;
+    std::vector<EventTap> taps;
+};
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (loaded through GLEW) that
+// stays current on the main thread for the window's whole life.
+//
+// Portrait 540x960 by default and resizable; the game lays itself out in the 1080x1920 reference
+// screen whatever the window's size (see SdlInput.h for how pixels map to it).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+struct WindowSettings {
+    static constexpr glm::ivec2 DefaultSize{540, 960};
+
+    glm::ivec2 Size = DefaultSize;
+    std::string Title = "Overhead";
+    // Swap in step with the display. Benchmarks turn it off to measure the frame itself.
+    bool Vsync = true;
+};
+
+// "540x960" → {540, 960}; nothing for any other text or a zero side.
+std::optional<glm::ivec2> ParseWindowSize(std::string_view text);
+
+class SdlWindow {
+public:
+    // The window, or nullptr with `reason` filled when there is no display to open it on, or no
+    // OpenGL 3.3 core there. Nothing is left initialised after a failure, so the caller can go
+    // on headless.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string& reason);
+
+    // Destroys the context and the window; every GL object must be gone by then.
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Handle() const { return window; }
+    void* GlContext() const { return context; }
+    // In the units of mouse events; the drawable size may differ on high-density displays.
+    glm::ivec2 Size() const;
+    glm::ivec2 DrawableSize() const;
+    void Swap() { SDL_GL_SwapWindow(window); }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_GLContext context, bool controllers)
+        : window(window), context(context), controllers(controllers) {}
+
+    SDL_Window* window;
+    SDL_GLContext context;
+    bool controllers;  // this window holds a use of SDL's controller subsystem
+};
+
+}  // namespace Engine

@@ -1,0 +1,298 @@
+// The executable in a window: on a virtual X display (xvfb-run, Mesa's software renderer) it draws
+// the Game scene with the zone's sky and the panels, a tap starts the game, --screenshot writes the
+// last frame; with no display at all it runs headless exactly as --headless does.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "Harness.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+
+using nlohmann::json;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+const json& Component(const json& object, const std::string& type) {
+    for (const json& component : object["components"]) {
+        if (component["type"] == type) return component;
+    }
+    throw std::runtime_error("no " + type + " on " + object["name"].get<std::string>());
+}
+
+// The object at a '/'-separated path of names in a scene file.
+const json& FindObject(const json& scene, const std::string& path) {
+    const json* level = &scene.at("objects");
+    const json* found = nullptr;
+    std::istringstream names(path);
+    for (std::string name; std::getline(names, name, '/');) {
+        if (!level) throw std::runtime_error("no object " + path);
+        found = nullptr;
+        for (const json& object : *level) {
+            if (object.at("name") == name) found = &object;
+        }
+        if (!found) throw std::runtime_error("no object " + path);
+        level = found->contains("children") ? &found->at("children") : nullptr;
+    }
+    return *found;
+}
+
+glm::vec3 Vec3(const json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
+glm::vec4 Vec4(const json& value) { return {Vec3(value), value[3].get<float>()}; }
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    static std::optional<Picture> Load(const fs::path& file) {
+        Picture picture;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
+        if (!data) return std::nullopt;
+        picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+        stbi_image_free(data);
+        return picture;
+    }
+    // (0,0) is the top left, as in the file.
+    glm::ivec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+// A rectangle of pixels, top left inclusive, bottom right exclusive.
+struct PixelRect {
+    glm::ivec2 min;
+    glm::ivec2 max;
+    bool Contains(glm::ivec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+    int Area() const { return (max.x - min.x) * (max.y - min.y); }
+};
+
+template <typename Predicate>
+int Count(const Picture& picture, const PixelRect& rect, Predicate&& matches) {
+    int count = 0;
+    for (int y = rect.min.y; y < rect.max.y; ++y) {
+        for (int x = rect.min.x; x < rect.max.x; ++x) count += matches(picture.At(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+PixelRect Whole(const Picture& picture) { return {{0, 0}, {picture.width, picture.height}}; }
+
+auto Near(const glm::vec3& colour, int tolerance = 3) {
+    const glm::ivec3 expected = glm::ivec3(glm::round(glm::clamp(colour, 0.0f, 1.0f) * 255.0f));
+    return [expected, tolerance](const glm::ivec3& pixel) {
+        const glm::ivec3 d = glm::abs(pixel - expected);
+        return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    };
+}
+
+// A colour seen through a translucent overlay of `tint`, whatever the overlay's opacity.
+auto Through(const glm::vec3& colour, const glm::vec3& tint) {
+    const glm::vec3 from = colour * 255.0f, to = tint * 255.0f;
+    return [from, to](const glm::ivec3& pixel) {
+        const glm::vec3 p(pixel);
+        const float opacity = glm::dot(from - p, from - to) / glm::dot(from - to, from - to);
+        if (opacity < 0.05f || opacity > 0.95f) return false;
+        const glm::vec3 d = glm::abs(glm::mix(from, to, opacity) - p);
+        return d.x <= 3.0f && d.y <= 3.0f && d.z <= 3.0f;
+    };
+}
+
+// Where a screen-space widget of the Game scene lies in a picture, from its rectangle's anchor,
+// position and size in reference units (its parent being the full-screen panel).
+PixelRect WidgetRect(const json& widget, const Picture& picture) {
+    const json& rect = Component(widget, "Engine.UiRect")["fields"];
+    const glm::vec2 reference{1080.0f, 1920.0f};
+    const glm::vec2 anchor{rect["Anchor"][0].get<float>(), rect["Anchor"][1].get<float>()};
+    const glm::vec2 position{rect["Position"][0].get<float>(), rect["Position"][1].get<float>()};
+    const glm::vec2 size{rect["Size"][0].get<float>(), rect["Size"][1].get<float>()};
+    const glm::vec2 centre = anchor * reference + position;  // pivots are centred
+    const glm::vec2 scale = glm::vec2(picture.width, picture.height) / reference;
+    const glm::vec2 low = (centre - size * 0.5f) * scale, high = (centre + size * 0.5f) * scale;
+    // Reference units count up from the bottom, pixels down from the top.
+    return {glm::ivec2(glm::floor(glm::vec2(low.x, static_cast<float>(picture.height) - high.y))),
+            glm::ivec2(glm::ceil(glm::vec2(high.x, static_cast<float>(picture.height) - low.y)))};
+}
+
+// Runs overhead after a wrapper command, with a sandbox's trace and data folder.
+E2E::Run Overhead(const E2E::Sandbox& sandbox, const std::string& prefix, std::vector<std::string> arguments) {
+    const fs::path trace = sandbox.Dir() / "trace.jsonl";
+    fs::remove(trace);
+    arguments.insert(arguments.end(), {"--trace", trace.string(), "--data-dir", sandbox.DataDir().string()});
+    std::string command = prefix + " " + Quote(OVERHEAD_BINARY);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    command += " 2>&1";
+    E2E::Run run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.traceText = text.str();
+    std::istringstream lines(run.traceText);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty()) run.trace.push_back(json::parse(line));
+    }
+    return run;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    E2E::Sandbox sandbox;
+    fs::path shot = sandbox.Dir() / "shot.png";
+    json game = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Game.json");
+
+    void SetUp() override {
+        const std::string xvfb = OVERHEAD_XVFB_RUN;
+        if (xvfb.empty() || xvfb.ends_with("NOTFOUND")) {
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+        }
+    }
+
+    glm::vec3 ZoneSky(int zone) const {
+        const json zoning = ReadJson(fs::path(OVERHEAD_CONTENT) / "assets/zones/Zoning.json");
+        return Vec3(zoning["fields"]["skyboxColors"][zone]);
+    }
+
+    E2E::Run Windowed(std::vector<std::string> arguments) const {
+        std::string prefix = Quote(OVERHEAD_XVFB_RUN) + " -a -s '-screen 0 1280x1024x24' env";
+        prefix += " LSAN_OPTIONS=" + Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
+        if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + Quote(preload);
+        return Overhead(sandbox, prefix, std::move(arguments));
+    }
+};
+
+// Pixels that show a crate of the Prop colour (orange), lit or shaded, under a panel or not, as
+// opposed to the green ground, the sand path and the sky.
+bool CrateColoured(const glm::ivec3& pixel) { return pixel.r - pixel.g > 40 && pixel.g > pixel.b + 10; }
+
+TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesCrates) {
+    const E2E::Run run = Windowed({"--frames", "30", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("headless"), std::string::npos) << run.output;
+    const auto picture = Picture::Load(shot);
+    ASSERT_TRUE(picture) << "no readable PNG at " << shot;
+    EXPECT_EQ(picture->width, 540) << "portrait 540x960 by default";
+    EXPECT_EQ(picture->height, 960);
+
+    // The main panel's translucent image covers the screen, so the sky shows through its tint; the
+    // pure sky colour is nowhere.
+    const json& mainPanel = FindObject(game, "Canvas/MainPanel");
+    const glm::vec4 tint = Vec4(Component(mainPanel, "Engine.Image")["fields"]["Color"]);
+    const glm::vec3 sky = ZoneSky(0);
+    const int pixels = picture->width * picture->height;
+    EXPECT_GT(Count(*picture, Whole(*picture), Through(sky, glm::vec3(tint))), pixels / 200) << "the zone's sky, under the panel";
+    EXPECT_EQ(Count(*picture, Whole(*picture), Near(sky, 1)), 0) << "nothing is drawn over by the panel";
+
+    const PixelRect title = WidgetRect(FindObject(game, "Canvas/MainPanel/Title"), *picture);
+    const auto white = [](const glm::ivec3& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+    EXPECT_GT(Count(*picture, title, white), title.Area() / 20) << "the title's white letters";
+
+    // Every crate of the level is drawn where the camera's own projection (the one headless runs
+    // use for touches) puts it, unless the title covers that spot.
+    const json& cameraObject = FindObject(game, "Main Camera");
+    Engine::Runtime runtime;
+    Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
+    eye.GetTransform().SetPosition(Vec3(cameraObject["position"]));
+    eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
+    const json level = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Level1.json");
+    int checked = 0;
+    for (const json& object : FindObject(level, "Environment")["children"]) {
+        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
+        const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
+        const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
+        if (title.Contains(pixel)) continue;
+        ASSERT_TRUE(Whole(*picture).Contains(pixel)) << object["name"];
+        EXPECT_TRUE(CrateColoured(picture->At(pixel.x, pixel.y)))
+            << object["name"] << " at " << pixel.x << "," << pixel.y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenSize) {
+    const json tap{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}};
+    const json release{{"frame", 11}, {"action", "finger_up"}, {"id", 0}};
+    const fs::path input = sandbox.WriteInput("tap.jsonl", {tap, release});
+    const E2E::Run run =
+        Windowed({"--window", "360x640", "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const int start = run.IndexOf("raise", {{"event", "GameStart"}});
+    ASSERT_GE(start, 0) << run.traceText;
+    EXPECT_GE(run.IndexOf("panel", {{"panel", "InGame"}}, start), 0);
+    ASSERT_EQ(run.trace.back()["kind"], "end");
+    EXPECT_EQ(run.trace.back()["frame"], 40);
+
+    const auto picture = Picture::Load(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 360);
+    EXPECT_EQ(picture->height, 640);
+    EXPECT_GT(Count(*picture, Whole(*picture), Near(ZoneSky(0))), picture->width * picture->height / 200)
+        << "the main panel's tint is gone";
+    const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
+    const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
+    const PixelRect button = WidgetRect(restart, *picture);
+    EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
+}
+
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
+    const fs::path nowhere = sandbox.Dir() / "missing-folder" / "shot.png";
+    const E2E::Run run = Windowed({"--frames", "2", "--screenshot", nowhere.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(nowhere.string()), std::string::npos) << run.output;
+}
+
+// No xvfb needed: the display is taken away.
+TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
+    const std::vector<json> taps{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}},
+                                 {{"frame", 21}, {"action", "finger_up"}, {"id", 0}}};
+    E2E::Sandbox windowless;
+    E2E::Sandbox headless;
+    const E2E::Run fallback = Overhead(windowless, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                       {"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()});
+    ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
+    EXPECT_EQ(fallback.output, "overhead: no display; running headless\n");
+
+    const E2E::Run reference = headless.Overhead(
+        {"--headless", "--frames", "60", "--input", headless.WriteInput("tap.jsonl", taps).string()});
+    ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    EXPECT_EQ(fallback.traceText, reference.traceText);
+    EXPECT_GE(reference.IndexOf("panel", {{"panel", "InGame"}}), 0) << "the tap started the game";
+}
+
+}  // namespace

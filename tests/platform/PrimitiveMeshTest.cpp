@@ -1,0 +1,83 @@
+// The primitive meshes' geometry: what the renderer's face culling and sizes rely on.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/Meshes.h"
+
+using namespace Engine;
+
+namespace {
+
+const PrimitiveMesh AllMeshes[] = {PrimitiveMesh::Box,      PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+                                   PrimitiveMesh::Cylinder, PrimitiveMesh::Plane,  PrimitiveMesh::Cone};
+
+std::string Name(PrimitiveMesh mesh) {
+    const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"};
+    return names[static_cast<int>(mesh)];
+}
+
+glm::vec3 PlacedNormal(const MeshVertex& vertex, const glm::vec3& size) {
+    return glm::normalize(vertex.normal / NormalScale(vertex, size));
+}
+
+// Outward faces must wind the same way for back-face culling to keep them; checked where the
+// shape is drawn stretched, since that is where the capsule's straight part has any area.
+TEST(PrimitiveMesh, EveryTriangleWindsOutwardEvenWhenStretched) {
+    for (const glm::vec3 size : {glm::vec3(1.0f), glm::vec3(0.6f, 2.5f, 1.4f)}) {
+        for (PrimitiveMesh kind : AllMeshes) {
+            const MeshData mesh = BuildPrimitiveMesh(kind);
+            ASSERT_FALSE(mesh.indices.empty()) << Name(kind);
+            ASSERT_EQ(mesh.indices.size() % 3, 0u) << Name(kind);
+            int inward = 0, degenerate = 0;
+            for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+                const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
+                const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+                const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
+                const glm::vec3 face = glm::cross(PlaceVertex(b, size) - PlaceVertex(a, size), PlaceVertex(c, size) - PlaceVertex(a, size));
+                if (glm::length(face) < 1e-7f) {
+                    ++degenerate;
+                    continue;
+                }
+                const glm::vec3 normals = PlacedNormal(a, size) + PlacedNormal(b, size) + PlacedNormal(c, size);
+                if (glm::dot(face, normals) <= 0.0f) ++inward;
+            }
+            EXPECT_EQ(inward, 0) << Name(kind) << " at " << size.x << "x" << size.y << "x" << size.z;
+            // Unstretched, the capsule's straight part is flat by design.
+            if (size != glm::vec3(1.0f)) {
+                EXPECT_EQ(degenerate, 0) << Name(kind);
+            }
+        }
+    }
+}
+
+// Size is the drawn size: every shape spans exactly it (a plane is flat).
+TEST(PrimitiveMesh, EachShapeFillsItsSize) {
+    const glm::vec3 size{2.0f, 3.0f, 2.0f};
+    for (PrimitiveMesh kind : AllMeshes) {
+        const MeshData mesh = BuildPrimitiveMesh(kind);
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const MeshVertex& vertex : mesh.vertices) {
+            low = glm::min(low, PlaceVertex(vertex, size));
+            high = glm::max(high, PlaceVertex(vertex, size));
+        }
+        const glm::vec3 expected = kind == PrimitiveMesh::Plane ? glm::vec3(2.0f, 0.0f, 2.0f) : size;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis] - low[axis], expected[axis], 1e-4f) << Name(kind) << " axis " << axis;
+            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f) << Name(kind) << " is centred on axis " << axis;
+        }
+    }
+}
+
+TEST(PrimitiveMesh, AStretchedCapsuleKeepsRoundEnds) {
+    const glm::vec3 size{1.0f, 3.0f, 1.0f};
+    for (const MeshVertex& vertex : BuildPrimitiveMesh(PrimitiveMesh::Capsule).vertices) {
+        const glm::vec3 p = PlaceVertex(vertex, size);
+        // Every point lies 0.5 from the segment between the two end centres at y = ±1.
+        const glm::vec3 nearest{0.0f, glm::clamp(p.y, -1.0f, 1.0f), 0.0f};
+        EXPECT_NEAR(glm::length(p - nearest), 0.5f, 1e-4f) << p.x << "," << p.y << "," << p.z;
+    }
+}
+
+}  // namespace
