@@ -13,13 +13,11 @@ namespace E2E {
 
 namespace fs = std::filesystem;
 
-namespace {
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
-}  // namespace
 
 std::vector<nlohmann::json> Run::Find(const std::string& kind, const nlohmann::json& match) const {
     std::vector<nlohmann::json> found;
@@ -59,13 +57,13 @@ fs::path Sandbox::WriteInput(const std::string& name, const std::vector<nlohmann
     return path;
 }
 
-Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults) const {
+Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
     const fs::path trace = dir / "trace.jsonl";
     fs::remove(trace);
     if (addDefaults) {
         arguments.insert(arguments.end(), {"--trace", trace.string(), "--data-dir", DataDir().string()});
     }
-    std::string command = Quote(OVERHEAD_BINARY);
+    std::string command = (wrapper.empty() ? "" : wrapper + " ") + Quote(OVERHEAD_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     command += " 2>&1";
     Run run;

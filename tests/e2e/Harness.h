@@ -21,6 +21,9 @@ struct Run {
     int IndexOf(const std::string& kind, const nlohmann::json& match = nlohmann::json::object(), int from = 0) const;
 };
 
+// Quotes text for the shell.
+std::string Quote(const std::string& text);
+
 class Sandbox {
 public:
     Sandbox();
@@ -32,8 +35,9 @@ public:
     std::filesystem::path DataDir() const { return dir / "data"; }
     // Writes scripted input lines and returns the file's path.
     std::filesystem::path WriteInput(const std::string& name, const std::vector<nlohmann::json>& actions) const;
-    // Runs overhead with `arguments` (the trace and data directory are added unless given).
-    Run Overhead(std::vector<std::string> arguments, bool addDefaults = true) const;
+    // Runs overhead with `arguments` (the trace and data directory are added unless addDefaults is
+    // off), behind `wrapper` when given (a shell command prefix such as xvfb-run).
+    Run Overhead(std::vector<std::string> arguments, bool addDefaults = true, const std::string& wrapper = "") const;
 
 private:
     std::filesystem::path dir;

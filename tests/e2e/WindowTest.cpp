@@ -29,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 json ReadJson(const fs::path& path) {
     std::ifstream in(path);
@@ -143,32 +138,6 @@ PixelRect WidgetRect(const json& widget, const Picture& picture) {
             glm::ivec2(glm::ceil(glm::vec2(high.x, static_cast<float>(picture.height) - low.y)))};
 }
 
-// Runs overhead after a wrapper command, with a sandbox's trace and data folder.
-E2E::Run Overhead(const E2E::Sandbox& sandbox, const std::string& prefix, std::vector<std::string> arguments) {
-    const fs::path trace = sandbox.Dir() / "trace.jsonl";
-    fs::remove(trace);
-    arguments.insert(arguments.end(), {"--trace", trace.string(), "--data-dir", sandbox.DataDir().string()});
-    std::string command = prefix + " " + Quote(OVERHEAD_BINARY);
-    for (const std::string& argument : arguments) command += " " + Quote(argument);
-    command += " 2>&1";
-    E2E::Run run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(trace);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.traceText = text.str();
-    std::istringstream lines(run.traceText);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) run.trace.push_back(json::parse(line));
-    }
-    return run;
-}
-
 class WindowTest : public ::testing::Test {
 protected:
     E2E::Sandbox sandbox;
@@ -188,10 +157,10 @@ protected:
     }
 
     E2E::Run Windowed(std::vector<std::string> arguments) const {
-        std::string prefix = Quote(OVERHEAD_XVFB_RUN) + " -a -s '-screen 0 1280x1024x24' env";
-        prefix += " LSAN_OPTIONS=" + Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
-        if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + Quote(preload);
-        return Overhead(sandbox, prefix, std::move(arguments));
+        std::string prefix = E2E::Quote(OVERHEAD_XVFB_RUN) + " -a -s '-screen 0 1280x1024x24' env";
+        prefix += " LSAN_OPTIONS=" + E2E::Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
+        if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + E2E::Quote(preload);
+        return sandbox.Overhead(std::move(arguments), true, prefix);
     }
 };
 
@@ -283,8 +252,8 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
                                  {{"frame", 21}, {"action", "finger_up"}, {"id", 0}}};
     E2E::Sandbox windowless;
     E2E::Sandbox headless;
-    const E2E::Run fallback = Overhead(windowless, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-                                       {"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()});
+    const E2E::Run fallback = windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
+                                                  true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
     EXPECT_EQ(fallback.output, "overhead: no display; running headless\n");
 
