@@ -300,7 +300,6 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);
     glUniformMatrix4fv(sceneProgram->Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    glUniform1f(sceneProgram->Uniform("uShadowTexel"), 1.0f / static_cast<float>(settings.ShadowMapSize));
     glUniform1f(sceneProgram->Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
 
     for (const Batch& batch : batches) {

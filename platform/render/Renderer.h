@@ -40,7 +40,7 @@ struct DirectionalLight {
 
 struct RendererSettings {
     bool Shadows = true;
-    int ShadowMapSize = 1024;
+    int ShadowMapSize = 512;
     // Shadows cover the view up to this distance from the camera.
     float ShadowDistance = 45.0f;
 };

@@ -62,7 +62,6 @@ const std::string_view SceneFragmentShader =
     "uniform bool uShadows;\n"
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform mat4 uLightMatrix;\n"
-    "uniform float uShadowTexel;\n"  // in shadow-map coordinates
     "uniform float uNormalOffset;\n"  // metres along the normal, against acne
     "uniform float uShadowStrength;\n"
     "out vec4 fragColor;\n"
@@ -71,9 +70,9 @@ const std::string_view SceneFragmentShader =
     "    vec3 p = (uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
     "    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;\n"
     "    float depth = p.z - 0.002;\n"
-    // Two diagonal taps, each a 2x2 filtered comparison: a penumbra about two texels wide.
-    "    vec2 d = vec2(uShadowTexel * 0.75);\n"
-    "    float lit = 0.5 * (texture(uShadowMap, vec3(p.xy - d, depth)) + texture(uShadowMap, vec3(p.xy + d, depth)));\n"
+    // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge,
+    // and under software rendering each tap is paid on every pixel of the ground.
+    "    float lit = texture(uShadowMap, vec3(p.xy, depth));\n"
     "    return mix(1.0, lit, smoothstep(0.0, 0.2, facing));\n"
     "}\n"
     "void main() {\n"
