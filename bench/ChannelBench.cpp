@@ -1,5 +1,7 @@
 // Raising a parameterless channel with 1, 10 and 100 callbacks, against a plain reverse loop over
-// std::function (the floor) and Boost.Signals2, in the same run.
+// std::function (the floor) and Boost.Signals2, in the same run. A third reference adds to the
+// floor only what every channel must do: skip callbacks whose target is gone and re-check the
+// bound after each call (a callback may remove entries), so the gap above it is ours alone.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,22 @@ void FunctionLoopFloor(benchmark::State& state) {
     }
 }
 
+void FunctionLoopWithLivenessCheck(benchmark::State& state) {
+    std::vector<std::unique_ptr<Counter>> counters;
+    std::vector<std::pair<Engine::ObjectId, std::function<void()>>> callbacks;
+    for (int i = 0; i < state.range(0); ++i) {
+        counters.push_back(std::make_unique<Counter>());
+        Counter* c = counters.back().get();
+        callbacks.emplace_back(c->Id(), [c] { c->Count(); });
+    }
+    for (auto _ : state) {
+        for (size_t i = callbacks.size(); i-- > 0;) {
+            if (i >= callbacks.size()) continue;
+            if (Engine::ObjectTable::IsAlive(callbacks[i].first)) callbacks[i].second();
+        }
+    }
+}
+
 void BoostSignals2(benchmark::State& state) {
     std::vector<std::unique_ptr<Counter>> counters;
     boost::signals2::signal<void()> signal;
@@ -60,5 +78,6 @@ void BoostSignals2(benchmark::State& state) {
 
 BENCHMARK(ChannelRaise)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(FunctionLoopFloor)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(FunctionLoopWithLivenessCheck)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BoostSignals2)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK_MAIN();
