@@ -94,7 +94,16 @@ int RunGame(const Options& options) {
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
     Engine::Trace& trace = runtime.GetTrace();
-    if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
+    std::unique_ptr<Engine::SqlitePreferences> preferences;
+    try {
+        if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
+        preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
+                                                                                         : fs::path(options.dataDir));
+    } catch (const std::exception& error) {
+        // An unwritable trace file or data directory is a bad argument, not a crash.
+        std::cerr << "overhead: " << error.what() << '\n';
+        return ExitBadArguments;
+    }
     if (options.narrate) trace.SetObserver(Narrate);
     Engine::Log::SetSink([&trace](Engine::LogLevel level, std::string_view message) {
         trace.Record("log", {{"level", level == Engine::LogLevel::Error     ? "error"
@@ -103,8 +112,6 @@ int RunGame(const Options& options) {
                              {"message", message}});
     });
 
-    auto preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
-                                                                                            : fs::path(options.dataDir));
     if (auto warning = preferences->TakeStartupWarning()) std::cerr << "overhead: " << *warning << '\n';
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});

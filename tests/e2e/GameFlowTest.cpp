@@ -141,6 +141,12 @@ TEST(GameFlow, BadArgumentsExitWithTwo) {
     EXPECT_EQ(sandbox.Overhead({"--no-such-option"}, false).exitCode, 2);
     const auto input = sandbox.WriteInput("bad.jsonl", {{{"frame", 3}, {"action", "dance"}}});
     EXPECT_EQ(sandbox.Overhead({"--headless", "--input", input.string()}).exitCode, 2);
+    const E2E::Run unwritable =
+        sandbox.Overhead({"--headless", "--frames", "1", "--data-dir", sandbox.DataDir().string(), "--trace",
+                          (sandbox.Dir() / "no/such/dir/trace.jsonl").string()},
+                         false);
+    EXPECT_EQ(unwritable.exitCode, 2) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("trace.jsonl"), std::string::npos) << unwritable.output;
 }
 
 TEST(GameFlow, SameContentInputAndSeedGiveTheSameTrace) {
