@@ -1,5 +1,8 @@
 #include "platform/input/Joystick.h"
 
+#include <cmath>
+
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiHitTest.h"
@@ -16,6 +19,16 @@ glm::vec2 Joystick::Direction() const {
 }
 
 void Joystick::OnEnable() { Input::Current().AddJoystick(*this); }
+
+void Joystick::OnLateUpdate() {
+    const glm::vec2 now = Direction();
+    if (now == reported) return;
+    reported = now;
+    Trace& trace = Runtime::Current().GetTrace();
+    // Rounded so that the trace reads the same on every run of the same input.
+    auto rounded = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
+    if (trace.IsOn()) trace.Record("joystick", {{"object", Owner().Path()}, {"h", rounded(now.x)}, {"v", rounded(now.y)}});
+}
 
 void Joystick::OnDisable() {
     Release();

@@ -35,6 +35,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Traces the values ("joystick", h, v) whenever they changed during the frame.
+    void OnLateUpdate() override;
 
 private:
     friend class Input;
@@ -47,6 +49,7 @@ private:
     int fingerId = -1;
     glm::vec2 origin{0.0f};
     glm::vec2 deflection{0.0f};
+    glm::vec2 reported{0.0f};
 };
 
 }  // namespace Engine

@@ -159,3 +159,24 @@ TEST(GameFlow, SameContentInputAndSeedGiveTheSameTrace) {
     ASSERT_FALSE(a.traceText.empty());
     EXPECT_EQ(a.traceText, b.traceText);
 }
+
+TEST(GameFlow, TheJoystickFollowsAHeldFingerAndTheArrowKeys) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput(
+        "joystick.jsonl",
+        {Tap(20), Release(21),
+         {{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 600}},
+         {{"frame", 31}, {"action", "finger_move"}, {"id", 0}, {"x", 690}, {"y", 600}},
+         Release(32),
+         {{"frame", 40}, {"action", "key_down"}, {"key", "ArrowUp"}},
+         {{"frame", 41}, {"action", "key_up"}, {"key", "ArrowUp"}}});
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "50", "--input", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto moves = run.Find("joystick");
+    ASSERT_EQ(moves.size(), 4u) << run.traceText;
+    EXPECT_EQ(moves[0]["h"], 1.0) << "a drag of the full handle range to the right";
+    EXPECT_EQ(moves[0]["v"], 0.0);
+    EXPECT_EQ(moves[1]["h"], 0.0) << "released";
+    EXPECT_EQ(moves[2]["v"], 1.0) << "the up arrow reads as the same full deflection";
+    EXPECT_EQ(moves[3]["v"], 0.0);
+}
