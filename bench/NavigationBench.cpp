@@ -90,12 +90,7 @@ void Bare_CrowdFrame(benchmark::State& state) {
     std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
     crowd->init(256, 1.0f, mesh.get());
     // The same avoidance and agent settings as the engine's defaults.
-    dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    avoidance.horizTime = 1.0f;
-    crowd->setObstacleAvoidanceParams(0, &avoidance);
+    Engine::ConfigureCrowdAvoidance(*crowd);
     dtCrowdAgentParams params{};
     params.radius = 0.4f;
     params.height = 2.0f;

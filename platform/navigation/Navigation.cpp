@@ -14,6 +14,18 @@
 
 namespace Engine {
 
+void ConfigureCrowdAvoidance(dtCrowd& crowd) {
+    // Medium quality avoidance: adaptive sampling, two rings, two levels. A one-second horizon:
+    // with Detour's 2.5 s, an agent walking straight at the mesh's edge (to park by it, say)
+    // slows and weaves for metres before it gets there.
+    dtObstacleAvoidanceParams avoidance = *crowd.getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    avoidance.horizTime = 1.0f;
+    crowd.setObstacleAvoidanceParams(0, &avoidance);
+}
+
 namespace {
 
 // The crowd sizes its neighbour grid by this; agents ask for a radius up to it.
@@ -111,15 +123,7 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     if (!newCrowd || !newCrowd->init(maxAgents, CrowdMaxAgentRadius, baked.get())) {
         throw std::runtime_error("Navigation crowd could not be set up");
     }
-    // Medium quality avoidance: adaptive sampling, two rings, two levels. A one-second horizon:
-    // with Detour's 2.5 s, an agent walking straight at the mesh's edge (to park by it, say)
-    // slows and weaves for metres before it gets there.
-    dtObstacleAvoidanceParams avoidance = *newCrowd->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    avoidance.horizTime = 1.0f;
-    newCrowd->setObstacleAvoidanceParams(0, &avoidance);
+    ConfigureCrowdAvoidance(*newCrowd);
 
     // Slots beyond the old crowd were never handed out, so they may start anywhere.
     if (generations.size() < static_cast<size_t>(maxAgents)) generations.resize(static_cast<size_t>(maxAgents), 1);

@@ -35,6 +35,10 @@ namespace Engine {
 
 class NavMeshAgent;
 
+// The crowd's avoidance settings (medium quality, a one-second horizon); the navigation service
+// and the benchmark's bare-Detour reference both use them, so they compare the same crowd.
+void ConfigureCrowdAvoidance(dtCrowd& crowd);
+
 // Names one agent's place in the crowd. DetourCrowd hands a freed place to the next agent it
 // adds; the generation tells the two apart, so a handle kept past its agent's removal (or past a
 // bake) reads as invalid instead of reaching the newcomer.

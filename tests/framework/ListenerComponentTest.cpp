@@ -20,18 +20,25 @@ void Respond(Engine::ResponseList<Args...>& list, F body) {
     list.AddListener(Engine::Delegate<void(Args...)>::FromFunction(std::move(body)));
 }
 
+// A scene with one listener of type L on `channel`, set up before the scene goes live.
+template <typename L, typename Channel>
+L& SpawnListener(Runtime& runtime, Channel& channel, float startDuration = 0.0f) {
+    L* listener = nullptr;
+    runtime.CreateScene("Test", [&](Engine::Scene& s) {
+        listener = &s.CreateObject("Listener").AddComponent<L>();
+        listener->_event = &channel;
+        listener->startDuration = startDuration;
+    });
+    return *listener;
+}
+
 }  // namespace
 
 TEST(ListenerComponent, DelayedResponsesRunLaterAndSurviveDisabling) {
     std::vector<double> responses;
     Runtime runtime;
     auto& channel = runtime.Assets().Create<GameEvent>("channels/Ping");
-    GameEventListener* listener = nullptr;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) {
-        listener = &s.CreateObject("Listener").AddComponent<GameEventListener>();
-        listener->_event = &channel;
-        listener->startDuration = 2.0f;
-    });
+    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, channel, 2.0f);
     Respond(listener->_response, [&] { responses.push_back(runtime.Time().time); });
 
     runtime.RunFrame();
@@ -52,11 +59,7 @@ TEST(ListenerComponent, ZeroDelayStillRespondsOnALaterFrame) {
     int responses = 0;
     Runtime runtime;
     auto& channel = runtime.Assets().Create<GameEvent>("channels/Ping");
-    GameEventListener* listener = nullptr;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) {
-        listener = &s.CreateObject("Listener").AddComponent<GameEventListener>();
-        listener->_event = &channel;
-    });
+    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, channel);
     Respond(listener->_response, [&] { ++responses; });
     runtime.RunFrame();
     channel.Raise();
@@ -70,11 +73,7 @@ TEST(ListenerComponent, SwitchingChannelWhileDisabledMovesTheRegistration) {
     Runtime runtime;
     auto& x = runtime.Assets().Create<GameEvent>("channels/X");
     auto& y = runtime.Assets().Create<GameEvent>("channels/Y");
-    GameEventListener* listener = nullptr;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) {
-        listener = &s.CreateObject("Listener").AddComponent<GameEventListener>();
-        listener->_event = &x;
-    });
+    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, x);
     Respond(listener->_response, [&] { ++responses; });
     listener->SetEnabled(false);
     listener->_event = &y;
@@ -89,11 +88,7 @@ TEST(ListenerComponent, TypedListenerRunsBothListsWithTheValueBaseFirst) {
     std::vector<std::string> log;
     Runtime runtime;
     auto& channel = runtime.Assets().Create<IntGameEvent>("channels/Score");
-    IntGameEventListener* listener = nullptr;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) {
-        listener = &s.CreateObject("Listener").AddComponent<IntGameEventListener>();
-        listener->_event = &channel;
-    });
+    IntGameEventListener* listener = &SpawnListener<IntGameEventListener>(runtime, channel);
     Respond(listener->_response, [&](int v) { log.push_back("_response " + std::to_string(v)); });
     Respond(listener->response, [&](int v) { log.push_back("response " + std::to_string(v)); });
     channel.Raise(7);
@@ -112,16 +107,10 @@ TEST(ListenerComponent, PendingResponseIsDroppedWhenTheListenerIsDestroyed) {
     int responses = 0;
     Runtime runtime;
     auto& channel = runtime.Assets().Create<GameEvent>("channels/Ping");
-    Engine::Scene* scene = nullptr;
-    GameEventListener* listener = nullptr;
-    scene = &runtime.CreateScene("Test", [&](Engine::Scene& s) {
-        listener = &s.CreateObject("Listener").AddComponent<GameEventListener>();
-        listener->_event = &channel;
-        listener->startDuration = 0.5f;
-    });
+    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, channel, 0.5f);
     Respond(listener->_response, [&] { ++responses; });
     channel.Raise();
-    runtime.Destroy(*scene->FindObject("Listener"));
+    runtime.Destroy(listener->Owner());
     runtime.RunFrames(60);
     EXPECT_EQ(responses, 0);
 }
