@@ -7,34 +7,42 @@ namespace Tessel {
 
 namespace {
 
+// Every asset of this package carries the designers' note.
+template <typename Channel>
+Engine::TypeBuilder<Channel> ChannelAsset(Engine::TypeRegistry& registry) {
+    return registry.Asset<Channel>()
+        .Field("DeveloperDescription", &TesselBaseAsset::DeveloperDescription)
+        .Operation("Raise", static_cast<void (GameEventBase::*)()>(&GameEventBase::Raise));
+}
+
+// The fields both listener shapes share, the designers' note among them.
+template <typename Listener>
+Engine::TypeBuilder<Listener> ListenerComponent(Engine::TypeRegistry& registry) {
+    return registry.Component<Listener>()
+        .Field("DeveloperDescription", &TesselBaseComponent::DeveloperDescription)
+        .Field("startDuration", &Listener::startDuration)
+        .Field("_event", &Listener::_event)
+        .Field("_response", &Listener::_response)
+        .Field("_enableGizmoDebugging", &Listener::_enableGizmoDebugging)
+        .Field("_debugColor", &Listener::_debugColor);
+}
+
 // One typed channel kind: the channel asset and its listener component.
 template <typename Channel, typename Listener>
 void RegisterKind(Engine::TypeRegistry& registry) {
     using Value = typename Channel::ValueType;
-    registry.Asset<Channel>()
+    ChannelAsset<Channel>(registry)
         .Field("_debugValue", &Channel::_debugValue)
-        .Operation("Raise", static_cast<void (TypedGameEventBase<Value>::*)()>(&TypedGameEventBase<Value>::Raise))
         .Operation("RaiseValue", static_cast<void (TypedGameEventBase<Value>::*)(Value)>(&TypedGameEventBase<Value>::Raise));
-    registry.Component<Listener>()
-        .Field("startDuration", &Listener::startDuration)
-        .Field("_event", &Listener::_event)
-        .Field("_debugValue", &Listener::_debugValue)
-        .Field("_response", &Listener::_response)
-        .Field("response", &Listener::response)
-        .Field("_enableGizmoDebugging", &Listener::_enableGizmoDebugging)
-        .Field("_debugColor", &Listener::_debugColor);
+    ListenerComponent<Listener>(registry).Field("_debugValue", &Listener::_debugValue).Field("response", &Listener::response);
 }
 
 }  // namespace
 
 void RegisterFrameworkTypes(Engine::TypeRegistry& registry) {
-    registry.Asset<GameEvent>().Operation("Raise", static_cast<void (GameEventBase::*)()>(&GameEventBase::Raise));
-    registry.Component<GameEventListener>()
-        .Field("startDuration", &GameEventListener::startDuration)
-        .Field("_event", &GameEventListener::_event)
-        .Field("_response", &GameEventListener::_response)
-        .Field("_enableGizmoDebugging", &GameEventListener::_enableGizmoDebugging)
-        .Field("_debugColor", &GameEventListener::_debugColor);
+    registry.Record<DeveloperDescription>("Tessel.DeveloperDescription").Field("_value", &DeveloperDescription::_value);
+    ChannelAsset<GameEvent>(registry);
+    ListenerComponent<GameEventListener>(registry);
     RegisterKind<BoolGameEvent, BoolGameEventListener>(registry);
     RegisterKind<ByteGameEvent, ByteGameEventListener>(registry);
     RegisterKind<SByteGameEvent, SByteGameEventListener>(registry);

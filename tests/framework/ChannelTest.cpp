@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,17 @@ public:
 private:
     Log& log;
     std::string name;
+};
+
+// A second way to reach Probe's methods: through a derived pointer whose Probe part sits at an
+// offset, so the two pointers to one object differ.
+struct Padding {
+    virtual ~Padding() = default;
+    long pad = 0;
+};
+class DerivedProbe : public Padding, public Probe {
+public:
+    using Probe::Probe;
 };
 
 struct ChannelTest : ::testing::Test {
@@ -141,12 +154,111 @@ TEST_F(ChannelTest, AnErrorEndsTheRaiseAndReachesTheRaiser) {
     EXPECT_TRUE(log.empty()) << "entries not yet notified are skipped";
 }
 
-TEST_F(ChannelTest, RemoveAllLeavesTypedListsAlone) {
+TEST_F(ChannelTest, RemoveAllEmptiesTheParameterlessListsAndLeavesTypedListsAlone) {
     IntGameEvent channel;
     Probe a(log, "a");
     channel.AddListener(a.AsAction());
+    channel.AddListener(static_cast<IGameEventListener&>(a));
     channel.AddListener(static_cast<IGameEventListenerOf<int>&>(a));
+    channel.AddListener(Delegate<void(int)>::Bind<&Probe::TypedCallback>(&a));
     channel.RemoveAll();
     channel.Raise(1);
-    EXPECT_EQ(log, (Log{"a.typed(1)"}));
+    EXPECT_EQ(log, (Log{"a.typed(1)", "a.typedCallback(1)"}));
+    log.clear();
+    channel.Raise();
+    EXPECT_TRUE(log.empty());
+}
+
+// The walk reads the list afresh: an entry removed before the walk reaches it is not called, and
+// the indices the walk still holds beyond the shrunk list are skipped.
+TEST_F(ChannelTest, EntriesRemovedDuringARaiseAreNotCalledByIt) {
+    GameEvent channel;
+    Probe a(log, "a"), b(log, "b");
+    Action top;
+    top = Action::FromFunction([&] {
+        log.push_back("top");
+        channel.RemoveListener(top);
+        channel.RemoveListener(b.AsAction());
+    });
+    channel.AddListener(a.AsAction());
+    channel.AddListener(b.AsAction());
+    channel.AddListener(top);
+    channel.Raise();
+    EXPECT_EQ(log, (Log{"top", "a.callback"}));
+}
+
+// A destroyed object's entries stay listed until a raise drops them. A new object that takes the
+// dead one's address and identity slot (only its generation differs) is a registration of its
+// own, heard from the first raise on. Placement into one buffer forces the reuse that a
+// sanitizer's quarantine would otherwise hide.
+TEST_F(ChannelTest, ADeadRegistrationNeverBlocksANewObjectAtItsAddress) {
+    IntGameEvent channel;
+    alignas(Probe) unsigned char storage[sizeof(Probe)];
+    auto registerAll = [&](Probe& p) {
+        channel.AddListener(p.AsAction());
+        channel.AddListener(static_cast<IGameEventListener&>(p));
+        channel.AddListener(static_cast<IGameEventListenerOf<int>&>(p));
+        channel.AddListener(Delegate<void(int)>::Bind<&Probe::TypedCallback>(&p));
+    };
+    Probe* dead = new (storage) Probe(log, "dead");
+    const Engine::ObjectId deadId = dead->Id();
+    registerAll(*dead);
+    dead->~Probe();
+
+    Probe* reborn = new (storage) Probe(log, "reborn");
+    ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(dead));
+    ASSERT_EQ(reborn->Id().slot, deadId.slot);
+    registerAll(*reborn);
+    const Log heard{"reborn.typed(1)", "reborn.listener", "reborn.typedCallback(1)", "reborn.callback"};
+    channel.Raise(1);
+    EXPECT_EQ(log, heard);
+    log.clear();
+    channel.Raise(1);
+    EXPECT_EQ(log, heard) << "dropping the dead entries keeps the new ones";
+    reborn->~Probe();
+}
+
+// One method is one callback however the object was reached: through its own class, a derived
+// class whose base sits at an offset, or the interface that declares the method.
+TEST_F(ChannelTest, OneMethodBoundThroughBaseAndDerivedPointersIsOneCallback) {
+    GameEvent channel;
+    DerivedProbe d(log, "d");
+    Probe& base = d;
+    IGameEventListener& face = d;
+    channel.AddListener(Action::Bind<&Probe::Callback>(&d));
+    channel.AddListener(Action::Bind<&Probe::Callback>(&base));
+    channel.AddListener(Action::Bind<&IGameEventListener::OnEventRaised>(&base));
+    channel.AddListener(Action::Bind<&IGameEventListener::OnEventRaised>(&face));
+    channel.Raise();
+    EXPECT_EQ(log, (Log{"d.listener", "d.callback"}));
+    channel.RemoveListener(Action::Bind<&Probe::Callback>(&base));
+    channel.RemoveListener(Action::Bind<&IGameEventListener::OnEventRaised>(&d));
+    log.clear();
+    channel.Raise();
+    EXPECT_TRUE(log.empty());
+}
+
+// A nested raise meets a dead entry below the outer walk's position. Dropping it there would shift
+// the entries the outer walk has yet to read, and the outer walk would call the top entry again.
+TEST_F(ChannelTest, ANestedRaiseThatMeetsADeadEntryLeavesTheOuterWalkInPlace) {
+    GameEvent channel;
+    auto doomed = std::make_unique<Probe>(log, "doomed");
+    Probe a(log, "a"), b(log, "b");
+    bool nested = false;
+    channel.AddListener(doomed->AsAction());
+    channel.AddListener(a.AsAction());
+    channel.AddListener(b.AsAction());
+    channel.AddListener(Action::FromFunction([&] {
+        log.push_back("top");
+        if (nested) return;
+        nested = true;
+        channel.Raise();
+        log.push_back("outer");
+    }));
+    doomed.reset();
+    channel.Raise();
+    EXPECT_EQ(log, (Log{"top", "top", "b.callback", "a.callback", "outer", "b.callback", "a.callback"}));
+    log.clear();
+    channel.Raise();
+    EXPECT_EQ(log, (Log{"top", "b.callback", "a.callback"}));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/events/GameEvents.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 using namespace Tessel;
 using Engine::Runtime;
@@ -34,25 +37,47 @@ L& SpawnListener(Runtime& runtime, Channel& channel, float startDuration = 0.0f)
 
 }  // namespace
 
-TEST(ListenerComponent, DelayedResponsesRunLaterAndSurviveDisabling) {
-    std::vector<double> responses;
+// What happens to a listener while two delayed responses are pending.
+enum class Interruption { Disabled, SwitchedChannel };
+
+// A listener with startDuration 2 is raised at t = 0 (frame 1) and t = 1 (frame 61), then
+// interrupted at t = 1.5 and raised once more on its first channel, which it no longer hears.
+// At 60 frames a second each response lands on the exact frame 2 s after its raise: 121 and 181.
+template <typename L, typename Channel, typename Raise>
+void ExpectDelayedResponsesOnTheirFrames(Interruption interruption, Raise raise) {
+    SCOPED_TRACE(std::string(L::StaticTypeName) +
+                 (interruption == Interruption::Disabled ? ", disabled" : ", switched channel"));
+    std::vector<uint64_t> frames;
     Runtime runtime;
-    auto& channel = runtime.Assets().Create<GameEvent>("channels/Ping");
-    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, channel, 2.0f);
-    Respond(listener->_response, [&] { responses.push_back(runtime.Time().time); });
+    auto& channel = runtime.Assets().Create<Channel>("channels/First");
+    auto& other = runtime.Assets().Create<Channel>("channels/Second");
+    L* listener = &SpawnListener<L>(runtime, channel, 2.0f);
+    Respond(listener->_response, [&](auto&&...) { frames.push_back(runtime.Time().frameCount); });
 
     runtime.RunFrame();
-    channel.Raise();
-    EXPECT_TRUE(responses.empty()) << "never from inside the raise";
+    raise(channel);
+    EXPECT_TRUE(frames.empty()) << "never from inside the raise";
     RunUntil(runtime, 1.0);
-    channel.Raise();
+    ASSERT_EQ(runtime.Time().frameCount, 61u);
+    raise(channel);
     RunUntil(runtime, 1.5);
     listener->SetEnabled(false);
-    channel.Raise();  // no longer registered
+    if (interruption == Interruption::SwitchedChannel) {
+        listener->_event = &other;
+        listener->SetEnabled(true);
+    }
+    raise(channel);
     RunUntil(runtime, 3.5);
-    ASSERT_EQ(responses.size(), 2u);
-    EXPECT_NEAR(responses[0], 2.0, 1.0 / 60 + 1e-6);
-    EXPECT_NEAR(responses[1], 3.0, 1.0 / 60 + 1e-6);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{121, 181}));
+}
+
+TEST(ListenerComponent, DelayedResponsesLandOnTheirFrameAndSurviveDisablingOrAChannelSwitch) {
+    for (auto interruption : {Interruption::Disabled, Interruption::SwitchedChannel}) {
+        ExpectDelayedResponsesOnTheirFrames<GameEventListener, GameEvent>(interruption,
+                                                                          [](GameEvent& c) { c.Raise(); });
+        ExpectDelayedResponsesOnTheirFrames<IntGameEventListener, IntGameEvent>(interruption,
+                                                                                [](IntGameEvent& c) { c.Raise(4); });
+    }
 }
 
 TEST(ListenerComponent, ZeroDelayStillRespondsOnALaterFrame) {
@@ -68,20 +93,28 @@ TEST(ListenerComponent, ZeroDelayStillRespondsOnALaterFrame) {
     EXPECT_EQ(responses, 1);
 }
 
-TEST(ListenerComponent, SwitchingChannelWhileDisabledMovesTheRegistration) {
-    int responses = 0;
-    Runtime runtime;
-    auto& x = runtime.Assets().Create<GameEvent>("channels/X");
-    auto& y = runtime.Assets().Create<GameEvent>("channels/Y");
-    GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, x);
-    Respond(listener->_response, [&] { ++responses; });
-    listener->SetEnabled(false);
-    listener->_event = &y;
-    listener->SetEnabled(true);
-    x.Raise();
-    y.Raise();
-    runtime.RunFrames(2);
-    EXPECT_EQ(responses, 1);
+// Wherever the channel was changed, the next enable leaves the channel registered with before
+// (disabling left only the current one) and joins the new one.
+TEST(ListenerComponent, SwitchingChannelMovesTheRegistrationOnTheNextEnable) {
+    for (const bool switchWhileEnabled : {false, true}) {
+        SCOPED_TRACE(switchWhileEnabled ? "switched while enabled" : "switched while disabled");
+        int responses = 0;
+        Runtime runtime;
+        auto& x = runtime.Assets().Create<GameEvent>("channels/X");
+        auto& y = runtime.Assets().Create<GameEvent>("channels/Y");
+        GameEventListener* listener = &SpawnListener<GameEventListener>(runtime, x);
+        Respond(listener->_response, [&] { ++responses; });
+        if (switchWhileEnabled) listener->_event = &y;
+        listener->SetEnabled(false);
+        listener->_event = &y;
+        listener->SetEnabled(true);
+        x.Raise();
+        runtime.RunFrames(2);
+        EXPECT_EQ(responses, 0) << "still registered with the old channel";
+        y.Raise();
+        runtime.RunFrames(2);
+        EXPECT_EQ(responses, 1);
+    }
 }
 
 TEST(ListenerComponent, TypedListenerRunsBothListsWithTheValueBaseFirst) {
@@ -96,11 +129,18 @@ TEST(ListenerComponent, TypedListenerRunsBothListsWithTheValueBaseFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"_response 7", "response 7"}));
 }
 
-TEST(ListenerComponent, WithoutAChannelNothingHappens) {
+TEST(ListenerComponent, WithoutAChannelNeitherRegistersNorFails) {
+    Engine::ScopedLogCapture capture;
     Runtime runtime;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) { s.CreateObject("Listener").AddComponent<GameEventListener>(); });
+    GameEventListener* listener = nullptr;
+    runtime.CreateScene("Test", [&](Engine::Scene& s) { listener = &s.CreateObject("Listener").AddComponent<GameEventListener>(); });
+    int responses = 0;
+    Respond(listener->_response, [&] { ++responses; });
+    listener->SetEnabled(false);
+    listener->SetEnabled(true);
     runtime.RunFrames(2);
-    SUCCEED();
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 0u) << "enabling and disabling touch no channel";
+    EXPECT_EQ(responses, 0);
 }
 
 TEST(ListenerComponent, PendingResponseIsDroppedWhenTheListenerIsDestroyed) {
