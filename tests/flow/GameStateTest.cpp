@@ -41,27 +41,31 @@ struct GameStateTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(GameStateTest, WinRaisesWonThenEndWhileTheFlagIsStillFalse) {
+// Every subscriber of the end events still sees the flag from before; neither call checks it.
+TEST_F(GameStateTest, WinAndLossRaiseTheirEventsBeforeWritingTheFlag) {
     auto& game = GameManager::Require();
-    for (auto type : {GameEventType::GameWon, GameEventType::GameEnd}) {
+    for (auto type : {GameEventType::GameWon, GameEventType::GameLost, GameEventType::GameEnd}) {
         manager->SubscribeEvent(type, Action::FromFunction([&, type] {
             log.push_back(std::string(ToString(type)) + (game.IsGameEnded() ? " ended" : " running"));
         }));
     }
-    game.WinGame();
-    EXPECT_EQ(log, (std::vector<std::string>{"GameWon running", "GameEnd running"}));
-    EXPECT_TRUE(game.IsGameEnded());
-    game.WinGame();
-    EXPECT_EQ(log.size(), 4u) << "a second win raises again";
-    game.StartGame();
-    EXPECT_FALSE(game.IsGameEnded());
-}
-
-TEST_F(GameStateTest, LossRaisesLostThenEnd) {
-    manager->SubscribeEvent(GameEventType::GameLost, Note("lost"));
-    manager->SubscribeEvent(GameEventType::GameEnd, Note("end"));
-    GameManager::Require().LoseGame();
-    EXPECT_EQ(log, (std::vector<std::string>{"lost", "end"}));
+    struct Case {
+        const char* name;
+        void (GameManager::*end)();
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"win", &GameManager::WinGame, {"GameWon running", "GameEnd running"}},
+                          Case{"loss", &GameManager::LoseGame, {"GameLost running", "GameEnd running"}}}) {
+        SCOPED_TRACE(c.name);
+        game.StartGame();
+        EXPECT_FALSE(game.IsGameEnded());
+        log.clear();
+        (game.*c.end)();
+        EXPECT_EQ(log, c.heard);
+        EXPECT_TRUE(game.IsGameEnded());
+        (game.*c.end)();
+        EXPECT_EQ(log.size(), 4u) << "a second call raises again";
+    }
 }
 
 TEST_F(GameStateTest, TheFirstEntryOfATypeWins) {
@@ -84,11 +88,17 @@ TEST_F(GameStateTest, DuplicateSubscriptionIsCalledOnceButRemembered) {
     EXPECT_EQ(manager->SubscribedEvents().size(), 2u);
 }
 
-TEST_F(GameStateTest, DisablingTheManagerRemovesOnlyWhatItSubscribed) {
+// Every callback ever subscribed through the manager leaves every registered channel, whatever
+// type it was subscribed to; what was added to a channel directly stays.
+TEST_F(GameStateTest, DisablingTheManagerRemovesOnlyWhatItSubscribedFromEveryChannel) {
+    const Action everywhere = Note("everywhere");
+    for (int i = 0; i < GameEventTypeCount; ++i) manager->SubscribeEvent(static_cast<GameEventType>(i), everywhere);
+    manager->SubscribeEvent(GameEventType::GameStart, everywhere);
+    manager->SubscribeEvent(GameEventType::OnObjectThrowed, Note("last type"));
     manager->SubscribeEvent(GameEventType::EnemyKill, Note("through manager"));
     channels[static_cast<size_t>(GameEventType::EnemyKill)]->AddListener(Note("direct"));
     manager->SetEnabled(false);
-    channels[static_cast<size_t>(GameEventType::EnemyKill)]->Raise();
+    for (Tessel::GameEvent* channel : channels) channel->Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"direct"}));
 }
 

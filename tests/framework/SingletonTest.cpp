@@ -40,6 +40,19 @@ TEST(MonoSingleton, FoundOnFirstUseAndAgainAfterReload) {
     EXPECT_EQ(&Registry::Require(), second);
 }
 
+// Two candidates: the first in hierarchy order (an object before its children, then its next
+// sibling) is the instance, not the first created.
+TEST(MonoSingleton, TheFirstOfTwoInHierarchyOrderIsTheInstance) {
+    Runtime runtime;
+    Registry* expected = nullptr;
+    runtime.CreateScene("Test", [&](Engine::Scene& s) {
+        auto& parent = s.CreateObject("Parent");
+        s.CreateObject("Sibling").AddComponent<Registry>();
+        expected = &s.CreateObject("Child", &parent).AddComponent<Registry>();
+    });
+    EXPECT_EQ(Registry::Instance(), expected);
+}
+
 TEST(MonoSingleton, InactiveComponentsAreNotFound) {
     Runtime runtime;
     runtime.CreateScene("Test", [](Engine::Scene& s) {
