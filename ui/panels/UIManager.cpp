@@ -36,6 +36,7 @@ void UIManager::Show(PanelBase& panel) {
 }
 
 void UIManager::ShowPanel(PanelType type) {
+    panelShown = true;
     HideAllPanels();
     Show(FirstPanel(type));
 }

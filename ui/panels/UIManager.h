@@ -5,7 +5,10 @@
 // never shown, hidden or returned. The panel that is shown is the whole of the UI state.
 //
 // The game starts, wins and loses through the registry's GameStart, GameWon and GameLost, which
-// show the in-game, success and fail panels; the main panel is shown on the first frame. The
+// show the in-game, success and fail panels; the main panel is shown on the first frame unless a
+// panel was already shown. Input is delivered before first-frame calls, so a touch on the game
+// scene's first frame starts the game before the manager's first frame runs; showing the main
+// panel then would undo that start and let the next touch start the level a second time. The
 // subscriptions are never ended here: the registry drops them when it is disabled.
 
 #include <vector>
@@ -34,7 +37,9 @@ public:
     const std::vector<Engine::Ref<PanelBase>>& AllPanels() const { return allPanels; }
 
     void OnCreate() override;
-    void OnFirstFrame() override { ShowPanel(PanelType::Main); }
+    void OnFirstFrame() override {
+        if (!panelShown) ShowPanel(PanelType::Main);
+    }
 
 private:
     void OnGameStarted() { ShowPanel(PanelType::InGame); }
@@ -45,6 +50,7 @@ private:
     void Show(PanelBase& panel);
 
     std::vector<Engine::Ref<PanelBase>> allPanels;
+    bool panelShown = false;  // ShowPanel ran since the manager was created
 };
 
 }  // namespace GameAssets::Scripts
