@@ -98,22 +98,40 @@ TEST_F(ChannelTest, TypedRaiseOrderAndSeparateStreams) {
     EXPECT_EQ(channel.ToString(), "GameEventBase<Int32>");
 }
 
-TEST_F(ChannelTest, RemovalAndAdditionDuringARaise) {
-    GameEvent channel;
-    Probe early(log, "early"), late(log, "late");
-    Action self;
-    self = Action::FromFunction([&] {
-        log.push_back("self");
-        channel.RemoveListener(self);
-        channel.AddListener(late.AsAction());
-    });
-    channel.AddListener(early.AsAction());
-    channel.AddListener(self);
-    channel.Raise();
-    EXPECT_EQ(log, (Log{"self", "early.callback"})) << "the walk goes on with the earlier entries";
-    log.clear();
-    channel.Raise();
-    EXPECT_EQ(log, (Log{"late.callback", "early.callback"})) << "an entry added during a raise waits for the next";
+// Changes the top callback makes while it is notified. The walk reads the list afresh: an entry
+// removed before the walk reaches it is not called, and the indices the walk still holds beyond
+// the shrunk list are skipped; an entry added during the raise waits for the next one.
+TEST_F(ChannelTest, ChangesMadeDuringARaise) {
+    struct Case {
+        const char* name;
+        bool removeBelow;
+        bool addLate;
+        Log first;
+        Log second;
+    };
+    for (const Case& c : {Case{"removes itself and adds one", false, true, {"top", "b.callback", "a.callback"},
+                               {"late.callback", "b.callback", "a.callback"}},
+                          Case{"removes itself and one below", true, false, {"top", "a.callback"}, {"a.callback"}}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GameEvent channel;
+        Probe a(log, "a"), b(log, "b"), late(log, "late");
+        Action top;
+        top = Action::FromFunction([&] {
+            log.push_back("top");
+            channel.RemoveListener(top);
+            if (c.removeBelow) channel.RemoveListener(b.AsAction());
+            if (c.addLate) channel.AddListener(late.AsAction());
+        });
+        channel.AddListener(a.AsAction());
+        channel.AddListener(b.AsAction());
+        channel.AddListener(top);
+        channel.Raise();
+        EXPECT_EQ(log, c.first);
+        log.clear();
+        channel.Raise();
+        EXPECT_EQ(log, c.second);
+    }
 }
 
 TEST_F(ChannelTest, DuplicatesAreIgnoredAndOneRemovalRemoves) {
@@ -167,24 +185,6 @@ TEST_F(ChannelTest, RemoveAllEmptiesTheParameterlessListsAndLeavesTypedListsAlon
     log.clear();
     channel.Raise();
     EXPECT_TRUE(log.empty());
-}
-
-// The walk reads the list afresh: an entry removed before the walk reaches it is not called, and
-// the indices the walk still holds beyond the shrunk list are skipped.
-TEST_F(ChannelTest, EntriesRemovedDuringARaiseAreNotCalledByIt) {
-    GameEvent channel;
-    Probe a(log, "a"), b(log, "b");
-    Action top;
-    top = Action::FromFunction([&] {
-        log.push_back("top");
-        channel.RemoveListener(top);
-        channel.RemoveListener(b.AsAction());
-    });
-    channel.AddListener(a.AsAction());
-    channel.AddListener(b.AsAction());
-    channel.AddListener(top);
-    channel.Raise();
-    EXPECT_EQ(log, (Log{"top", "a.callback"}));
 }
 
 // A destroyed object's entries stay listed until a raise drops them. A new object that takes the

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "framework/FrameworkTypes.h"
 #include "framework/events/GameEvents.h"
@@ -13,46 +14,21 @@
 using namespace Tessel;
 namespace fs = std::filesystem;
 
-namespace {
-
-// A content folder written for one test and removed afterwards.
-struct ContentFolder {
-    fs::path root = fs::temp_directory_path() /
-                    ("overhead-framework-content-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-
-    ContentFolder() { fs::remove_all(root); }
-    ~ContentFolder() { fs::remove_all(root); }
-
-    void Write(const std::string& file, const std::string& text) const {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << text;
-    }
-};
-
-}  // namespace
-
 // Designers leave notes on channels and listener components; the game loads them and plays on.
+// The fixture (tests/framework/content) is completed with the shipped GameStart channel, whose
+// note is the designers' own.
 TEST(FrameworkContent, DesignerNotesOnChannelsAndListenersLoad) {
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     ASSERT_NE(source, nullptr) << "ctest sets OVERHEAD_SOURCE_DIR";
-    ContentFolder content;
-    fs::create_directories(content.root / "assets/channels");
-    fs::copy_file(fs::path(source) / "content/assets/channels/GameStart.json", content.root / "assets/channels/GameStart.json");
-    content.Write("project.json", R"({"buildScenes": ["Game"]})");
-    content.Write("assets/channels/Score.json", R"({"type": "Tessel.IntGameEvent",
-        "fields": {"DeveloperDescription": {"_value": "coins won"}}})");
-    content.Write("scenes/Game.json", R"({"objects": [{"name": "Listeners", "components": [
-        {"type": "Tessel.GameEventListener", "fields": {"_event": "assets/channels/GameStart",
-            "DeveloperDescription": {"_value": "starts the music"}}},
-        {"type": "Tessel.IntGameEventListener", "fields": {"_event": "assets/channels/Score",
-            "DeveloperDescription": {"_value": "updates the counter"}}}]}]})");
-
+    const fs::path root = fs::temp_directory_path() / ("overhead-framework-content-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(fs::path(source) / "tests/framework/content", root, fs::copy_options::recursive);
+    fs::copy_file(fs::path(source) / "content/assets/channels/GameStart.json", root / "assets/channels/GameStart.json");
     Engine::TypeRegistry registry;
     Engine::RegisterEngineTypes(registry);
     RegisterFrameworkTypes(registry);
     Engine::Runtime runtime;
-    Engine::ContentLoader loader(registry, content.root);
+    Engine::ContentLoader loader(registry, root);
     ASSERT_NO_THROW(loader.LoadProject(runtime));
     runtime.LoadScene("Game", Engine::LoadMode::Single);
     runtime.RunFrame();
@@ -67,4 +43,5 @@ TEST(FrameworkContent, DesignerNotesOnChannelsAndListenersLoad) {
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(listener->DeveloperDescription._value, "starts the music");
     EXPECT_EQ(typed->DeveloperDescription._value, "updates the counter");
+    fs::remove_all(root);
 }
