@@ -2,7 +2,8 @@
 // The scene's panel switcher. It owns no panels: they are scene objects below it, collected once
 // when the manager is created (inactive ones too, in hierarchy order) and never re-collected.
 // The first panel of a type is the first of that type in that list; a second panel of a type is
-// never shown, hidden or returned. The panel that is shown is the whole of the UI state.
+// never shown, hidden or returned. The panel that is shown is the UI state; the manager only also
+// remembers whether it has shown one yet.
 //
 // The game starts, wins and loses through the registry's GameStart, GameWon and GameLost, which
 // show the in-game, success and fail panels; the main panel is shown on the first frame unless a
@@ -50,7 +51,7 @@ private:
     void Show(PanelBase& panel);
 
     std::vector<Engine::Ref<PanelBase>> allPanels;
-    bool panelShown = false;  // ShowPanel ran since the manager was created
+    bool panelShown = false;  // once set, the first frame leaves the chosen panel alone
 };
 
 }  // namespace GameAssets::Scripts
