@@ -20,12 +20,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
@@ -266,18 +267,29 @@ struct UiRenderer::State {
     bool textureDataFreed = false;
     std::unique_ptr<RimAtlas> rims;
     Uint64 lastCounter = 0;
-    std::optional<glm::vec2> mouse;  // in screen units, while over the window
+    std::optional<glm::vec2> mouse;  // as a fraction of the window, while over it
 
     // Per frame.
     ImDrawList* list = nullptr;
     glm::vec2 drawable{0.0f};
-    glm::vec2 pixelsPerUnit{1.0f};
-    float unitScale = 1.0f;  // pixels per unit for sizes: the shorter side's factor
+    std::optional<glm::vec2> mouseUnits;  // in finger units
+    // Per canvas: its units on the drawable.
+    ScreenMapping mapping;
+    float unitScale = 1.0f;  // pixels per unit
+    Rect canvasRect;
+    Rect safeRect;
+    // An image at least this large is a backdrop; only screen-space canvases have them.
+    glm::vec2 backdropSize{0.0f};
     std::vector<Finger> fingers;
     std::vector<RimQuad> rimQuads;  // scratch for DrawRim
 
     ImVec2 ToPixels(const glm::vec2& p) const {
-        return {p.x * pixelsPerUnit.x, drawable.y - p.y * pixelsPerUnit.y};
+        const glm::vec2 pixel = mapping.ToPixels(p);
+        return {pixel.x, pixel.y};
+    }
+    void UseMapping(ScreenMatch match) {
+        mapping = ScreenMapping{drawable, match};
+        unitScale = mapping.Scale();
     }
     PixelRect ToPixels(const Rect& r) const {
         const ImVec2 topLeft = ToPixels(glm::vec2(r.Min.x, r.Max.y));
@@ -344,12 +356,8 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     int height = 0;
     if (state->window) SDL_GetWindowSize(state->window, &width, &height);
     if (width <= 0 || height <= 0) return;
-    const auto toUnits = [&](int x, int y) {
-        return glm::vec2(static_cast<float>(x) / static_cast<float>(width) * Canvas::ReferenceResolution.x,
-                         (1.0f - static_cast<float>(y) / static_cast<float>(height)) * Canvas::ReferenceResolution.y);
-    };
     if (event.type == SDL_MOUSEMOTION) {
-        state->mouse = toUnits(event.motion.x, event.motion.y);
+        state->mouse = glm::vec2(event.motion.x, event.motion.y) / glm::vec2(width, height);
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
         state->mouse.reset();
     }
@@ -371,8 +379,9 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     ImGui::NewFrame();
     state->list = ImGui::GetBackgroundDrawList();
     state->drawable = glm::vec2(drawableSize);
-    state->pixelsPerUnit = state->drawable / Canvas::ReferenceResolution;
-    state->unitScale = std::min(state->pixelsPerUnit.x, state->pixelsPerUnit.y);
+    state->UseMapping(ScreenMatch::Smaller);
+    state->mouseUnits.reset();
+    if (state->mouse) state->mouseUnits = state->mapping.ToUnits(*state->mouse * state->drawable);
     state->fingers = Input::Current().Fingers();
 
     Runtime& runtime = Runtime::Current();
@@ -382,7 +391,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
             if (canvas->RenderMode != CanvasRenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
             const glm::vec3 projected = camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
             if (projected.z < camera->NearClip) continue;  // behind the camera
-            const glm::vec2 centre = glm::vec2(projected) / state->pixelsPerUnit;
+            state->UseMapping(ScreenMatch::Smaller);
+            const glm::vec2 centre = glm::vec2(projected) / state->unitScale;
             state->DrawCanvas(*canvas, centre - canvas->Size() * 0.5f);
         }
     }
@@ -393,8 +403,11 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
             (parent && Canvas::Of(*parent))) {
             continue;
         }
+        state->UseMapping(canvas->Match);
         state->DrawCanvas(*canvas, glm::vec2(0.0f));
     }
+    // Joysticks work in finger units.
+    state->UseMapping(ScreenMatch::Smaller);
     for (const Joystick* joystick : runtime.FindAll<Joystick>(false)) {
         if (joystick->IsActiveAndEnabled() && joystick->IsHeld()) state->DrawJoystick(*joystick);
     }
@@ -416,7 +429,10 @@ void UiRenderer::State::DrawCanvas(const Canvas& canvas, const glm::vec2& origin
     // Groups above the canvas count too; the canvas's own are counted by DrawObject.
     const SceneObject* parent = canvas.Owner().Parent();
     placement.alpha = parent ? CanvasGroup::EffectiveAlpha(*parent) : 1.0f;
-    DrawObject(canvas.Owner(), canvas, Rect{{0.0f, 0.0f}, canvas.Size()}, placement);
+    canvasRect = canvas.FullRect();
+    safeRect = canvas.SafeRect();
+    backdropSize = canvas.RenderMode == CanvasRenderMode::ScreenSpace ? canvasRect.Size() * 0.98f : glm::vec2(FLT_MAX);
+    DrawObject(canvas.Owner(), canvas, canvasRect, placement);
 }
 
 void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect,
@@ -432,9 +448,9 @@ void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canv
     Rect rect = parentRect;
     const UiRect* layout = object.GetComponent<UiRect>();
     if (object.GetComponent<Canvas>() == &canvas) {
-        rect = Rect{{0.0f, 0.0f}, canvas.Size()};
+        rect = canvasRect;
     } else if (layout) {
-        rect = layout->ScreenRect(canvas.Size());
+        rect = layout->PlaceIn(parentRect, safeRect);
     }
     const glm::vec3 scale = object.GetTransform().LocalScale();
     if (scale.x != 1.0f || scale.y != 1.0f) {
@@ -485,7 +501,7 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     // An image over (nearly) the whole screen is a backdrop: square, with a gentle top-to-bottom
     // shade instead of a frame.
     const glm::vec2 size = placed.Size();
-    if (size.x >= Canvas::ReferenceResolution.x * 0.98f && size.y >= Canvas::ReferenceResolution.y * 0.98f) {
+    if (size.x >= backdropSize.x && size.y >= backdropSize.y) {
         const ImU32 top = ToColor(Lighter(color, 0.08f), alpha);
         const ImU32 bottom = ToColor(Darker(color, 0.6f), alpha * 1.15f);
         list->AddRectFilledMultiColor(px.min, px.max, top, top, bottom, bottom);
@@ -509,7 +525,7 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const bool clickable = button->CanBeClicked();
     if (!clickable) color = Greyed(color);
     const bool pressed = clickable && IsPressed(placed);
-    const bool hovered = clickable && !pressed && fingers.empty() && mouse && placed.Contains(*mouse);
+    const bool hovered = clickable && !pressed && fingers.empty() && mouseUnits && placed.Contains(*mouseUnits);
     if (hovered) color = Lighter(color, 0.12f);
     if (pressed) color = Darker(color, 0.92f);
 

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -14,12 +14,24 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Enum<CanvasRenderMode>(
         "Engine.CanvasRenderMode",
         {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    registry.Enum<ScreenMatch>(
+        "Engine.ScreenMatch",
+        {{"Smaller", ScreenMatch::Smaller}, {"Width", ScreenMatch::Width}, {"Height", ScreenMatch::Height}});
+    registry.Enum<UiStretch>("Engine.UiStretch", {{"None", UiStretch::None},
+                                                  {"Horizontal", UiStretch::Horizontal},
+                                                  {"Vertical", UiStretch::Vertical},
+                                                  {"Both", UiStretch::Both}});
     registry.Component<UiRect>()
         .Field("Anchor", &UiRect::Anchor)
         .Field("Pivot", &UiRect::Pivot)
         .Field("Position", &UiRect::Position)
-        .Field("Size", &UiRect::Size);
-    registry.Component<Canvas>().Field("RenderMode", &Canvas::RenderMode);
+        .Field("Size", &UiRect::Size)
+        .Field("Stretch", &UiRect::Stretch)
+        .Field("SafeArea", &UiRect::SafeArea);
+    registry.Component<Canvas>()
+        .Field("RenderMode", &Canvas::RenderMode)
+        .Field("Match", &Canvas::Match)
+        .Field("SafeMargin", &Canvas::SafeMargin);
     registry.Component<CanvasGroup>()
         .Field("Alpha", &CanvasGroup::alpha)
         .Field("Interactable", &CanvasGroup::Interactable)

@@ -87,7 +87,7 @@ protected:
     }
 };
 
-TEST(WindowInputMapping, WindowPointsStretchOverTheReferenceScreenWithYUp) {
+TEST(WindowInputMapping, WindowPointsMapWithOneScaleForBothAxesAndYUp) {
     struct Case {
         glm::vec2 point;
         glm::ivec2 window;
@@ -96,8 +96,9 @@ TEST(WindowInputMapping, WindowPointsStretchOverTheReferenceScreenWithYUp) {
         {{0, 0}, {540, 960}, {0, 1920}},           // top left of the window
         {{540, 960}, {540, 960}, {1080, 0}},       // bottom right
         {{135, 240}, {540, 960}, {270, 1440}},
-        {{500, 500}, {1000, 1000}, {540, 960}},    // a square window still maps its centre to the centre
-        {{250, 250}, {1000, 500}, {270, 960}},     // x and y scale separately
+        {{500, 500}, {1000, 1000}, {960, 960}},    // a square window is 1920 units wide: the height fits
+        {{250, 250}, {1000, 500}, {960, 960}},     // 0.26 pixels per unit on both axes
+        {{400, 0}, {800, 1920}, {540, 2592}},      // a tall window is matched by its width
     };
     for (const Case& c : cases) {
         const glm::vec2 units = SdlInput::ToScreenUnits(c.point, c.window);
