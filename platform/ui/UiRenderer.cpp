@@ -307,6 +307,7 @@ struct UiRenderer::State {
     void DrawCanvas(const Canvas& canvas, const glm::vec2& origin);
     void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect, Placement placement);
     void DrawImage(const Image& image, const Button* button, const Rect& rect, const Placement& placement);
+    void DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha);
     void DrawSlider(const Slider& slider, const Image* image, const Rect& rect, const Placement& placement);
     void DrawLabel(const TextLabel& label, const Rect& rect, const Placement& placement);
     void DrawJoystick(const Joystick& joystick);
@@ -497,6 +498,10 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const Rect placed = placement.Apply(rect);
     const PixelRect px = ToPixels(placed);
     glm::vec4 color{glm::vec3(image.Color), 1.0f};
+    if (image.Icon != ImageIcon::None) {
+        DrawIcon(image.Icon, px, color, alpha);
+        return;
+    }
 
     // An image over (nearly) the whole screen is a backdrop: square, with a gentle top-to-bottom
     // shade instead of a frame.
@@ -544,6 +549,45 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
         if (shineMax.x <= shineMin.x || shineMax.y <= shineMin.y) break;
         list->AddRectFilled(shineMin, shineMax, ToColor({1, 1, 1, 0.045f}, alpha), std::max(0.0f, rounding - inset),
                             ImDrawFlags_RoundCornersTop);
+    }
+}
+
+void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha) {
+    const float side = std::min(px.Width(), px.Height());
+    const ImVec2 c{(px.min.x + px.max.x) * 0.5f, (px.min.y + px.max.y) * 0.5f};
+    const ImU32 fill = ToColor(color, alpha);
+    // A soft dark rim (drawn first, a little larger) keeps a light icon readable on any ground.
+    const ImU32 rim = ToColor({glm::vec3(color) * 0.15f, 0.45f}, alpha);
+    const auto at = [&](float x, float y) { return ImVec2{c.x + x * side, c.y + y * side}; };
+    if (icon == ImageIcon::Restart) {
+        // Clockwise from just right of the top round to just left of it, the head at the end.
+        const float radius = side * 0.32f;
+        const float thickness = side * 0.11f;
+        const float start = -1.5708f + 0.55f;
+        const float end = start + 6.2832f - 1.3f;
+        const ImVec2 tip{c.x + radius * std::cos(end), c.y + radius * std::sin(end)};
+        const ImVec2 tangent{-std::sin(end), std::cos(end)};
+        const ImVec2 normal{std::cos(end), std::sin(end)};
+        const float head = side * 0.17f;
+        const auto point = [&](float along, float across) {
+            return ImVec2{tip.x + tangent.x * along + normal.x * across, tip.y + tangent.y * along + normal.y * across};
+        };
+        for (const auto& [colour, grow] : {std::pair{rim, side * 0.03f}, std::pair{fill, 0.0f}}) {
+            list->PathArcTo(c, radius, start, end, 40);
+            list->PathStroke(colour, ImDrawFlags_None, thickness + 2.0f * grow);
+            list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f), point(-head * 0.25f, head * 0.85f + grow),
+                                    point(-head * 0.25f, -head * 0.85f - grow), colour);
+        }
+        return;
+    }
+    // A pointing hand: the index finger up from a rounded palm, the thumb to its left.
+    for (const auto& [colour, grow] : {std::pair{rim, 0.03f}, std::pair{fill, 0.0f}}) {
+        const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+            list->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), colour, (round + grow) * side);
+        };
+        box(-0.07f, -0.46f, 0.09f, 0.08f, 0.08f);   // index finger
+        box(-0.20f, -0.02f, 0.30f, 0.42f, 0.12f);   // palm and folded fingers
+        box(-0.33f, -0.02f, -0.12f, 0.20f, 0.09f);  // thumb
     }
 }
 

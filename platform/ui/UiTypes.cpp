@@ -5,10 +5,20 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Oscillator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 
 namespace Engine {
+
+std::string_view ToString(ImageIcon icon) {
+    switch (icon) {
+        case ImageIcon::Hand: return "Hand";
+        case ImageIcon::Restart: return "Restart";
+        case ImageIcon::None: break;
+    }
+    return "None";
+}
 
 void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Enum<CanvasRenderMode>(
@@ -36,8 +46,11 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
         .Field("Alpha", &CanvasGroup::alpha)
         .Field("Interactable", &CanvasGroup::Interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
+    registry.Enum<ImageIcon>("Engine.ImageIcon",
+                             {{"None", ImageIcon::None}, {"Hand", ImageIcon::Hand}, {"Restart", ImageIcon::Restart}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
+        .Field("Icon", &Image::Icon)
         .Field("RaycastTarget", &Image::RaycastTarget)
         .Operation("SetAlpha", &Image::SetAlpha);
     registry.Component<Slider>()
@@ -58,6 +71,10 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Button>()
         .Field("OnClick", &Button::OnClick)
         .Field("Interactable", &Button::Interactable);
+    registry.Component<Oscillator>()
+        .Field("Period", &Oscillator::Period)
+        .Field("ScaleAmplitude", &Oscillator::ScaleAmplitude)
+        .Field("Travel", &Oscillator::Travel);
     registry.Component<Joystick>()
         .Field("HandleRange", &Joystick::HandleRange)
         .Field("DeadZone", &Joystick::DeadZone);

@@ -22,6 +22,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 
 using nlohmann::json;
 
@@ -123,19 +124,21 @@ auto Through(const glm::vec3& colour, const glm::vec3& tint) {
 }
 
 // Where a screen-space widget of the Game scene lies in a picture, from its rectangle's anchor,
-// position and size in reference units (its parent being the full-screen panel).
-PixelRect WidgetRect(const json& widget, const Picture& picture) {
+// position and size in screen units (its parent being a panel that fills the screen, or the safe
+// rectangle for a widget that keeps to it), on a screen scaled by one factor from 1080x1920.
+PixelRect WidgetRect(const json& game, const json& widget, const Picture& picture) {
     const json& rect = Component(widget, "Engine.UiRect")["fields"];
-    const glm::vec2 reference{1080.0f, 1920.0f};
+    const Engine::ScreenMapping mapping{glm::vec2(picture.width, picture.height)};
+    const json& canvas = Component(FindObject(game, "Canvas"), "Engine.Canvas");
+    const float margin = rect.value("SafeArea", false) ? canvas["fields"].value("SafeMargin", 0.0f) : 0.0f;
+    const glm::vec2 screen = mapping.Size() - 2.0f * margin;
     const glm::vec2 anchor{rect["Anchor"][0].get<float>(), rect["Anchor"][1].get<float>()};
     const glm::vec2 position{rect["Position"][0].get<float>(), rect["Position"][1].get<float>()};
     const glm::vec2 size{rect["Size"][0].get<float>(), rect["Size"][1].get<float>()};
-    const glm::vec2 centre = anchor * reference + position;  // pivots are centred
-    const glm::vec2 scale = glm::vec2(picture.width, picture.height) / reference;
-    const glm::vec2 low = (centre - size * 0.5f) * scale, high = (centre + size * 0.5f) * scale;
-    // Reference units count up from the bottom, pixels down from the top.
-    return {glm::ivec2(glm::floor(glm::vec2(low.x, static_cast<float>(picture.height) - high.y))),
-            glm::ivec2(glm::ceil(glm::vec2(high.x, static_cast<float>(picture.height) - low.y)))};
+    const glm::vec2 centre = glm::vec2(margin) + anchor * screen + position;  // pivots are centred
+    const glm::vec2 topLeft = mapping.ToPixels(centre + glm::vec2(-size.x, size.y) * 0.5f);
+    const glm::vec2 bottomRight = mapping.ToPixels(centre + glm::vec2(size.x, -size.y) * 0.5f);
+    return {glm::ivec2(glm::floor(topLeft)), glm::ivec2(glm::ceil(bottomRight))};
 }
 
 class WindowTest : public ::testing::Test {
@@ -186,7 +189,7 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     EXPECT_GT(Count(*picture, Whole(*picture), Through(sky, glm::vec3(tint))), pixels / 200) << "the zone's sky, under the panel";
     EXPECT_EQ(Count(*picture, Whole(*picture), Near(sky, 1)), 0) << "nothing is drawn over by the panel";
 
-    const PixelRect title = WidgetRect(FindObject(game, "Canvas/MainPanel/Title"), *picture);
+    const PixelRect title = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Title"), *picture);
     const auto white = [](const glm::ivec3& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
     EXPECT_GT(Count(*picture, title, white), title.Area() / 20) << "the title's white letters";
 
@@ -235,7 +238,7 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
         << "the main panel's tint is gone";
     const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
     const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
-    const PixelRect button = WidgetRect(restart, *picture);
+    const PixelRect button = WidgetRect(game, restart, *picture);
     EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
 }
 

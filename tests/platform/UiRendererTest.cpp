@@ -33,6 +33,8 @@
 #include "platform/ui/Joystick.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -378,7 +380,7 @@ TEST_F(UiRendererTest, AWorldSpaceCanvasIsDrawnWhereItsObjectProjectsThroughTheM
 }
 
 // The four panels of the game scene, built from its content file with the engine's widget types
-// (the game's own components are left out: they only switch the panels).
+// and tween types (the game's own components are left out: they only switch the panels).
 TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
     // ctest names the source folder; a direct run finds it from this file's place in it.
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
@@ -395,6 +397,7 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
 
     TypeRegistry registry;
     RegisterUiWidgetTypes(registry);
+    RegisterTweenTypes(registry);
     LoadContext load(registry, runtime.Assets(), "scenes/Game.json");
     // Objects first, so that references between them resolve.
     std::vector<std::pair<const nlohmann::json*, SceneObject*>> built{{canvasJson, &canvas}};
@@ -417,6 +420,7 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
             Component& added = type->addComponent(*object);
             nlohmann::json fields = component.value("fields", nlohmann::json::object());
             fields.erase("OnClick");  // wired to the game's operations
+            fields.erase("OnComplete");
             ReadFields(type->cast(added), *type, fields, load);
         }
     }
@@ -441,6 +445,10 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
         SceneObject* panel = canvas.FindChild(c.panel);
         ASSERT_NE(panel, nullptr);
         panel->SetActive(true);
+        // As it stands once its entrance has played.
+        for (TweenAnimation* entrance : panel->GetComponents<TweenAnimation>()) {
+            if (entrance->PlayOnEnable) entrance->Complete();
+        }
         Draw({0.53f, 0.81f, 0.98f, 1.0f});  // the game camera's sky
         SavePng(c.panel);
         const UiRect* title = canvas.FindChild(c.titlePath)->GetComponent<UiRect>();
