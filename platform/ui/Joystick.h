@@ -5,7 +5,7 @@
 //
 // Its origin, range and the finger are all in screen units, whose scale is the same on both
 // axes, so a drag of equal pixels right and up reads h = v at any window shape, and the knob
-// (drawn at origin + Direction() * HandleRange) never leaves the ring of radius HandleRange.
+// drawn for it never leaves its ring of radius HandleRange.
 //
 // Values lie in −1…1 on each axis and the deflection never exceeds length 1. The finger rules
 // while one holds the joystick; otherwise the arrow keys and WASD while one of them is held;

@@ -763,12 +763,15 @@ bool UiRenderer::State::DrawRim(ImFont& font, float size, ImVec2 pos, ImU32 tint
 void UiRenderer::State::DrawJoystick(const Joystick& joystick) {
     const ImVec2 origin = ToPixels(joystick.Origin());
     const float range = joystick.HandleRange * unitScale;
-    const glm::vec2 deflection = joystick.Direction() * joystick.HandleRange;
+    const float knobRadius = range * 0.42f;
+    // The knob's centre travels the range less its own radius, so at full deflection its edge
+    // meets the ring's and never crosses it.
+    const glm::vec2 deflection = joystick.Direction() * joystick.HandleRange * (1.0f - 0.42f);
     const ImVec2 knob = ToPixels(joystick.Origin() + deflection);
     list->AddCircleFilled(origin, range, ToColor({0, 0, 0, 0.18f}), 48);
     list->AddCircle(origin, range, ToColor({1, 1, 1, 0.45f}), 48, std::max(2.0f, range * 0.04f));
-    list->AddCircleFilled({knob.x, knob.y + range * 0.04f}, range * 0.42f, ToColor({0, 0, 0, 0.25f}), 40);
-    list->AddCircleFilled(knob, range * 0.42f, ToColor({1, 1, 1, 0.85f}), 40);
+    list->AddCircleFilled({knob.x, knob.y + range * 0.04f}, knobRadius, ToColor({0, 0, 0, 0.25f}), 40);
+    list->AddCircleFilled(knob, knobRadius, ToColor({1, 1, 1, 0.85f}), 40);
 }
 
 }  // namespace Engine
