@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <glm/glm.hpp>
-#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/tween/AlphaTarget.h"
@@ -17,8 +16,6 @@ enum class ImageIcon {
     Hand,     // a pointing hand, fingertip at the top centre: "touch here"
     Restart,  // a circular arrow
 };
-
-std::string_view ToString(ImageIcon icon);
 
 class Image final : public Component, public IAlphaTarget {
 public:

@@ -11,15 +11,6 @@
 
 namespace Engine {
 
-std::string_view ToString(ImageIcon icon) {
-    switch (icon) {
-        case ImageIcon::Hand: return "Hand";
-        case ImageIcon::Restart: return "Restart";
-        case ImageIcon::None: break;
-    }
-    return "None";
-}
-
 void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Enum<CanvasRenderMode>(
         "Engine.CanvasRenderMode",
