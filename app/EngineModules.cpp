@@ -6,11 +6,13 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PointerRaycaster.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/ui/WidgetInput.h"
 
 namespace Overhead {
 
 EngineModules::EngineModules(Engine::Runtime& runtime) {
     runtime.Service<Engine::Input>();
+    runtime.Service<Engine::WidgetInput>();
     physics = std::make_unique<Engine::PhysicsWorld>(runtime);
     const Engine::ProjectSettings& settings = runtime.Service<Engine::ProjectSettings>();
     for (int a = 0; a < 32; ++a) {

@@ -1,6 +1,7 @@
 #pragma once
-// The engine modules of a game run, installed in frame order: input first, then physics, then
-// tweens, navigation agents and animators in the update phase.
+// The engine modules of a game run, installed in frame order: input first (fingers and keys, then
+// the widgets that take fingers), then physics, then tweens, navigation agents and animators in
+// the update phase.
 
 #include <memory>
 

@@ -1,10 +1,12 @@
 #include "app/InputScript.h"
 
 #include <fstream>
+#include <functional>
 
 #include <glm/glm.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/ui/WidgetInput.h"
 
 namespace Overhead {
 
@@ -26,8 +28,11 @@ int FingerId(const nlohmann::json& entry) {
     return entry["id"].get<int>();
 }
 
+using ClickSink = std::function<void(std::string path)>;
+
 // Checks one entry by queueing it on a scratch input, so checking and feeding cannot disagree.
-void Apply(const nlohmann::json& entry, Engine::Input& input) {
+// Clicks go to the widgets, through `click`.
+void Apply(const nlohmann::json& entry, Engine::Input& input, const ClickSink& click) {
     const std::string action = Text(entry, "action");
     if (action == "finger_down") {
         input.InjectFingerDown(FingerId(entry), {Number(entry, "x"), Number(entry, "y")});
@@ -42,7 +47,7 @@ void Apply(const nlohmann::json& entry, Engine::Input& input) {
     } else if (action == "key_up") {
         input.InjectKeyUp(Text(entry, "key"));
     } else if (action == "click") {
-        input.InjectClick(Text(entry, "path"));
+        click(Text(entry, "path"));
     } else {
         throw InputScriptError("unknown action '" + action + "'");
     }
@@ -64,7 +69,7 @@ InputScript InputScript::Load(const std::string& path) {
                 entry["frame"].get<uint64_t>() == 0) {
                 throw InputScriptError("needs a \"frame\" of 1 or more");
             }
-            Apply(entry, scratch);
+            Apply(entry, scratch, [](const std::string&) {});
             const uint64_t frame = entry["frame"].get<uint64_t>();
             script.actions[frame].push_back(entry);
             // A "key" is a press: released on the next frame.
@@ -83,7 +88,8 @@ InputScript InputScript::Load(const std::string& path) {
 void InputScript::Feed(uint64_t frame, Engine::Input& input) const {
     const auto it = actions.find(frame);
     if (it == actions.end()) return;
-    for (const nlohmann::json& entry : it->second) Apply(entry, input);
+    const ClickSink click = [](std::string path) { Engine::WidgetInput::Current().InjectClick(std::move(path)); };
+    for (const nlohmann::json& entry : it->second) Apply(entry, input, click);
 }
 
 }  // namespace Overhead

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted input for headless runs: a file of JSON lines, each with a "frame" (1-based) and one
 // action, fed to the engine's input before that frame runs:
-//   {"frame": 30, "action": "finger_down", "id": 0, "x": 540, "y": 960}   (screen units, 1080x1920)
+//   {"frame": 30, "action": "finger_down", "id": 0, "x": 540, "y": 960}   (screen units)
 //   {"frame": 31, "action": "finger_move", "id": 0, "x": 600, "y": 900}
 //   {"frame": 32, "action": "finger_up", "id": 0}
 //   {"frame": 40, "action": "joystick", "h": 0.5, "v": -1}
@@ -33,7 +33,7 @@ public:
     // Reads and checks the whole file; throws InputScriptError naming the line of a bad entry.
     static InputScript Load(const std::string& path);
 
-    // Queues the actions of `frame` on `input`.
+    // Queues the actions of `frame` on `input`, and clicks on the runtime's widgets.
     void Feed(uint64_t frame, Engine::Input& input) const;
 
 private:

@@ -1,7 +1,8 @@
 // Frame time in a window at the default 540x960 with vsync off, under whatever GL the display
-// offers (Mesa's software renderer under xvfb-run): the Game scene with level 1 loaded, against a
-// frame that only clears and swaps, in the same run. Target: the scene costs at most 4 empty
-// frames (ScenePerEmpty <= 4). A GameScene iteration is one scene frame plus one empty frame; its
+// offers (Mesa's software renderer under xvfb-run): the Game scene with the shipped level 1, and
+// with a copy of level 1 that holds 200 crates, against a frame that only clears and swaps, in the
+// same run and the same window. Target: each scene costs at most 4 empty frames
+// (ScenePerEmpty <= 4). A GameScene iteration is one scene frame plus one empty frame; its
 // counters split the two.
 //
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench_render
@@ -9,8 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <GL/glew.h>
 
@@ -60,9 +65,37 @@ void EmptyFrame(benchmark::State& state) {
     for (auto _ : state) DrawEmptyFrame(*window);
 }
 
+namespace fs = std::filesystem;
+
+// A copy of the shipped content whose level 1 holds `crates` crates in all, laid out in rows over
+// its ground, made once per run in the temporary folder.
+fs::path ContentWithCrates(int crates) {
+    const fs::path root = fs::temp_directory_path() / ("overhead-bench-" + std::to_string(crates) + "-crates");
+    fs::remove_all(root);
+    fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
+    const fs::path level = root / "scenes/Level1.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    nlohmann::json& environment = scene["objects"][0]["children"];
+    nlohmann::json crate;
+    int count = 0;
+    for (const nlohmann::json& object : environment) {
+        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
+        crate = object;
+        ++count;
+    }
+    for (int i = 0; count < crates; ++i, ++count) {
+        crate["name"] = "Crate" + std::to_string(count);
+        crate["position"] = {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.5f, -6.0f + static_cast<float>(i / 10) * 2.5f};
+        environment.push_back(crate);
+    }
+    std::ofstream(level) << scene.dump(2);
+    return root;
+}
+
 // The game as the executable runs it: content loaded and checked, the first build scene (Game)
-// loaded, which loads level 1 from fresh saved data.
-void GameScene(benchmark::State& state, bool withUi, bool shadows) {
+// loaded, which loads level 1 from fresh saved data; the shipped content, or a copy with
+// `crates` crates in level 1.
+void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
     Engine::SdlWindow* window = SharedWindow();
     if (!window) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -71,7 +104,8 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows) {
     Engine::Log::SetEnabled(false);
     Engine::TypeRegistry registry;
     Overhead::RegisterGameTypes(registry);
-    Engine::ContentLoader loader(registry, OVERHEAD_CONTENT);
+    static const fs::path crowded = ContentWithCrates(200);
+    Engine::ContentLoader loader(registry, crates > 0 ? crowded : fs::path(OVERHEAD_CONTENT));
     Engine::Runtime runtime;
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
     loader.LoadProject(runtime);
@@ -106,15 +140,17 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows) {
         state.counters["EmptyMs"] = std::chrono::duration<double, std::milli>(empty).count() / iterations;
         state.counters["ScenePerEmpty"] = std::chrono::duration<double>(scene) / std::chrono::duration<double>(empty);
         state.counters["Instances"] = presentation.GetRenderer().LastFrame().Instances;
+        state.counters["Samples"] = window->Samples();
     }
 }
 
 }  // namespace
 
 BENCHMARK(EmptyFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, With3DAndUi, true, true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1, true, true, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200Crates, true, true, 200)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Where the frame's time goes.
-BENCHMARK_CAPTURE(GameScene, With3DOnly, false, true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, With3DWithoutShadows, false, false)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, false, true, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1WithoutShadows, false, false, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,10 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
-#include "platform/core/Scene.h"
-#include "platform/input/Joystick.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiHitTest.h"
 
 namespace Engine {
 
@@ -53,22 +49,6 @@ glm::vec2 Input::KeyboardAxis() const {
     return axis;
 }
 
-void Input::AddJoystick(Joystick& joystick) {
-    if (std::find(joysticks.begin(), joysticks.end(), Ref<Joystick>(joystick)) == joysticks.end()) {
-        joysticks.emplace_back(joystick);
-    }
-}
-
-void Input::RemoveJoystick(Joystick& joystick) { std::erase(joysticks, Ref<Joystick>(joystick)); }
-
-Joystick* Input::JoystickHolding(int fingerId) const {
-    for (const Ref<Joystick>& ref : joysticks) {
-        Joystick* joystick = ref.Get();
-        if (joystick && joystick->fingerId == fingerId) return joystick;
-    }
-    return nullptr;
-}
-
 // --- the input step ----------------------------------------------------------------------------
 
 void Input::OnInput() {
@@ -81,17 +61,13 @@ void Input::OnInput() {
 }
 
 void Input::BeginFrame() {
-    std::erase_if(fingers, [&](const Finger& f) {
-        if (f.Up) pressedButtons.erase(f.Id);
-        return f.Up;
-    });
+    std::erase_if(fingers, [](const Finger& f) { return f.Up; });
     for (Finger& finger : fingers) {
         finger.Down = false;
         finger.ScreenDelta = glm::vec2{0.0f};
     }
     pressed.clear();
     released.clear();
-    std::erase_if(joysticks, [](const Ref<Joystick>& j) { return !j.IsAlive(); });
 }
 
 void Input::Apply(const FingerDownEvent& event) {
@@ -101,32 +77,17 @@ void Input::Apply(const FingerDownEvent& event) {
     }
     // A finger that came up earlier this frame and goes down again is a new touch.
     std::erase_if(fingers, [&](const Finger& f) { return f.Id == event.id; });
-    pressedButtons.erase(event.id);
 
-    Finger finger;
-    finger.Id = event.id;
-    finger.ScreenPosition = event.position;
-    finger.StartScreenPosition = event.position;
-    finger.Down = true;
-    finger.StartedOverGui = IsPointOverUi(event.position);
-    fingers.push_back(finger);
+    Finger& listed = fingers.emplace_back();
+    listed.Id = event.id;
+    listed.ScreenPosition = event.position;
+    listed.StartScreenPosition = event.position;
+    listed.Down = true;
     Runtime::Current().GetTrace().Record(
         "finger_down", {{"finger", event.id}, {"x", event.position.x}, {"y", event.position.y}});
-
-    Button* button = FindButtonAt(event.position);
-    if (button) pressedButtons[event.id] = Ref<Button>(button);
-    // A button on top keeps the finger for itself.
-    if (!button) {
-        for (const Ref<Joystick>& ref : joysticks) {
-            Joystick* joystick = ref.Get();
-            if (joystick && joystick->IsActiveAndEnabled() && !joystick->IsHeld() &&
-                joystick->AreaContains(event.position)) {
-                joystick->Press(finger);
-                break;
-            }
-        }
-    }
+    if (router) router->OnFingerDown(listed);
     // Handlers get their own copy: the finger list may change before they are done.
+    const Finger finger = listed;
     fingerDownHandlers.Deliver(finger, "finger down");
     pointerDownListeners.Deliver(finger, "pointer down");
 }
@@ -136,20 +97,14 @@ void Input::Apply(const FingerMoveEvent& event) {
     if (!finger || finger->Up) return;
     finger->ScreenDelta += event.position - finger->ScreenPosition;
     finger->ScreenPosition = event.position;
-    if (Joystick* joystick = JoystickHolding(event.id)) joystick->Drag(*finger);
+    if (router) router->OnFingerMove(*finger);
 }
 
 void Input::Apply(const FingerUpEvent& event) {
     Finger* finger = Find(event.id);
     if (!finger || finger->Up) return;
     finger->Up = true;
-    const glm::vec2 position = finger->ScreenPosition;
-    if (Joystick* joystick = JoystickHolding(event.id)) joystick->Release();
-    const auto press = pressedButtons.find(event.id);
-    if (press == pressedButtons.end()) return;
-    const Ref<Button> button = press->second;
-    pressedButtons.erase(press);
-    if (button && FindButtonAt(position) == button.Get()) button->Click();
+    if (router) router->OnFingerUp(*finger);
 }
 
 void Input::Apply(const KeyEvent& event) {
@@ -162,19 +117,6 @@ void Input::Apply(const KeyEvent& event) {
 
 void Input::Apply(const JoystickEvent& event) {
     scriptedJoystick = {std::clamp(event.horizontal, -1.0f, 1.0f), std::clamp(event.vertical, -1.0f, 1.0f)};
-}
-
-void Input::Apply(const ClickEvent& event) {
-    for (Scene* scene : Runtime::Current().LoadedScenes()) {
-        if (scene->IsUnloading()) continue;
-        SceneObject* object = scene->FindObject(event.path);
-        if (!object) continue;
-        Button* button = object->GetComponent<Button>();
-        if (!button) throw std::invalid_argument("Scripted click: '" + event.path + "' has no button");
-        button->Click();
-        return;
-    }
-    throw std::invalid_argument("Scripted click: no object at '" + event.path + "' in the loaded scenes");
 }
 
 }  // namespace Engine

@@ -1,23 +1,23 @@
 #pragma once
-// The input service: fingers, keys and scripted joystick values, fed by the platform window or
-// the scripted-input reader and applied in the input step at the start of each frame.
+// The input service: fingers, keys and the stick values of a controller or a script, fed by the
+// platform window or the scripted-input reader and applied in the input step at the start of each
+// frame. It knows nothing of widgets: buttons, the on-screen joystick and clicks are the UI's,
+// which takes fingers from it through its finger router.
 //
-// Screen positions are screen units: the 1080x1920 reference screen, (0,0) at the bottom left,
+// Screen positions are screen units (see platform/screen/Screen.h): (0,0) at the bottom left,
 // +Y up. The window maps its pixels (and the mouse, as finger 0, where there is no touch) to
 // these units before injecting.
 //
 // Events injected between frames, or by a module whose input step runs before this one, are
 // applied in the next input step, one by one in the order they were injected; events injected
 // while that step runs wait for the next frame. For each event:
-// - finger down: the finger is listed (Down, StartedOverGui), a "finger_down" trace line is
-//   written, the button under it is pressed, an idle joystick whose area holds it takes it, then
-//   the finger-down handlers run, then the pointer-down listeners (the hook for pointer-down on
-//   the collider under the finger);
-// - finger move: position and this frame's delta; a joystick held by the finger follows it;
-// - finger up: Up; a joystick held by the finger lets go; the button pressed by the finger is
-//   clicked when the finger comes up over it and it can still be clicked;
+// - finger down: the finger is listed (Down), a "finger_down" trace line is written, the router
+//   sees it (and may mark it StartedOverGui), then the finger-down handlers run, then the
+//   pointer-down listeners (the hook for pointer-down on the collider under the finger);
+// - finger move: position and this frame's delta, then the router;
+// - finger up: Up, then the router;
 // - key down / up: held keys and this frame's pressed / released keys;
-// - joystick: the scripted joystick value; click: the named button is clicked.
+// - stick: the stick value.
 // A finger that came up stays listed, with Up set, until the next input step. Moves and ups of a
 // finger that is not down are ignored (a mouse moving without a button pressed); a down of a
 // finger that is already down moves it.
@@ -29,7 +29,6 @@
 // caught and recorded; the next handler still runs.
 
 #include <glm/glm.hpp>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,9 +41,6 @@
 
 namespace Engine {
 
-class Button;
-class Joystick;
-
 struct Finger {
     int Id = 0;
     glm::vec2 ScreenPosition{0.0f};
@@ -53,7 +49,7 @@ struct Finger {
     glm::vec2 ScreenDelta{0.0f};
     bool Down = false;  // went down this frame
     bool Up = false;    // came up this frame
-    // Went down over a widget that counts as UI (see IsPointOverUi).
+    // Went down over a widget that counts as UI (set by the router).
     bool StartedOverGui = false;
 
     // Movement in resolution-independent units. Screen units already are those of the reference
@@ -62,6 +58,17 @@ struct Finger {
 };
 
 using FingerHandler = Delegate<void(const Finger&)>;
+
+// The UI's part of finger delivery, told of every finger event before anyone else hears of it.
+class FingerRouter {
+public:
+    virtual void OnFingerDown(Finger& finger) = 0;
+    virtual void OnFingerMove(const Finger& finger) = 0;
+    virtual void OnFingerUp(const Finger& finger) = 0;
+
+protected:
+    ~FingerRouter() = default;
+};
 
 // An ordered list of finger callbacks with the delivery rules of the header comment.
 class FingerHandlerList {
@@ -97,14 +104,11 @@ public:
     void InjectKeyUp(std::string name) {
         queue.emplace_back(KeyEvent{NormalizeKeyName(std::move(name)), false});
     }
-    // Sets the scripted joystick values (each clamped to −1…1); they stay until the next call.
+    // Sets the stick values of a controller or a script (each clamped to −1…1); they stay until
+    // the next call.
     void InjectJoystick(float horizontal, float vertical) {
         queue.emplace_back(JoystickEvent{horizontal, vertical});
     }
-    // Clicks the button on the object at `objectPath` (a path from a scene root, searched in the
-    // loaded scenes in load order) if it can be clicked. No such object, or one without a button,
-    // is an error of that event.
-    void InjectClick(std::string objectPath) { queue.emplace_back(ClickEvent{std::move(objectPath)}); }
 
     // --- state of this frame
     // The fingers that are down, and those that came up this frame, in the order they went down.
@@ -129,9 +133,8 @@ public:
     void AddPointerDownListener(const FingerHandler& listener) { pointerDownListeners.Add(listener); }
     void RemovePointerDownListener(const FingerHandler& listener) { pointerDownListeners.Remove(listener); }
 
-    // Joysticks register while they are enabled.
-    void AddJoystick(Joystick& joystick);
-    void RemoveJoystick(Joystick& joystick);
+    // At most one; nullptr removes it.
+    void SetRouter(FingerRouter* value) { router = value; }
 
     void OnInput() override;
 
@@ -157,11 +160,7 @@ private:
         float horizontal;
         float vertical;
     };
-    struct ClickEvent {
-        std::string path;
-    };
-    using Event =
-        std::variant<FingerDownEvent, FingerMoveEvent, FingerUpEvent, KeyEvent, JoystickEvent, ClickEvent>;
+    using Event = std::variant<FingerDownEvent, FingerMoveEvent, FingerUpEvent, KeyEvent, JoystickEvent>;
 
     void BeginFrame();
     void Apply(const FingerDownEvent& event);
@@ -169,20 +168,17 @@ private:
     void Apply(const FingerUpEvent& event);
     void Apply(const KeyEvent& event);
     void Apply(const JoystickEvent& event);
-    void Apply(const ClickEvent& event);
     Finger* Find(int id);
-    Joystick* JoystickHolding(int fingerId) const;
 
     std::vector<Event> queue;
     std::vector<Finger> fingers;
-    std::map<int, Ref<Button>> pressedButtons;  // by finger id
     std::set<std::string, std::less<>> held;
     std::set<std::string, std::less<>> pressed;
     std::set<std::string, std::less<>> released;
     glm::vec2 scriptedJoystick{0.0f};
     FingerHandlerList fingerDownHandlers;
     FingerHandlerList pointerDownListeners;
-    std::vector<Ref<Joystick>> joysticks;
+    FingerRouter* router = nullptr;
 };
 
 }  // namespace Engine

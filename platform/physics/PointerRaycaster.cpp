@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
+#include "platform/screen/Screen.h"
 
 namespace Engine {
 
@@ -22,7 +22,7 @@ void PointerRaycaster::OnFingerDown(const Finger& finger) {
     Camera* camera = Camera::Main();
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!camera || !world) return;
-    const Ray ray = camera->ScreenPointToRay(finger.ScreenPosition, Canvas::ReferenceResolution);
+    const Ray ray = camera->ScreenPointToRay(finger.ScreenPosition, Screen::Current().Size());
     const auto hit = world->Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
                                     PhysicsWorld::AllLayers, TriggerHits::Collide);
     if (!hit || !hit->Collider) return;

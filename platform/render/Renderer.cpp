@@ -296,6 +296,7 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glUniform3f(sceneProgram->Uniform("uFog"), look.FogStart, look.FogEnd, look.Fog ? 1.0f : 0.0f);
     glUniform1i(sceneProgram->Uniform("uShadows"), shadowsDrawn ? 1 : 0);
     glUniform1f(sceneProgram->Uniform("uShadowStrength"), Light.ShadowStrength);
+    glUniform2f(sceneProgram->Uniform("uShadowFade"), settings.ShadowDistance * 0.75f, settings.ShadowDistance);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);

@@ -40,9 +40,12 @@ struct DirectionalLight {
 
 struct RendererSettings {
     bool Shadows = true;
+    // Spent on the near part of the view only (see ShadowDistance), where the character and what
+    // it throws are: a texel there is a few centimetres.
     int ShadowMapSize = 512;
-    // Shadows cover the view up to this distance from the camera.
-    float ShadowDistance = 45.0f;
+    // Shadows cover the view up to this distance from the camera, fading out over its last
+    // quarter; beyond it the fog has begun to take the ground.
+    float ShadowDistance = 30.0f;
 };
 
 struct RenderStats {

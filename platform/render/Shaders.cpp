@@ -64,6 +64,7 @@ const std::string_view SceneFragmentShader =
     "uniform mat4 uLightMatrix;\n"
     "uniform float uNormalOffset;\n"  // metres along the normal, against acne
     "uniform float uShadowStrength;\n"
+    "uniform vec2 uShadowFade;\n"  // view depths where shadows start to fade and are gone
     "out vec4 fragColor;\n"
     "float Sunlit(vec3 normal, float facing) {\n"
     "    if (!uShadows || facing <= 0.0) return 1.0;\n"
@@ -73,7 +74,9 @@ const std::string_view SceneFragmentShader =
     // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge,
     // and under software rendering each tap is paid on every pixel of the ground.
     "    float lit = texture(uShadowMap, vec3(p.xy, depth));\n"
-    "    return mix(1.0, lit, smoothstep(0.0, 0.2, facing));\n"
+    // Faded out towards the end of the shadowed slice, so no edge shows where the map stops.
+    "    float near = clamp((uShadowFade.y - vDepth) / max(uShadowFade.y - uShadowFade.x, 1e-4), 0.0, 1.0);\n"
+    "    return mix(1.0, lit, smoothstep(0.0, 0.2, facing) * near);\n"
     "}\n"
     "void main() {\n"
     "    vec3 normal = normalize(vNormal);\n"

@@ -4,6 +4,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WidgetInput.h"
 
 namespace Engine {
 
@@ -15,8 +16,18 @@ glm::vec2 Canvas::Size() const {
     if (RenderMode == CanvasRenderMode::WorldSpace) {
         if (const UiRect* rect = GetComponent<UiRect>()) return rect->Size;
     }
-    return ReferenceResolution;
+    return Mapping().Size();
 }
+
+Rect Canvas::FullRect() const { return {{0.0f, 0.0f}, Size()}; }
+
+Rect Canvas::SafeRect() const {
+    const Rect full = FullRect();
+    const glm::vec2 margin = glm::min(glm::vec2(std::max(SafeMargin, 0.0f)), full.Size() * 0.5f);
+    return {full.Min + margin, full.Max - margin};
+}
+
+void Canvas::OnEnable() { WidgetInput::Current(); }
 
 Canvas* Canvas::Of(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {

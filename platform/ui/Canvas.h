@@ -5,29 +5,42 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/screen/Screen.h"
 #include "platform/tween/AlphaTarget.h"
 
 namespace Engine {
 
 class TypeRegistry;
+struct Rect;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
 std::string_view ToString(CanvasRenderMode mode);
 
-// A screen-space canvas covers the whole screen at the reference resolution, whatever the window
-// size; a world-space canvas is a flat panel placed by its transform (labels over objects), its
-// size taken from the UiRect on its object. Only screen-space canvases receive fingers.
+// A screen-space canvas covers the whole screen, scaled uniformly from the 1080x1920 reference
+// layout by its Match mode (see platform/screen/Screen.h): its size in units is the reference
+// grown along the side the window has to spare. A world-space canvas is a flat panel placed by
+// its transform (labels over objects), its size taken from the UiRect on its object and its
+// units those of the screen. Only screen-space canvases receive fingers.
 class Canvas final : public Component {
 public:
     OVERHEAD_TYPE("Engine.Canvas")
 
-    static constexpr glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
-
     CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpace;
+    ScreenMatch Match = ScreenMatch::Smaller;
+    // How far the safe rectangle keeps from each edge of the screen, in the canvas's units.
+    float SafeMargin = 0.0f;
 
     // The size of the rectangle the canvas's widgets are laid out in.
     glm::vec2 Size() const;
+    Rect FullRect() const;
+    // FullRect shrunk by SafeMargin on every side (never below an empty rectangle).
+    Rect SafeRect() const;
+    // How the canvas's units map onto the screen's pixels.
+    ScreenMapping Mapping() const { return Screen::Current().Mapping(Match); }
+
+    // Makes sure the widgets take fingers (see WidgetInput.h).
+    void OnEnable() override;
 
     // The canvas a widget on `object` belongs to: the nearest one on the object or an ancestor,
     // or nullptr.

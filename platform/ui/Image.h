@@ -10,11 +10,19 @@
 
 namespace Engine {
 
+// A drawn symbol in place of the rectangle, fitted into the rectangle's largest centred square.
+enum class ImageIcon {
+    None,
+    Hand,     // a pointing hand, fingertip at the top centre: "touch here"
+    Restart,  // a circular arrow
+};
+
 class Image final : public Component, public IAlphaTarget {
 public:
     OVERHEAD_TYPE("Engine.Image")
 
     glm::vec4 Color{1.0f};
+    ImageIcon Icon = ImageIcon::None;
     // Whether the image counts as UI under a finger (Finger::StartedOverGui). It never takes a
     // finger away from anything: only buttons are clicked and a joystick still starts beneath it.
     bool RaycastTarget = true;

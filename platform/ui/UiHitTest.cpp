@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/screen/Screen.h"
 
 namespace Engine {
 
@@ -15,22 +16,18 @@ std::optional<Rect> ScreenRectOf(const SceneObject& object) {
     if (!canvas || canvas->RenderMode != CanvasRenderMode::ScreenSpace || !canvas->IsActiveAndEnabled()) {
         return std::nullopt;
     }
-    return rect->ScreenRect(canvas->Size());
+    return rect->ScreenRect();
 }
 
-namespace {
-
-bool Holds(const SceneObject& object, const glm::vec2& point) {
+bool ScreenRectHolds(const SceneObject& object, const glm::vec2& point) {
     const std::optional<Rect> rect = ScreenRectOf(object);
-    return rect && rect->Contains(point);
+    return rect && rect->Contains(Screen::Current().ToMatch(point, Canvas::Of(object)->Match));
 }
-
-}  // namespace
 
 Button* FindButtonAt(const glm::vec2& point) {
     Button* top = nullptr;
     for (Button* button : Runtime::Current().FindAll<Button>(false)) {
-        if (button->CanBeClicked() && Holds(button->Owner(), point)) top = button;
+        if (button->CanBeClicked() && ScreenRectHolds(button->Owner(), point)) top = button;
     }
     return top;
 }
@@ -38,7 +35,7 @@ Button* FindButtonAt(const glm::vec2& point) {
 bool IsPointOverUi(const glm::vec2& point) {
     if (FindButtonAt(point)) return true;
     for (const Image* image : Runtime::Current().FindAll<Image>(false)) {
-        if (image->RaycastTarget && image->IsActiveAndEnabled() && Holds(image->Owner(), point)) return true;
+        if (image->RaycastTarget && image->IsActiveAndEnabled() && ScreenRectHolds(image->Owner(), point)) return true;
     }
     return false;
 }

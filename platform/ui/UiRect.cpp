@@ -1,26 +1,46 @@
 #include "platform/ui/UiRect.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
 
 namespace Engine {
 
-Rect UiRect::PlaceIn(const Rect& parent) const {
-    const glm::vec2 anchorPoint = parent.Min + parent.Size() * Anchor;
-    const glm::vec2 min = anchorPoint + Position - Size * Pivot;
-    return {min, min + Size};
+std::string_view ToString(UiStretch stretch) {
+    switch (stretch) {
+        case UiStretch::Horizontal: return "Horizontal";
+        case UiStretch::Vertical: return "Vertical";
+        case UiStretch::Both: return "Both";
+        case UiStretch::None: break;
+    }
+    return "None";
 }
 
-Rect UiRect::ScreenRect(const glm::vec2& canvasSize) const {
-    const Rect canvas{{0.0f, 0.0f}, canvasSize};
+Rect UiRect::PlaceIn(const Rect& parent, const Rect& safe) const {
+    Rect within = parent;
+    if (SafeArea) {
+        within.Min = glm::max(parent.Min, safe.Min);
+        within.Max = glm::max(within.Min, glm::min(parent.Max, safe.Max));
+    }
+    const glm::bvec2 stretched{Stretch == UiStretch::Horizontal || Stretch == UiStretch::Both,
+                               Stretch == UiStretch::Vertical || Stretch == UiStretch::Both};
+    const glm::vec2 size = glm::max(glm::mix(Size, within.Size() + Size, glm::vec2(stretched)), glm::vec2(0.0f));
+    const glm::vec2 anchor = glm::mix(Anchor, Pivot, glm::vec2(stretched));
+    const glm::vec2 min = within.Min + within.Size() * anchor + Position - size * Pivot;
+    return {min, min + size};
+}
+
+Rect UiRect::ScreenRect() const {
     const SceneObject& self = Owner();
-    if (self.GetComponent<Canvas>()) return canvas;
+    const Canvas* canvas = Canvas::Of(self);
+    const Rect full = canvas ? canvas->FullRect() : Rect{{0.0f, 0.0f}, ReferenceResolution};
+    const Rect safe = canvas ? canvas->SafeRect() : full;
+    if (self.GetComponent<Canvas>()) return full;
     for (const SceneObject* ancestor = self.Parent(); ancestor; ancestor = ancestor->Parent()) {
         if (ancestor->GetComponent<Canvas>()) break;
-        if (const UiRect* parent = ancestor->GetComponent<UiRect>())
-            return PlaceIn(parent->ScreenRect(canvasSize));
+        if (const UiRect* parent = ancestor->GetComponent<UiRect>()) return PlaceIn(parent->ScreenRect(), safe);
     }
-    return PlaceIn(canvas);
+    return PlaceIn(full, safe);
 }
 
 }  // namespace Engine

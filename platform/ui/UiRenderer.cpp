@@ -20,12 +20,13 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
@@ -266,18 +267,29 @@ struct UiRenderer::State {
     bool textureDataFreed = false;
     std::unique_ptr<RimAtlas> rims;
     Uint64 lastCounter = 0;
-    std::optional<glm::vec2> mouse;  // in screen units, while over the window
+    std::optional<glm::vec2> mouse;  // as a fraction of the window, while over it
 
     // Per frame.
     ImDrawList* list = nullptr;
     glm::vec2 drawable{0.0f};
-    glm::vec2 pixelsPerUnit{1.0f};
-    float unitScale = 1.0f;  // pixels per unit for sizes: the shorter side's factor
+    std::optional<glm::vec2> mouseUnits;  // in finger units
+    // Per canvas: its units on the drawable.
+    ScreenMapping mapping;
+    float unitScale = 1.0f;  // pixels per unit
+    Rect canvasRect;
+    Rect safeRect;
+    // An image at least this large is a backdrop; only screen-space canvases have them.
+    glm::vec2 backdropSize{0.0f};
     std::vector<Finger> fingers;
     std::vector<RimQuad> rimQuads;  // scratch for DrawRim
 
     ImVec2 ToPixels(const glm::vec2& p) const {
-        return {p.x * pixelsPerUnit.x, drawable.y - p.y * pixelsPerUnit.y};
+        const glm::vec2 pixel = mapping.ToPixels(p);
+        return {pixel.x, pixel.y};
+    }
+    void UseMapping(ScreenMatch match) {
+        mapping = ScreenMapping{drawable, match};
+        unitScale = mapping.Scale();
     }
     PixelRect ToPixels(const Rect& r) const {
         const ImVec2 topLeft = ToPixels(glm::vec2(r.Min.x, r.Max.y));
@@ -295,6 +307,7 @@ struct UiRenderer::State {
     void DrawCanvas(const Canvas& canvas, const glm::vec2& origin);
     void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect, Placement placement);
     void DrawImage(const Image& image, const Button* button, const Rect& rect, const Placement& placement);
+    void DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha);
     void DrawSlider(const Slider& slider, const Image* image, const Rect& rect, const Placement& placement);
     void DrawLabel(const TextLabel& label, const Rect& rect, const Placement& placement);
     void DrawJoystick(const Joystick& joystick);
@@ -344,12 +357,8 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     int height = 0;
     if (state->window) SDL_GetWindowSize(state->window, &width, &height);
     if (width <= 0 || height <= 0) return;
-    const auto toUnits = [&](int x, int y) {
-        return glm::vec2(static_cast<float>(x) / static_cast<float>(width) * Canvas::ReferenceResolution.x,
-                         (1.0f - static_cast<float>(y) / static_cast<float>(height)) * Canvas::ReferenceResolution.y);
-    };
     if (event.type == SDL_MOUSEMOTION) {
-        state->mouse = toUnits(event.motion.x, event.motion.y);
+        state->mouse = glm::vec2(event.motion.x, event.motion.y) / glm::vec2(width, height);
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
         state->mouse.reset();
     }
@@ -371,8 +380,9 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     ImGui::NewFrame();
     state->list = ImGui::GetBackgroundDrawList();
     state->drawable = glm::vec2(drawableSize);
-    state->pixelsPerUnit = state->drawable / Canvas::ReferenceResolution;
-    state->unitScale = std::min(state->pixelsPerUnit.x, state->pixelsPerUnit.y);
+    state->UseMapping(ScreenMatch::Smaller);
+    state->mouseUnits.reset();
+    if (state->mouse) state->mouseUnits = state->mapping.ToUnits(*state->mouse * state->drawable);
     state->fingers = Input::Current().Fingers();
 
     Runtime& runtime = Runtime::Current();
@@ -382,7 +392,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
             if (canvas->RenderMode != CanvasRenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
             const glm::vec3 projected = camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
             if (projected.z < camera->NearClip) continue;  // behind the camera
-            const glm::vec2 centre = glm::vec2(projected) / state->pixelsPerUnit;
+            state->UseMapping(ScreenMatch::Smaller);
+            const glm::vec2 centre = glm::vec2(projected) / state->unitScale;
             state->DrawCanvas(*canvas, centre - canvas->Size() * 0.5f);
         }
     }
@@ -393,8 +404,11 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
             (parent && Canvas::Of(*parent))) {
             continue;
         }
+        state->UseMapping(canvas->Match);
         state->DrawCanvas(*canvas, glm::vec2(0.0f));
     }
+    // Joysticks work in finger units.
+    state->UseMapping(ScreenMatch::Smaller);
     for (const Joystick* joystick : runtime.FindAll<Joystick>(false)) {
         if (joystick->IsActiveAndEnabled() && joystick->IsHeld()) state->DrawJoystick(*joystick);
     }
@@ -416,7 +430,10 @@ void UiRenderer::State::DrawCanvas(const Canvas& canvas, const glm::vec2& origin
     // Groups above the canvas count too; the canvas's own are counted by DrawObject.
     const SceneObject* parent = canvas.Owner().Parent();
     placement.alpha = parent ? CanvasGroup::EffectiveAlpha(*parent) : 1.0f;
-    DrawObject(canvas.Owner(), canvas, Rect{{0.0f, 0.0f}, canvas.Size()}, placement);
+    canvasRect = canvas.FullRect();
+    safeRect = canvas.SafeRect();
+    backdropSize = canvas.RenderMode == CanvasRenderMode::ScreenSpace ? canvasRect.Size() * 0.98f : glm::vec2(FLT_MAX);
+    DrawObject(canvas.Owner(), canvas, canvasRect, placement);
 }
 
 void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect,
@@ -432,9 +449,9 @@ void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canv
     Rect rect = parentRect;
     const UiRect* layout = object.GetComponent<UiRect>();
     if (object.GetComponent<Canvas>() == &canvas) {
-        rect = Rect{{0.0f, 0.0f}, canvas.Size()};
+        rect = canvasRect;
     } else if (layout) {
-        rect = layout->ScreenRect(canvas.Size());
+        rect = layout->PlaceIn(parentRect, safeRect);
     }
     const glm::vec3 scale = object.GetTransform().LocalScale();
     if (scale.x != 1.0f || scale.y != 1.0f) {
@@ -481,11 +498,15 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const Rect placed = placement.Apply(rect);
     const PixelRect px = ToPixels(placed);
     glm::vec4 color{glm::vec3(image.Color), 1.0f};
+    if (image.Icon != ImageIcon::None) {
+        DrawIcon(image.Icon, px, color, alpha);
+        return;
+    }
 
     // An image over (nearly) the whole screen is a backdrop: square, with a gentle top-to-bottom
     // shade instead of a frame.
     const glm::vec2 size = placed.Size();
-    if (size.x >= Canvas::ReferenceResolution.x * 0.98f && size.y >= Canvas::ReferenceResolution.y * 0.98f) {
+    if (size.x >= backdropSize.x && size.y >= backdropSize.y) {
         const ImU32 top = ToColor(Lighter(color, 0.08f), alpha);
         const ImU32 bottom = ToColor(Darker(color, 0.6f), alpha * 1.15f);
         list->AddRectFilledMultiColor(px.min, px.max, top, top, bottom, bottom);
@@ -509,7 +530,7 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const bool clickable = button->CanBeClicked();
     if (!clickable) color = Greyed(color);
     const bool pressed = clickable && IsPressed(placed);
-    const bool hovered = clickable && !pressed && fingers.empty() && mouse && placed.Contains(*mouse);
+    const bool hovered = clickable && !pressed && fingers.empty() && mouseUnits && placed.Contains(*mouseUnits);
     if (hovered) color = Lighter(color, 0.12f);
     if (pressed) color = Darker(color, 0.92f);
 
@@ -528,6 +549,45 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
         if (shineMax.x <= shineMin.x || shineMax.y <= shineMin.y) break;
         list->AddRectFilled(shineMin, shineMax, ToColor({1, 1, 1, 0.045f}, alpha), std::max(0.0f, rounding - inset),
                             ImDrawFlags_RoundCornersTop);
+    }
+}
+
+void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha) {
+    const float side = std::min(px.Width(), px.Height());
+    const ImVec2 c{(px.min.x + px.max.x) * 0.5f, (px.min.y + px.max.y) * 0.5f};
+    const ImU32 fill = ToColor(color, alpha);
+    // A soft dark rim (drawn first, a little larger) keeps a light icon readable on any ground.
+    const ImU32 rim = ToColor({glm::vec3(color) * 0.15f, 0.45f}, alpha);
+    const auto at = [&](float x, float y) { return ImVec2{c.x + x * side, c.y + y * side}; };
+    if (icon == ImageIcon::Restart) {
+        // Clockwise from just right of the top round to just left of it, the head at the end.
+        const float radius = side * 0.32f;
+        const float thickness = side * 0.11f;
+        const float start = -1.5708f + 0.55f;
+        const float end = start + 6.2832f - 1.3f;
+        const ImVec2 tip{c.x + radius * std::cos(end), c.y + radius * std::sin(end)};
+        const ImVec2 tangent{-std::sin(end), std::cos(end)};
+        const ImVec2 normal{std::cos(end), std::sin(end)};
+        const float head = side * 0.17f;
+        const auto point = [&](float along, float across) {
+            return ImVec2{tip.x + tangent.x * along + normal.x * across, tip.y + tangent.y * along + normal.y * across};
+        };
+        for (const auto& [colour, grow] : {std::pair{rim, side * 0.03f}, std::pair{fill, 0.0f}}) {
+            list->PathArcTo(c, radius, start, end, 40);
+            list->PathStroke(colour, ImDrawFlags_None, thickness + 2.0f * grow);
+            list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f), point(-head * 0.25f, head * 0.85f + grow),
+                                    point(-head * 0.25f, -head * 0.85f - grow), colour);
+        }
+        return;
+    }
+    // A pointing hand: the index finger up from a rounded palm, the thumb to its left.
+    for (const auto& [colour, grow] : {std::pair{rim, 0.03f}, std::pair{fill, 0.0f}}) {
+        const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+            list->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), colour, (round + grow) * side);
+        };
+        box(-0.07f, -0.46f, 0.09f, 0.08f, 0.08f);   // index finger
+        box(-0.20f, -0.02f, 0.30f, 0.42f, 0.12f);   // palm and folded fingers
+        box(-0.33f, -0.02f, -0.12f, 0.20f, 0.09f);  // thumb
     }
 }
 
@@ -703,12 +763,15 @@ bool UiRenderer::State::DrawRim(ImFont& font, float size, ImVec2 pos, ImU32 tint
 void UiRenderer::State::DrawJoystick(const Joystick& joystick) {
     const ImVec2 origin = ToPixels(joystick.Origin());
     const float range = joystick.HandleRange * unitScale;
-    const glm::vec2 deflection = joystick.Direction() * joystick.HandleRange;
+    const float knobRadius = range * 0.42f;
+    // The knob's centre travels the range less its own radius, so at full deflection its edge
+    // meets the ring's and never crosses it.
+    const glm::vec2 deflection = joystick.Direction() * joystick.HandleRange * (1.0f - 0.42f);
     const ImVec2 knob = ToPixels(joystick.Origin() + deflection);
     list->AddCircleFilled(origin, range, ToColor({0, 0, 0, 0.18f}), 48);
     list->AddCircle(origin, range, ToColor({1, 1, 1, 0.45f}), 48, std::max(2.0f, range * 0.04f));
-    list->AddCircleFilled({knob.x, knob.y + range * 0.04f}, range * 0.42f, ToColor({0, 0, 0, 0.25f}), 40);
-    list->AddCircleFilled(knob, range * 0.42f, ToColor({1, 1, 1, 0.85f}), 40);
+    list->AddCircleFilled({knob.x, knob.y + range * 0.04f}, knobRadius, ToColor({0, 0, 0, 0.25f}), 40);
+    list->AddCircleFilled(knob, knobRadius, ToColor({1, 1, 1, 0.85f}), 40);
 }
 
 }  // namespace Engine

@@ -6,11 +6,11 @@
 // load order, each canvas's widgets in hierarchy order (an object before its children), so what
 // is drawn last is on top, as the hit test assumes; a held on-screen joystick last of all.
 //
-// Screen units map onto the drawable by stretching the 1080x1920 reference screen over it, the
-// same mapping the window uses for fingers, so a widget is drawn where it is hit. Text and
-// corner sizes scale with the shorter side's factor, so they keep their shape on a window of
-// another aspect. A world-space canvas is centred where its object's position projects through
-// the main camera; its units are screen units, so its labels read the same at any distance.
+// Each canvas's units map onto the drawable through the screen's one mapping (one scale for both
+// axes; see platform/screen/Screen.h), the same the window uses for fingers, so a widget is drawn
+// where it is hit and keeps its shape at every window shape. A world-space canvas is centred
+// where its object's position projects through the main camera; its units are screen units, so
+// its labels read the same at any distance.
 //
 // The renderer only draws: it takes no input from ImGui and never consumes an event. Fingers
 // reach widgets through the input service; the renderer reads them for the pressed look of a

@@ -1,10 +1,11 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Oscillator.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 
@@ -14,18 +15,33 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Enum<CanvasRenderMode>(
         "Engine.CanvasRenderMode",
         {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
+    registry.Enum<ScreenMatch>(
+        "Engine.ScreenMatch",
+        {{"Smaller", ScreenMatch::Smaller}, {"Width", ScreenMatch::Width}, {"Height", ScreenMatch::Height}});
+    registry.Enum<UiStretch>("Engine.UiStretch", {{"None", UiStretch::None},
+                                                  {"Horizontal", UiStretch::Horizontal},
+                                                  {"Vertical", UiStretch::Vertical},
+                                                  {"Both", UiStretch::Both}});
     registry.Component<UiRect>()
         .Field("Anchor", &UiRect::Anchor)
         .Field("Pivot", &UiRect::Pivot)
         .Field("Position", &UiRect::Position)
-        .Field("Size", &UiRect::Size);
-    registry.Component<Canvas>().Field("RenderMode", &Canvas::RenderMode);
+        .Field("Size", &UiRect::Size)
+        .Field("Stretch", &UiRect::Stretch)
+        .Field("SafeArea", &UiRect::SafeArea);
+    registry.Component<Canvas>()
+        .Field("RenderMode", &Canvas::RenderMode)
+        .Field("Match", &Canvas::Match)
+        .Field("SafeMargin", &Canvas::SafeMargin);
     registry.Component<CanvasGroup>()
         .Field("Alpha", &CanvasGroup::alpha)
         .Field("Interactable", &CanvasGroup::Interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
+    registry.Enum<ImageIcon>("Engine.ImageIcon",
+                             {{"None", ImageIcon::None}, {"Hand", ImageIcon::Hand}, {"Restart", ImageIcon::Restart}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
+        .Field("Icon", &Image::Icon)
         .Field("RaycastTarget", &Image::RaycastTarget)
         .Operation("SetAlpha", &Image::SetAlpha);
     registry.Component<Slider>()
@@ -46,6 +62,10 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Button>()
         .Field("OnClick", &Button::OnClick)
         .Field("Interactable", &Button::Interactable);
+    registry.Component<Oscillator>()
+        .Field("Period", &Oscillator::Period)
+        .Field("ScaleAmplitude", &Oscillator::ScaleAmplitude)
+        .Field("Travel", &Oscillator::Travel);
     registry.Component<Joystick>()
         .Field("HandleRange", &Joystick::HandleRange)
         .Field("DeadZone", &Joystick::DeadZone);

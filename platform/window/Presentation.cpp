@@ -5,6 +5,7 @@
 #include "platform/core/Errors.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screenshot.h"
+#include "platform/screen/Screen.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/SdlWindow.h"
 
@@ -22,6 +23,7 @@ Presentation::~Presentation() { runtime.RemoveModule(*this); }
 
 bool Presentation::PumpEvents() {
     bool open = true;
+    runtime.Service<Screen>().SetPixelSize(glm::vec2(window.DrawableSize()));
     const glm::ivec2 size = window.Size();
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         if (event.type == SDL_QUIT ||
@@ -41,12 +43,27 @@ void Presentation::Draw() {
     for (const Overlay& overlay : overlays) Contain("overlay", [&] { overlay(drawable); });
 }
 
+void Presentation::Pace(Uint64 frameStart) const {
+    const int rate = runtime.TargetFrameRate();
+    if (rate <= 0 || frameStart == 0) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 due = frameStart + static_cast<Uint64>(frequency / rate);
+    // Sleep most of the wait (the scheduler may oversleep a millisecond or so), then spin the rest.
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+        const double left = static_cast<double>(due - now) / frequency;
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+    }
+}
+
 uint64_t Presentation::Run(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = 0;
+    Uint64 frameStart = 0;
     uint64_t ran = 0;
     bool closed = false;
     while (!settings.Frames || ran < *settings.Frames) {
+        Pace(frameStart);
+        frameStart = SDL_GetPerformanceCounter();
         if (!PumpEvents()) {
             closed = true;
             break;

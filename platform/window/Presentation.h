@@ -1,6 +1,11 @@
 #pragma once
 // The windowed frame loop: platform events, one runtime frame at the measured (clamped) frame
-// time, the picture, the swap — until the window closes or a frame budget is spent.
+// time, the picture, the swap — until the window closes or a frame budget is spent. Each frame
+// lasts at least 1 / the runtime's TargetFrameRate (none when it is 0 or less): where vsync is off
+// or does not block, the loop sleeps out the rest instead of spinning.
+//
+// Before each frame's input the screen service (platform/screen/Screen.h) is told the drawable's
+// size, so fingers, hit tests and UI drawing map pixels to units alike.
 //
 // While it exists it is a module of the runtime: in the render step of each frame it draws the 3D
 // scene, then every overlay in the order they were added (the UI is one). Platform events are
@@ -65,6 +70,9 @@ public:
     void OnRender() override { Draw(); }
 
 private:
+    // Waits until a frame that started at `frameStart` has lasted its share of a second.
+    void Pace(Uint64 frameStart) const;
+
     Runtime& runtime;
     SdlWindow& window;
     std::unique_ptr<Renderer> renderer;

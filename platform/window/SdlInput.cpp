@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
+#include "platform/screen/Screen.h"
 
 namespace Engine {
 
@@ -14,9 +14,7 @@ SdlInput::~SdlInput() {
 }
 
 glm::vec2 SdlInput::ToScreenUnits(const glm::vec2& windowPoint, const glm::ivec2& windowSize) {
-    const glm::vec2 size = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
-    return {windowPoint.x / size.x * Canvas::ReferenceResolution.x,
-            (1.0f - windowPoint.y / size.y) * Canvas::ReferenceResolution.y};
+    return ScreenMapping{glm::vec2(windowSize)}.ToUnits(windowPoint);
 }
 
 std::string SdlInput::KeyName(SDL_Keycode key) {
@@ -53,7 +51,7 @@ void SdlInput::Handle(const SDL_Event& event, const glm::ivec2& windowSize) {
         case SDL_MOUSEMOTION: HandleMouse(event, windowSize); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleTouch(event); break;
+        case SDL_FINGERUP: HandleTouch(event, windowSize); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
@@ -97,10 +95,10 @@ int SdlInput::FreeFingerId() const {
     }
 }
 
-void SdlInput::HandleTouch(const SDL_Event& event) {
+void SdlInput::HandleTouch(const SDL_Event& event, const glm::ivec2& windowSize) {
     const SDL_TouchFingerEvent& touch = event.tfinger;
-    // Touch positions are already fractions of the window.
-    const glm::vec2 position = ToScreenUnits({touch.x, touch.y}, {1, 1});
+    // Touch positions are fractions of the window.
+    const glm::vec2 position = ToScreenUnits(glm::vec2(touch.x, touch.y) * glm::vec2(windowSize), windowSize);
     const auto found = touches.find(touch.fingerId);
     if (event.type == SDL_FINGERDOWN) {
         const int id = found != touches.end() ? found->second : FreeFingerId();

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL's events into the input service's injections.
 //
-// - Screen units: a window point maps to the 1080x1920 reference screen by scaling x and y
-//   separately (no letterbox), with +Y flipped so (0,0) is the bottom left.
+// - Screen units: a window point maps to screen units through the screen's one mapping
+//   (platform/screen/Screen.h): one scale for both axes, +Y flipped so (0,0) is the bottom left.
 // - The left mouse button is finger 0. Mouse events SDL makes up from touches are ignored, so a
 //   touch screen is not seen twice.
 // - Each touch gets the lowest finger id free at the time it lands (among touches and a held
@@ -50,7 +50,7 @@ private:
     };
 
     void HandleMouse(const SDL_Event& event, const glm::ivec2& windowSize);
-    void HandleTouch(const SDL_Event& event);
+    void HandleTouch(const SDL_Event& event, const glm::ivec2& windowSize);
     void HandleController(const SDL_Event& event);
     int FreeFingerId() const;
     void SetJoystick(const glm::vec2& value);

@@ -61,10 +61,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.Size.x, settings.Size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // With multisampling first; a display that has no multisampled visual, or a driver that
+    // refuses the context, gets a plain window instead.
+    for (const int samples : {settings.Samples > 1 ? settings.Samples : 0, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Size.x,
+                                  settings.Size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (context || samples == 0) break;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+    }
     if (!window) return fail(SDL_GetError());
-    SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         std::string why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -82,6 +93,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     while (glGetError() != GL_NO_ERROR) {
     }
     SDL_GL_SetSwapInterval(settings.Vsync ? 1 : 0);
+    // On by default in GL, but said here since the whole frame relies on it.
+    glEnable(GL_MULTISAMPLE);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, controllers));
 }
 
@@ -96,6 +109,12 @@ glm::ivec2 SdlWindow::Size() const {
     glm::ivec2 size{0};
     SDL_GetWindowSize(window, &size.x, &size.y);
     return size;
+}
+
+int SdlWindow::Samples() const {
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    return samples;
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

@@ -22,6 +22,9 @@ struct WindowSettings {
     std::string Title = "Overhead";
     // Swap in step with the display. Benchmarks turn it off to measure the frame itself.
     bool Vsync = true;
+    // Multisampling for smooth edges: samples per pixel asked for; where the display cannot give
+    // them the window opens without (0 or 1: none).
+    int Samples = 4;
 };
 
 // "540x960" → {540, 960}; nothing for any other text or a zero side.
@@ -44,6 +47,8 @@ public:
     // In the units of mouse events; the drawable size may differ on high-density displays.
     glm::ivec2 Size() const;
     glm::ivec2 DrawableSize() const;
+    // Samples per pixel of the window's framebuffer (0 when not multisampled).
+    int Samples() const;
     void Swap() { SDL_GL_SwapWindow(window); }
 
 private:

@@ -22,6 +22,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 
 using nlohmann::json;
 
@@ -123,19 +124,21 @@ auto Through(const glm::vec3& colour, const glm::vec3& tint) {
 }
 
 // Where a screen-space widget of the Game scene lies in a picture, from its rectangle's anchor,
-// position and size in reference units (its parent being the full-screen panel).
-PixelRect WidgetRect(const json& widget, const Picture& picture) {
+// position and size in screen units (its parent being a panel that fills the screen, or the safe
+// rectangle for a widget that keeps to it), on a screen scaled by one factor from 1080x1920.
+PixelRect WidgetRect(const json& game, const json& widget, const Picture& picture) {
     const json& rect = Component(widget, "Engine.UiRect")["fields"];
-    const glm::vec2 reference{1080.0f, 1920.0f};
+    const Engine::ScreenMapping mapping{glm::vec2(picture.width, picture.height)};
+    const json& canvas = Component(FindObject(game, "Canvas"), "Engine.Canvas");
+    const float margin = rect.value("SafeArea", false) ? canvas["fields"].value("SafeMargin", 0.0f) : 0.0f;
+    const glm::vec2 screen = mapping.Size() - 2.0f * margin;
     const glm::vec2 anchor{rect["Anchor"][0].get<float>(), rect["Anchor"][1].get<float>()};
     const glm::vec2 position{rect["Position"][0].get<float>(), rect["Position"][1].get<float>()};
     const glm::vec2 size{rect["Size"][0].get<float>(), rect["Size"][1].get<float>()};
-    const glm::vec2 centre = anchor * reference + position;  // pivots are centred
-    const glm::vec2 scale = glm::vec2(picture.width, picture.height) / reference;
-    const glm::vec2 low = (centre - size * 0.5f) * scale, high = (centre + size * 0.5f) * scale;
-    // Reference units count up from the bottom, pixels down from the top.
-    return {glm::ivec2(glm::floor(glm::vec2(low.x, static_cast<float>(picture.height) - high.y))),
-            glm::ivec2(glm::ceil(glm::vec2(high.x, static_cast<float>(picture.height) - low.y)))};
+    const glm::vec2 centre = glm::vec2(margin) + anchor * screen + position;  // pivots are centred
+    const glm::vec2 topLeft = mapping.ToPixels(centre + glm::vec2(-size.x, size.y) * 0.5f);
+    const glm::vec2 bottomRight = mapping.ToPixels(centre + glm::vec2(size.x, -size.y) * 0.5f);
+    return {glm::ivec2(glm::floor(topLeft)), glm::ivec2(glm::ceil(bottomRight))};
 }
 
 class WindowTest : public ::testing::Test {
@@ -186,7 +189,7 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     EXPECT_GT(Count(*picture, Whole(*picture), Through(sky, glm::vec3(tint))), pixels / 200) << "the zone's sky, under the panel";
     EXPECT_EQ(Count(*picture, Whole(*picture), Near(sky, 1)), 0) << "nothing is drawn over by the panel";
 
-    const PixelRect title = WidgetRect(FindObject(game, "Canvas/MainPanel/Title"), *picture);
+    const PixelRect title = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Title"), *picture);
     const auto white = [](const glm::ivec3& p) { return p.r > 235 && p.g > 235 && p.b > 235; };
     EXPECT_GT(Count(*picture, title, white), title.Area() / 20) << "the title's white letters";
 
@@ -235,7 +238,7 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
         << "the main panel's tint is gone";
     const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
     const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
-    const PixelRect button = WidgetRect(restart, *picture);
+    const PixelRect button = WidgetRect(game, restart, *picture);
     EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
 }
 
@@ -265,3 +268,85 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+int Luminance(const glm::ivec3& p) { return (p.r * 30 + p.g * 59 + p.b * 11) / 100; }
+
+// How far from `from` (a pixel inside the joystick's ring, on ground of one colour) the ring's
+// light outline lies in the direction `step`: the first pixel clearly brighter than the ring's
+// shaded inside. -1 when none within `limit` pixels.
+int RingEdge(const Picture& picture, glm::ivec2 from, glm::ivec2 step, int limit) {
+    const int inside = Luminance(picture.At(from.x + step.x * 4, from.y + step.y * 4));
+    for (int d = 4; d < limit; ++d) {
+        const glm::ivec2 p = from + step * d;
+        if (!Whole(picture).Contains(p)) return -1;
+        if (Luminance(picture.At(p.x, p.y)) > inside + 25) return d;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The look at two window shapes, from the pixels of the window: the restart button keeps the
+// square of its layout and the joystick's knob stays inside its ring, which stays round.
+TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLandscape) {
+    for (const glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+        // A drag from the main panel: the first touch starts the level and holds the joystick.
+        const Engine::ScreenMapping mapping{glm::vec2(window)};
+        const glm::vec2 start = mapping.Size() * glm::vec2(0.5f, 0.3f);
+        std::vector<json> actions{{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", start.x}, {"y", start.y}}};
+        for (int i = 1; i <= 5; ++i) {
+            const float units = 10.0f * static_cast<float>(i) / mapping.Scale();  // 10 pixels each way per frame
+            actions.push_back({{"frame", 10 + i}, {"action", "finger_move"}, {"id", 0}, {"x", start.x + units}, {"y", start.y + units}});
+        }
+        const fs::path input = sandbox.WriteInput("drag.jsonl", actions);
+        const std::string size = std::to_string(window.x) + "x" + std::to_string(window.y);
+        const E2E::Run run = Windowed({"--window", size, "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto picture = Picture::Load(shot);
+        ASSERT_TRUE(picture);
+
+        // The button's face, found by its colour in the top right quarter.
+        const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
+        const auto face = Near(Vec3(Component(restart, "Engine.Image")["fields"]["Color"]), 16);
+        glm::ivec2 low{picture->width, picture->height}, high{-1, -1};
+        for (int y = 0; y < picture->height / 2; ++y) {
+            for (int x = picture->width / 2; x < picture->width; ++x) {
+                if (!face(picture->At(x, y))) continue;
+                low = glm::min(low, glm::ivec2(x, y));
+                high = glm::max(high, glm::ivec2(x, y));
+            }
+        }
+        ASSERT_GE(high.x, 0) << "no restart button";
+        const glm::vec2 layout{Component(restart, "Engine.UiRect")["fields"]["Size"][0].get<float>(),
+                               Component(restart, "Engine.UiRect")["fields"]["Size"][1].get<float>()};
+        const float aspect = static_cast<float>(high.x - low.x + 1) / static_cast<float>(high.y - low.y + 1);
+        EXPECT_NEAR(aspect, layout.x / layout.y, 0.08f) << "the button's width over its height";
+
+        // The ring around where the finger went down, the knob towards the drag (up and right).
+        const glm::ivec2 origin = glm::ivec2(glm::round(mapping.ToPixels(start)));
+        const int limit = std::min(picture->width, picture->height) / 2;
+        const int left = RingEdge(*picture, origin, {-1, 0}, limit);
+        const int down = RingEdge(*picture, origin, {0, 1}, limit);
+        ASSERT_GT(left, 0) << "no ring left of " << origin.x << "," << origin.y;
+        ASSERT_GT(down, 0) << "no ring below " << origin.x << "," << origin.y;
+        EXPECT_NEAR(left, down, 2 + left / 25) << "the ring is round";
+        glm::ivec2 knobLow{picture->width, picture->height}, knobHigh{-1, -1};
+        for (int y = std::max(0, origin.y - 2 * left); y < std::min(picture->height, origin.y + 2 * left); ++y) {
+            for (int x = std::max(0, origin.x - 2 * left); x < std::min(picture->width, origin.x + 2 * left); ++x) {
+                const glm::ivec3 p = picture->At(x, y);
+                if (p.r < 232 || p.g < 232 || p.b < 228) continue;  // the knob, not the ring's outline
+                knobLow = glm::min(knobLow, glm::ivec2(x, y));
+                knobHigh = glm::max(knobHigh, glm::ivec2(x, y));
+            }
+        }
+        ASSERT_GE(knobHigh.x, 0) << "no knob";
+        const glm::vec2 knobCentre = glm::vec2(knobLow + knobHigh) * 0.5f;
+        const float knobRadius = static_cast<float>(knobHigh.x - knobLow.x + 1) * 0.5f;
+        const glm::vec2 offset = knobCentre - glm::vec2(origin);
+        EXPECT_LE(glm::length(offset) + knobRadius, static_cast<float>(left) + 2.0f) << "the knob inside its ring";
+        EXPECT_NEAR(offset.x, -offset.y, 2.0f + 0.05f * glm::length(offset)) << "a 45-degree drag puts the knob at 45 degrees";
+    }
+}

@@ -7,10 +7,11 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WidgetInput.h"
 
 using namespace Engine;
 
@@ -199,7 +200,7 @@ TEST_F(InputTest, AButtonIsClickedByAFingerThatGoesDownAndUpOnIt) {
     auto& group = canvas.AddComponent<CanvasGroup>();
     group.Interactable = false;
     Tap(5, {50.0f, 50.0f});
-    input.InjectClick("Canvas/Back");
+    WidgetInput::Current().InjectClick("Canvas/Back");
     runtime.RunFrame();
     EXPECT_TRUE(log.empty()) << "a non-interactable group shuts its buttons";
 }
@@ -207,16 +208,16 @@ TEST_F(InputTest, AButtonIsClickedByAFingerThatGoesDownAndUpOnIt) {
 TEST_F(InputTest, AScriptedClickNamesTheButtonByPath) {
     SceneObject& panel = Widget("Panel", {0.0f, 0.0f}, {1080.0f, 1920.0f});
     Button& continueButton = AddButton("Continue", {0.0f, 0.0f}, {10.0f, 10.0f}, &panel);
-    input.InjectClick("Canvas/Panel/Missing");
-    input.InjectClick("Canvas/Panel");  // an object without a button
-    input.InjectClick("Canvas/Panel/Continue");
+    WidgetInput::Current().InjectClick("Canvas/Panel/Missing");
+    WidgetInput::Current().InjectClick("Canvas/Panel");  // an object without a button
+    WidgetInput::Current().InjectClick("Canvas/Panel/Continue");
     runtime.RunFrame();
     EXPECT_EQ(log, std::vector<std::string>{"click Continue"}) << "failed clicks do not stop later events";
     EXPECT_EQ(TraceOf("error").size(), 2u);
 
     log.clear();
     continueButton.SetEnabled(false);
-    input.InjectClick("Canvas/Panel/Continue");
+    WidgetInput::Current().InjectClick("Canvas/Panel/Continue");
     runtime.RunFrame();
     EXPECT_TRUE(log.empty());
 }

@@ -30,9 +30,11 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -188,7 +190,7 @@ protected:
 
     // The pixel at a point in screen units (glReadPixels rows run bottom-up, like screen units).
     Rgb At(glm::vec2 units) const {
-        const glm::ivec2 p = glm::ivec2(units / Canvas::ReferenceResolution * glm::vec2(size));
+        const glm::ivec2 p = glm::ivec2(units / ReferenceResolution * glm::vec2(size));
         const size_t i = static_cast<size_t>((p.y * size.x + p.x) * 3);
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
@@ -368,17 +370,17 @@ TEST_F(UiRendererTest, AWorldSpaceCanvasIsDrawnWhereItsObjectProjectsThroughTheM
     Draw();
     EXPECT_TRUE(Near(At({540.0f, 960.0f}), ToRgb(Background)));
     const glm::vec3 projected = Camera::Main()->WorldToScreenPoint({3.0f, 0.0f, 10.0f}, glm::vec2(size));
-    const glm::vec2 units = glm::vec2(projected) / glm::vec2(size) * Canvas::ReferenceResolution;
+    const glm::vec2 units = glm::vec2(projected) / glm::vec2(size) * ReferenceResolution;
     EXPECT_TRUE(Near(At(units), ToRgb(green))) << "to the right, where the object is";
 
     world.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
     Draw();
-    EXPECT_EQ(CountNear({{0.0f, 0.0f}, Canvas::ReferenceResolution}, ToRgb(green), 20), 0) << "behind the camera";
+    EXPECT_EQ(CountNear({{0.0f, 0.0f}, ReferenceResolution}, ToRgb(green), 20), 0) << "behind the camera";
     (void)tag;
 }
 
 // The four panels of the game scene, built from its content file with the engine's widget types
-// (the game's own components are left out: they only switch the panels).
+// and tween types (the game's own components are left out: they only switch the panels).
 TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
     // ctest names the source folder; a direct run finds it from this file's place in it.
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
@@ -395,6 +397,7 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
 
     TypeRegistry registry;
     RegisterUiWidgetTypes(registry);
+    RegisterTweenTypes(registry);
     LoadContext load(registry, runtime.Assets(), "scenes/Game.json");
     // Objects first, so that references between them resolve.
     std::vector<std::pair<const nlohmann::json*, SceneObject*>> built{{canvasJson, &canvas}};
@@ -417,6 +420,7 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
             Component& added = type->addComponent(*object);
             nlohmann::json fields = component.value("fields", nlohmann::json::object());
             fields.erase("OnClick");  // wired to the game's operations
+            fields.erase("OnComplete");
             ReadFields(type->cast(added), *type, fields, load);
         }
     }
@@ -441,14 +445,18 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
         SceneObject* panel = canvas.FindChild(c.panel);
         ASSERT_NE(panel, nullptr);
         panel->SetActive(true);
+        // As it stands once its entrance has played.
+        for (TweenAnimation* entrance : panel->GetComponents<TweenAnimation>()) {
+            if (entrance->PlayOnEnable) entrance->Complete();
+        }
         Draw({0.53f, 0.81f, 0.98f, 1.0f});  // the game camera's sky
         SavePng(c.panel);
         const UiRect* title = canvas.FindChild(c.titlePath)->GetComponent<UiRect>();
-        EXPECT_GT(CountNear(title->ScreenRect(Canvas::ReferenceResolution), {255, 255, 255}, 30), 100)
+        EXPECT_GT(CountNear(title->ScreenRect(), {255, 255, 255}, 30), 100)
             << "the title is written in white";
         if (!c.buttonPath.empty()) {
             const UiRect* button = canvas.FindChild(c.buttonPath)->GetComponent<UiRect>();
-            const Engine::Rect rect = button->ScreenRect(Canvas::ReferenceResolution);
+            const Engine::Rect rect = button->ScreenRect();
             EXPECT_GT(CountNear(rect, {255, 199, 51}, 24), 20) << "the yellow button face";
         }
         panel->SetActive(false);

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiRect.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/SdlWindow.h"
 
@@ -87,7 +92,7 @@ protected:
     }
 };
 
-TEST(WindowInputMapping, WindowPointsStretchOverTheReferenceScreenWithYUp) {
+TEST(WindowInputMapping, WindowPointsMapWithOneScaleForBothAxesAndYUp) {
     struct Case {
         glm::vec2 point;
         glm::ivec2 window;
@@ -96,8 +101,9 @@ TEST(WindowInputMapping, WindowPointsStretchOverTheReferenceScreenWithYUp) {
         {{0, 0}, {540, 960}, {0, 1920}},           // top left of the window
         {{540, 960}, {540, 960}, {1080, 0}},       // bottom right
         {{135, 240}, {540, 960}, {270, 1440}},
-        {{500, 500}, {1000, 1000}, {540, 960}},    // a square window still maps its centre to the centre
-        {{250, 250}, {1000, 500}, {270, 960}},     // x and y scale separately
+        {{500, 500}, {1000, 1000}, {960, 960}},    // a square window is 1920 units wide: the height fits
+        {{250, 250}, {1000, 500}, {960, 960}},     // 0.26 pixels per unit on both axes
+        {{400, 0}, {800, 1920}, {540, 2592}},      // a tall window is matched by its width
     };
     for (const Case& c : cases) {
         const glm::vec2 units = SdlInput::ToScreenUnits(c.point, c.window);
@@ -214,3 +220,44 @@ TEST(WindowSize, ParsesWidthByHeight) {
 }
 
 }  // namespace
+
+// A mouse drag in a landscape window, through the window's mapping, the widgets' finger router and
+// a joystick that covers the lower screen as the game's does: equal pixels right and up read as
+// equal values, whatever the window's shape.
+TEST(WindowJoystick, ADiagonalDragInALandscapeWindowSteersAtFortyFiveDegrees) {
+    constexpr glm::ivec2 landscape{1280, 720};
+    Runtime runtime;
+    Input& input = runtime.Service<Input>();
+    runtime.Service<Screen>().SetPixelSize(glm::vec2(landscape));
+    SdlInput bridge{input};
+    Scene& scene = runtime.CreateScene("Game");
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& area = scene.CreateObject("Joystick", &canvas);
+    auto& rect = area.AddComponent<UiRect>();
+    rect.Anchor = rect.Pivot = {0.5f, 0.0f};
+    rect.Stretch = UiStretch::Horizontal;
+    rect.Size = {0.0f, 1500.0f};
+    const Joystick& joystick = area.AddComponent<Joystick>();
+
+    struct Case {
+        glm::ivec2 drag;  // pixels, +Y down
+    } cases[] = {{{40, -40}}, {{-25, 25}}, {{90, -90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.drag.x) + "," + std::to_string(c.drag.y));
+        const glm::ivec2 start{640, 500};
+        bridge.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, start.x, start.y), landscape);
+        runtime.RunFrame();
+        ASSERT_TRUE(joystick.IsHeld());
+        bridge.Handle(MouseMotion(start.x + c.drag.x, start.y + c.drag.y), landscape);
+        runtime.RunFrame();
+        const float h = joystick.Horizontal();
+        const float v = joystick.Vertical();
+        EXPECT_GT(std::abs(h), 0.05f);
+        EXPECT_NEAR(std::abs(h), std::abs(v), 0.02f * std::abs(h)) << "h " << h << ", v " << v;
+        EXPECT_EQ(h > 0.0f, c.drag.x > 0) << "right is +h";
+        EXPECT_EQ(v > 0.0f, c.drag.y < 0) << "up is +v";
+        bridge.Handle(MouseButton(SDL_MOUSEBUTTONUP, start.x + c.drag.x, start.y + c.drag.y), landscape);
+        runtime.RunFrame();
+    }
+}

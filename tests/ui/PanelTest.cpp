@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WidgetInput.h"
 #include "ui/panels/FailPanel.h"
 #include "ui/panels/InGamePanel.h"
 #include "ui/panels/MainMenuPanel.h"
@@ -146,7 +147,7 @@ struct PanelGame {
                                       const std::string& name) {
         Engine::SceneObject& panel = scene.CreateObject(name, &parent);
         auto& rect = panel.AddComponent<Engine::UiRect>();
-        rect.Size = Engine::Canvas::ReferenceResolution;
+        rect.Size = Engine::ReferenceResolution;
         return panel;
     }
     static Engine::TweenAnimation& Fade(Engine::SceneObject& panel) {
@@ -289,11 +290,11 @@ TEST(Panels, APanelButtonReloadsTheGameSceneOnceAfterItsFade) {
         game.Channel(c.outcome).Raise();
         ASSERT_EQ(game.gameSceneLoads, 1);
 
-        game.Input().InjectClick(c.button);
+        Engine::WidgetInput::Current().InjectClick(c.button);
         game.runtime.RunFrame();
         if (c.fades) {
             EXPECT_EQ(game.gameSceneLoads, 1) << "the fade runs first";
-            game.Input().InjectClick(c.button);  // pressed again while it fades
+            Engine::WidgetInput::Current().InjectClick(c.button);  // pressed again while it fades
             game.runtime.RunFrames(static_cast<int>(PanelGame::FadeTime * 60.0f) + 2);
         }
         EXPECT_EQ(game.gameSceneLoads, 2);

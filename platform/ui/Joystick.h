@@ -1,7 +1,11 @@
 #pragma once
 // The on-screen dynamic joystick. A finger that goes down in its area (its object's UiRect, or
 // the whole screen when the object has none) while it is idle starts it where it went down;
-// dragging that finger deflects it; lifting the finger lets it go.
+// dragging that finger deflects it; lifting the finger lets it go (see WidgetInput.h).
+//
+// Its origin, range and the finger are all in screen units, whose scale is the same on both
+// axes, so a drag of equal pixels right and up reads h = v at any window shape, and the knob
+// drawn for it never leaves its ring of radius HandleRange.
 //
 // Values lie in −1…1 on each axis and the deflection never exceeds length 1. The finger rules
 // while one holds the joystick; otherwise the arrow keys and WASD while one of them is held;
@@ -39,7 +43,7 @@ public:
     void OnLateUpdate() override;
 
 private:
-    friend class Input;
+    friend class WidgetInput;
 
     bool AreaContains(const glm::vec2& point) const;
     void Press(const Finger& finger);

@@ -1,10 +1,11 @@
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 
 #include <cmath>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/WidgetInput.h"
 #include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiRect.h"
 
@@ -18,7 +19,7 @@ glm::vec2 Joystick::Direction() const {
     return input.ScriptedJoystick();
 }
 
-void Joystick::OnEnable() { Input::Current().AddJoystick(*this); }
+void Joystick::OnEnable() { WidgetInput::Current().AddJoystick(*this); }
 
 void Joystick::OnLateUpdate() {
     const glm::vec2 now = Direction();
@@ -32,13 +33,12 @@ void Joystick::OnLateUpdate() {
 
 void Joystick::OnDisable() {
     Release();
-    Input::Current().RemoveJoystick(*this);
+    WidgetInput::Current().RemoveJoystick(*this);
 }
 
 bool Joystick::AreaContains(const glm::vec2& point) const {
     if (!GetComponent<UiRect>()) return true;
-    const std::optional<Rect> area = ScreenRectOf(Owner());
-    return area && area->Contains(point);
+    return ScreenRectHolds(Owner(), point);
 }
 
 void Joystick::Press(const Finger& finger) {

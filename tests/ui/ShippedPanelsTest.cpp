@@ -1,0 +1,123 @@
+// The shipped Game scene's panels in play, with the game's own types and engine modules: their
+// entrances, the curtain that hides a level change, the first level's drag hint and a first touch
+// that also steers.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/EngineModules.h"
+#include "app/GameTypes.h"
+#include "flow/state/GameManager.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WidgetInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Content() {
+    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
+    return (source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path()) / "content";
+}
+
+class ShippedPanels : public ::testing::Test {
+protected:
+    Engine::TypeRegistry registry = [] {
+        Engine::TypeRegistry types;
+        Overhead::RegisterGameTypes(types);
+        return types;
+    }();
+    Engine::ContentLoader loader{registry, Content()};
+    Engine::Runtime runtime;
+    std::unique_ptr<Overhead::EngineModules> modules;
+
+    void SetUp() override {
+        runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
+        loader.LoadProject(runtime);
+        modules = std::make_unique<Overhead::EngineModules>(runtime);
+        runtime.LoadScene("Game", Engine::LoadMode::Single);
+        runtime.RunFrames(2);  // the game scene, then level 1 loading on top of it
+    }
+
+    Engine::SceneObject& Object(const std::string& path) {
+        Engine::SceneObject* object = runtime.GetSceneByName("Game")->FindObject(path);
+        if (!object) throw std::runtime_error("no " + path);
+        return *object;
+    }
+    float CurtainAlpha() { return Object("Canvas/Curtain").GetComponent<Engine::Image>()->Color.a; }
+    float GroupAlpha(const std::string& path) { return Object(path).GetComponent<Engine::CanvasGroup>()->Alpha(); }
+    void StartLevel() {
+        Engine::Input::Current().InjectFingerDown(0, {540.0f, 500.0f});
+        Engine::Input::Current().InjectFingerUp(0);
+        runtime.RunFrame();
+    }
+};
+
+}  // namespace
+
+TEST_F(ShippedPanels, TheCurtainLiftsOffANewSceneAndTheFirstLevelShowsTheDragHand) {
+    EXPECT_GT(CurtainAlpha(), 0.5f) << "a new scene starts under the curtain";
+    EXPECT_TRUE(Object("Canvas/MainPanel/Hand").ActiveInHierarchy());
+    runtime.RunFrames(30);
+    EXPECT_EQ(CurtainAlpha(), 0.0f);
+    const glm::vec3 hint = Object("Canvas/MainPanel/Hint").GetTransform().LocalScale();
+    runtime.RunFrames(20);
+    EXPECT_NE(Object("Canvas/MainPanel/Hint").GetTransform().LocalScale(), hint) << "the hint pulses";
+}
+
+TEST_F(ShippedPanels, TheFirstTouchStartsTheLevelAndSteersAtOnce) {
+    runtime.RunFrames(10);
+    Engine::Input& input = Engine::Input::Current();
+    input.InjectFingerDown(0, {540.0f, 500.0f});
+    runtime.RunFrame();
+    EXPECT_TRUE(Object("Canvas/InGamePanel").ActiveSelf());
+    const auto* joystick = Object("Canvas/InGamePanel/Joystick").GetComponent<Engine::Joystick>();
+    ASSERT_TRUE(joystick->IsHeld()) << "the touch that started the level holds the joystick";
+    EXPECT_EQ(joystick->Origin(), glm::vec2(540.0f, 500.0f));
+    input.InjectFingerMove(0, {540.0f + joystick->HandleRange, 500.0f});
+    runtime.RunFrame();
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), 1.0f);
+    input.InjectFingerUp(0);
+    runtime.RunFrame();
+    EXPECT_FALSE(joystick->IsHeld());
+}
+
+TEST_F(ShippedPanels, AResultPanelPopsInNamingTheLevelAndContinueDrawsTheCurtainBeforeTheReload) {
+    runtime.RunFrames(30);
+    StartLevel();
+    EXPECT_LT(GroupAlpha("Canvas/InGamePanel"), 0.5f) << "the in-game panel fades in";
+    runtime.RunFrames(30);
+    EXPECT_EQ(GroupAlpha("Canvas/InGamePanel"), 1.0f);
+
+    GameAssets::Scripts::GameManager::Require().WinGame();
+    runtime.RunFrame();
+    ASSERT_TRUE(Object("Canvas/SuccessPanel").ActiveSelf());
+    EXPECT_LT(Object("Canvas/SuccessPanel/Title").GetTransform().LocalScale().x, 1.0f) << "the title pops in";
+    runtime.RunFrames(30);
+    EXPECT_EQ(GroupAlpha("Canvas/SuccessPanel"), 1.0f);
+    EXPECT_EQ(Object("Canvas/SuccessPanel/Title").GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(Object("Canvas/SuccessPanel/Level").GetComponent<Engine::RichLabel>()->Text(), "Level 1");
+
+    Engine::WidgetInput::Current().InjectClick("Canvas/SuccessPanel/ContinueButton");
+    const Engine::Ref<Engine::Image> curtain(Object("Canvas/Curtain").GetComponent<Engine::Image>());
+    float last = 0.0f;
+    for (int frame = 0; frame < 60 && curtain; ++frame) {
+        last = curtain->Color.a;
+        runtime.RunFrame();
+    }
+    ASSERT_FALSE(curtain) << "the game scene was reloaded";
+    EXPECT_GE(last, 0.99f) << "the old level was covered when it went";
+    runtime.RunFrames(3);
+    EXPECT_GT(CurtainAlpha(), 0.5f) << "and the new one starts covered";
+    EXPECT_FALSE(Object("Canvas/MainPanel/Hand").ActiveInHierarchy()) << "the drag hand is for the first level only";
+}
