@@ -3,6 +3,7 @@
 #include "ui/panels/FailPanel.h"
 #include "ui/panels/InGamePanel.h"
 #include "ui/panels/MainMenuPanel.h"
+#include "ui/panels/SaveProblemNotice.h"
 #include "ui/panels/SuccessPanel.h"
 #include "ui/panels/UIManager.h"
 
@@ -30,6 +31,9 @@ void RegisterPanelTypes(Engine::TypeRegistry& registry) {
         .Field("fadeAnimation", &FailPanel::fadeAnimation)
         .Operation("RestartButtonClicked", &FailPanel::RestartButtonClicked)
         .Operation("OnFadeComplete", &FailPanel::OnFadeComplete);
+    registry.Component<SaveProblemNotice>()
+        .Field("text", &SaveProblemNotice::text)
+        .Field("charactersPerLine", &SaveProblemNotice::charactersPerLine);
     registry.Component<UIManager>()
         .Operation("ShowPanel", &UIManager::ShowPanel)
         .Operation("ShowPanelAdditive", &UIManager::ShowPanelAdditive)
