@@ -209,6 +209,8 @@ struct UnplayableSave {
     size_t warnings;
 };
 
+void PrintTo(const UnplayableSave& c, std::ostream* out) { *out << c.name; }
+
 class SavedPositionTest : public LevelSystemTest, public ::testing::WithParamInterface<UnplayableSave> {};
 
 TEST_P(SavedPositionTest, WithoutALevelPlaysTheLastLevelOfItsChapterWithOneWarning) {
