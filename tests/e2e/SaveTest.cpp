@@ -107,6 +107,8 @@ TEST_P(DamagedSave, IsSetAsideWithOneWarningAndTheGamePlaysAndSavesAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Saves, DamagedSave,
     testing::Values(
+        Damage{"NotADatabase", "prefs.sqlite3", [](const fs::path& p) { std::ofstream(p) << std::string(4096, 'x'); },
+               "Level1"},
         Damage{"DirectoryForTheFile", "prefs.sqlite3", [](const fs::path& p) { fs::create_directory(p); }, "Level1"},
         Damage{"FifoForTheFile", "prefs.sqlite3", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
                "Level1"},
