@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Harness.h"
+#include "platform/prefs/Preferences.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -250,4 +251,24 @@ TEST(Saves, OutliveTheLevelsGrowingFromFiveToTwelveAndBack) {
 
     const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "5", "--content", grown.string()});
     EXPECT_EQ(LevelScenes(again), std::vector<std::string>{"Level12"}) << "the full save was kept";
+}
+
+TEST(Saves, AMixedStepLeftOnDiskByAnEarlierVersionStartsPlayable) {
+    // Chapter 1 written by the move from (0, 2) to (1, 0), the level and running number not yet:
+    // read in order, that names level 2 of a chapter of two levels.
+    E2E::Sandbox sandbox;
+    {
+        Engine::SqlitePreferences save(sandbox.DataDir());
+        save.SetInt("chapter", 1);
+        save.SetInt("level", 2);
+        save.SetInt("virtualLevel", 2);
+    }
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--input",
+                                           sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LevelScenes(run), std::vector<std::string>{"Level5"});
+    EXPECT_EQ(run.Find("raise", {{"event", "LevelLoaded"}}).size(), 1u) << run.traceText;
+    EXPECT_EQ(run.Find("log", {{"level", "warning"}}).size(), 1u) << run.traceText;
+    EXPECT_FALSE(run.Find("label", {{"text", "Level 3"}}).empty());
+    EXPECT_TRUE(run.Find("error").empty()) << run.traceText;
 }
