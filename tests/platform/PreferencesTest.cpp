@@ -241,14 +241,97 @@ TEST_F(PreferencesSqlite, ABatchReachesOtherReadersWhole) {
     EXPECT_EQ(reader.GetInt("virtualLevel"), 3);
 }
 
-TEST_F(PreferencesSqlite, AWriteThatFailsMidRunKeepsTheFileAtItsLastCommitAndPlaysOnInMemory) {
+// A disk that can fill up on demand: a VFS in front of the default one whose file writes fail
+// with SQLITE_FULL while `full` is set. Installed as the default for one test at a time.
+class FillableDisk {
+public:
+    FillableDisk() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "fillable";
+        vfs.szOsFile = static_cast<int>(sizeof(sqlite3_file)) + real->szOsFile;
+        vfs.xOpen = &FillableDisk::Open;
+        vfs.pNext = nullptr;
+        current = this;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~FillableDisk() {
+        sqlite3_vfs_unregister(&vfs);
+        current = nullptr;
+    }
+    FillableDisk(const FillableDisk&) = delete;
+    FillableDisk& operator=(const FillableDisk&) = delete;
+
+    bool full = false;
+
+private:
+    // The real file sits right after the wrapper's own sqlite3_file.
+    static sqlite3_file* Real(sqlite3_file* file) { return file + 1; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int code = current->real->xOpen(current->real, name, Real(file), flags, outFlags);
+        file->pMethods = Real(file)->pMethods ? &methods : nullptr;
+        return code;
+    }
+
+    template <auto Member, typename... Args>
+    static int Forward(sqlite3_file* file, Args... args) {
+        return (Real(file)->pMethods->*Member)(Real(file), args...);
+    }
+    static int Write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset) {
+        if (current->full) return SQLITE_FULL;
+        return Real(file)->pMethods->xWrite(Real(file), data, size, offset);
+    }
+    static void Barrier(sqlite3_file* file) { Real(file)->pMethods->xShmBarrier(Real(file)); }
+
+    static inline const sqlite3_io_methods methods = {
+        3,
+        &Forward<&sqlite3_io_methods::xClose>,
+        &Forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+        &Write,
+        &Forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+        &Forward<&sqlite3_io_methods::xSync, int>,
+        &Forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+        &Forward<&sqlite3_io_methods::xLock, int>,
+        &Forward<&sqlite3_io_methods::xUnlock, int>,
+        &Forward<&sqlite3_io_methods::xCheckReservedLock, int*>,
+        &Forward<&sqlite3_io_methods::xFileControl, int, void*>,
+        &Forward<&sqlite3_io_methods::xSectorSize>,
+        &Forward<&sqlite3_io_methods::xDeviceCharacteristics>,
+        &Forward<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+        &Forward<&sqlite3_io_methods::xShmLock, int, int, int>,
+        &Barrier,
+        &Forward<&sqlite3_io_methods::xShmUnmap, int>,
+        &Forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+        &Forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+    };
+    static inline FillableDisk* current = nullptr;
+
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+};
+
+struct MidRunFailure {
+    const char* name;
+    const char* reason;  // what the message must say
+    // Makes the next write of the values fail, and mends that again.
+    std::function<void(const fs::path& file, FillableDisk& disk)> fail;
+    std::function<void(const fs::path& file, FillableDisk& disk)> mend;
+};
+
+void PrintTo(const MidRunFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class PreferencesMidRun : public PreferencesSqlite, public testing::WithParamInterface<MidRunFailure> {
+protected:
+    FillableDisk disk;
+};
+
+TEST_P(PreferencesMidRun, AFailedBatchKeepsTheFileAtItsLastCommitAndTheStorePlaysOnInMemory) {
     SqlitePreferences store(directory.path);
     store.SetInt("chapter", 0);
     store.SetInt("level", 2);
     store.SetInt("virtualLevel", 2);
-    RunSql(File(),
-           "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'virtualLevel' BEGIN SELECT "
-           "RAISE(ABORT, 'refused by test'); END;");
+    GetParam().fail(File(), disk);
     std::vector<std::string> notices;
     store.SetNoticeObserver([&](const std::string& message) { notices.push_back(message); });
     {
@@ -261,21 +344,38 @@ TEST_F(PreferencesSqlite, AWriteThatFailsMidRunKeepsTheFileAtItsLastCommitAndPla
     EXPECT_EQ(store.GetInt("virtualLevel"), 3);
     ASSERT_TRUE(store.SaveProblem());
     EXPECT_TRUE(Contains(*store.SaveProblem(), File().string())) << *store.SaveProblem();
-    EXPECT_TRUE(Contains(*store.SaveProblem(), "refused by test")) << *store.SaveProblem();
+    EXPECT_TRUE(Contains(*store.SaveProblem(), GetParam().reason)) << *store.SaveProblem();
 
-    RunSql(File(), "DROP TRIGGER refuse");
+    GetParam().mend(File(), disk);
     store.SetInt("currency", 5);
     store.DeleteKey("level");
     EXPECT_EQ(store.GetInt("currency"), 5);
     EXPECT_EQ(notices, std::vector<std::string>{*store.SaveProblem()}) << "said once";
 
-    SqlitePreferences disk(directory.path);
-    EXPECT_EQ(disk.GetInt("chapter"), 0) << "none of the failed batch reached the file";
-    EXPECT_EQ(disk.GetInt("level"), 2);
-    EXPECT_EQ(disk.GetInt("virtualLevel"), 2);
-    EXPECT_FALSE(disk.HasKey("currency")) << "nothing is written after the failure";
-    EXPECT_FALSE(disk.SaveProblem());
+    SqlitePreferences reopened(directory.path);
+    EXPECT_EQ(reopened.GetInt("chapter"), 0) << "none of the failed batch reached the file";
+    EXPECT_EQ(reopened.GetInt("level"), 2);
+    EXPECT_EQ(reopened.GetInt("virtualLevel"), 2);
+    EXPECT_FALSE(reopened.HasKey("currency")) << "nothing is written after the failure";
+    EXPECT_FALSE(reopened.SaveProblem());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceWrites, PreferencesMidRun,
+    testing::Values(
+        // Refused by the database at the batch's last statement.
+        MidRunFailure{"RefusedStatement", "refused by test",
+                      [](const fs::path& file, FillableDisk&) {
+                          RunSql(file,
+                                 "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'virtualLevel' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
+                      },
+                      [](const fs::path& file, FillableDisk&) { RunSql(file, "DROP TRIGGER refuse"); }},
+        // WAL pages are written at commit, so the disk fills there.
+        MidRunFailure{"DiskFullAtCommit", "disk is full",
+                      [](const fs::path&, FillableDisk& disk) { disk.full = true; },
+                      [](const fs::path&, FillableDisk& disk) { disk.full = false; }}),
+    [](const testing::TestParamInfo<MidRunFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesSqlite, ADataDirectoryThatCannotBeMadePlaysInMemoryAndSaysSoOnce) {
     WriteFile(directory.path / "blocker", "a file where a folder should go");
