@@ -10,6 +10,8 @@ namespace Overhead {
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitBadArguments = 2;
 inline constexpr int ExitContentErrors = 3;
+// The run played on, but its progress could not be written to the saved data.
+inline constexpr int ExitProgressNotSaved = 4;
 
 // The options, or nothing when the program should end with `exitCode` (usage or --help shown).
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);

@@ -94,16 +94,17 @@ int RunGame(const Options& options) {
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
     Engine::Trace& trace = runtime.GetTrace();
-    std::unique_ptr<Engine::SqlitePreferences> preferences;
     try {
         if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
-        preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
-                                                                                         : fs::path(options.dataDir));
     } catch (const std::exception& error) {
-        // An unwritable trace file or data directory is a bad argument, not a crash.
+        // An unwritable trace file is a bad argument, not a crash.
         std::cerr << "overhead: " << error.what() << '\n';
         return ExitBadArguments;
     }
+    // Damaged or unwritable saved data never stops the game: the store sets it aside or plays on
+    // in memory, and its notices say so.
+    auto preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
+                                                                                         : fs::path(options.dataDir));
     if (options.narrate) trace.SetObserver(Narrate);
     Engine::Log::SetSink([&trace](Engine::LogLevel level, std::string_view message) {
         trace.Record("log", {{"level", level == Engine::LogLevel::Error     ? "error"
@@ -112,7 +113,11 @@ int RunGame(const Options& options) {
                              {"message", message}});
     });
 
-    if (auto warning = preferences->TakeStartupWarning()) std::cerr << "overhead: " << *warning << '\n';
+    // Said once each, on stderr and in the trace; the logger is not used, since play may switch it off.
+    preferences->SetNoticeObserver([&trace](const std::string& message) {
+        std::cerr << "overhead: " << message << '\n';
+        trace.Record("warning", {{"message", message}});
+    });
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
@@ -141,6 +146,7 @@ int RunGame(const Options& options) {
         }
     }
 
+    if (exitCode == ExitDone && runtime.Prefs().SaveProblem()) exitCode = ExitProgressNotSaved;
     trace.Close();
     Engine::Log::SetSink(nullptr);
     return exitCode;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 namespace VornFramework {
 
@@ -24,10 +25,43 @@ Engine::Preferences& Prefs() { return Engine::Runtime::Current().Prefs(); }
 }  // namespace
 
 void LevelSystem::OnEnable() {
-    // The level is clamped against the chapter the field holds before the saved chapter is read.
-    SetCurrentLevelIndexInChapter(Prefs().GetInt(levelKey, 0));
-    SetCurrentChapterIndex(Prefs().GetInt(chapterKey, 0));
-    SetVirtualLevelIndexForUI(Prefs().GetInt(virtualLevel, 0));
+    AsOneStep([this] {
+        // The level is clamped against the chapter the field holds before the saved chapter is read.
+        SetCurrentLevelIndexInChapter(Prefs().GetInt(levelKey, 0));
+        SetCurrentChapterIndex(Prefs().GetInt(chapterKey, 0));
+        SetVirtualLevelIndexForUI(Prefs().GetInt(virtualLevel, 0));
+    });
+    KeepPlayable();
+}
+
+void LevelSystem::KeepPlayable() {
+    // That read order can leave a level index the final chapter does not have: a save from larger
+    // content, or one whose level and chapter were written by different steps. The run then plays
+    // the chapter's last level; the saved values stay, so growing content finds them again.
+    if (levels.empty()) return;
+    const int32_t count = LevelCountInChapter();
+    if (count == 0 || currentLevelIndexInChapter < count) return;
+    Engine::Log::Warning("The saved position (chapter index " + std::to_string(Prefs().GetInt(chapterKey, 0)) +
+                             ", level index " + std::to_string(Prefs().GetInt(levelKey, 0)) +
+                             ") has no level in this game; playing level index " + std::to_string(count - 1) +
+                             " of chapter index " + std::to_string(currentChapterIndex) + " instead",
+                         this);
+    currentLevelIndexInChapter = count - 1;
+}
+
+void LevelSystem::AsOneStep(const std::function<void()>& step) {
+    Engine::Preferences::Batch batch(Prefs());
+    const int32_t level = currentLevelIndexInChapter;
+    const int32_t chapter = currentChapterIndex;
+    const int32_t running = virtualLevelIndexForUI;
+    try {
+        step();
+    } catch (...) {
+        currentLevelIndexInChapter = level;
+        currentChapterIndex = chapter;
+        virtualLevelIndexForUI = running;
+        throw;
+    }
 }
 
 const SubLevel& LevelSystem::Chapter(int32_t index) const {
@@ -80,51 +114,61 @@ void LevelSystem::SetVirtualLevelIndexForUI(int32_t value) {
 }
 
 void LevelSystem::ProceedToNextLevel() {
-    if (CurrentLevelIndexInChapter() == LevelCountInChapter() - 1) {
-        if (CurrentChapterIndex() == static_cast<int32_t>(levels.size()) - 1) {
-            SetCurrentChapterIndex(restartChapterIndex);
-            SetCurrentLevelIndexInChapter(restartLevelIndex);
+    AsOneStep([&] {
+        if (CurrentLevelIndexInChapter() == LevelCountInChapter() - 1) {
+            if (CurrentChapterIndex() == static_cast<int32_t>(levels.size()) - 1) {
+                SetCurrentChapterIndex(restartChapterIndex);
+                SetCurrentLevelIndexInChapter(restartLevelIndex);
+            } else {
+                SetCurrentChapterIndex(CurrentChapterIndex() + 1);
+                SetCurrentLevelIndexInChapter(0);
+            }
+            onLevelPassed->Raise(CurrentLevelIndexInChapter());
+            onChapterPassed->Raise(CurrentChapterIndex());
         } else {
-            SetCurrentChapterIndex(CurrentChapterIndex() + 1);
-            SetCurrentLevelIndexInChapter(0);
+            SetCurrentLevelIndexInChapter(CurrentLevelIndexInChapter() + 1);
+            onLevelPassed->Raise(CurrentLevelIndexInChapter());
         }
-        onLevelPassed->Raise(CurrentLevelIndexInChapter());
-        onChapterPassed->Raise(CurrentChapterIndex());
-    } else {
-        SetCurrentLevelIndexInChapter(CurrentLevelIndexInChapter() + 1);
-        onLevelPassed->Raise(CurrentLevelIndexInChapter());
-    }
-    SetVirtualLevelIndexForUI(WrappingAdd(virtualLevelIndexForUI, 1));
+        SetVirtualLevelIndexForUI(WrappingAdd(virtualLevelIndexForUI, 1));
+    });
 }
 
 void LevelSystem::ProceedToPreviousLevel() {
-    if (CurrentLevelIndexInChapter() != 0) {
-        SetCurrentLevelIndexInChapter(CurrentLevelIndexInChapter() - 1);
-    } else if (CurrentChapterIndex() != 0) {
-        SetCurrentChapterIndex(CurrentChapterIndex() - 1);
-        SetCurrentLevelIndexInChapter(LevelCountInChapter() - 1);
-    } else {
-        SetCurrentChapterIndex(restartChapterIndex);
-        SetCurrentLevelIndexInChapter(restartLevelIndex);
-    }
-    SetVirtualLevelIndexForUI(WrappingAdd(virtualLevelIndexForUI, -1));
+    AsOneStep([&] {
+        if (CurrentLevelIndexInChapter() != 0) {
+            SetCurrentLevelIndexInChapter(CurrentLevelIndexInChapter() - 1);
+        } else if (CurrentChapterIndex() != 0) {
+            SetCurrentChapterIndex(CurrentChapterIndex() - 1);
+            SetCurrentLevelIndexInChapter(LevelCountInChapter() - 1);
+        } else {
+            SetCurrentChapterIndex(restartChapterIndex);
+            SetCurrentLevelIndexInChapter(restartLevelIndex);
+        }
+        SetVirtualLevelIndexForUI(WrappingAdd(virtualLevelIndexForUI, -1));
+    });
 }
 
 void LevelSystem::ResetLevel() {
-    SetCurrentLevelIndexInChapter(0);
-    SetVirtualLevelIndexForUI(0);
-    onLevelsReset->Raise();
+    AsOneStep([&] {
+        SetCurrentLevelIndexInChapter(0);
+        SetVirtualLevelIndexForUI(0);
+        onLevelsReset->Raise();
+    });
 }
 
 void LevelSystem::ResetChapter() {
-    SetCurrentChapterIndex(0);
-    onChapterReset->Raise();
+    AsOneStep([&] {
+        SetCurrentChapterIndex(0);
+        onChapterReset->Raise();
+    });
 }
 
 void LevelSystem::SetLevel(int32_t chapter, int32_t level) {
-    SetCurrentChapterIndex(chapter);
-    SetCurrentLevelIndexInChapter(level);
-    SetVirtualLevelIndexForUI(CurrentLevelIndex());
+    AsOneStep([&] {
+        SetCurrentChapterIndex(chapter);
+        SetCurrentLevelIndexInChapter(level);
+        SetVirtualLevelIndexForUI(CurrentLevelIndex());
+    });
 }
 
 }  // namespace VornFramework

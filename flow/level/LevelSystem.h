@@ -5,15 +5,19 @@
 //
 // The three indices live in fields for the run and are mirrored in the preferences store under
 // "level", "chapter" and "virtualLevel". The enable step reads them; every later change writes
-// at once. The index setters clamp the field to the chapters and levels that exist but write the
-// value as passed, so a saved position beyond the present content is remembered in full while
-// the run plays the nearest existing one.
+// at once, and the writes of one operation (a move to the next level, say) land in one
+// transaction, so no crash leaves a position of two different steps on disk. The index setters
+// clamp the field to the chapters and levels that exist but write the value as passed, so a saved
+// position beyond the present content is remembered in full while the run plays the nearest
+// existing one. A saved position that still names no level once read (a save from larger
+// content) plays the last level of its chapter, with one warning.
 //
 // Contracts: chapters must not be empty. An empty chapter clamps its level index to -1, and
 // every lookup that would read outside the lists (Current, a count of a chapter that does not
 // exist) throws std::out_of_range instead.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -84,6 +88,10 @@ private:
     void SetCurrentChapterIndex(int32_t value);
     void SetVirtualLevelIndexForUI(int32_t value);
     const SubLevel& Chapter(int32_t index) const;
+    void KeepPlayable();
+    // Runs one step of the progression: its saved writes land in one transaction, and a step that
+    // throws half-way leaves the fields and the saved values as they were before it.
+    void AsOneStep(const std::function<void()>& step);
 
     int32_t currentLevelIndexInChapter = 0;
     int32_t currentChapterIndex = 0;

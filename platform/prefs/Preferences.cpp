@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/log/Log.h"
 
 namespace Engine {
 
@@ -19,6 +20,39 @@ void Preferences::SetInt(std::string_view key, int value) {
 void Preferences::DeleteKey(std::string_view key) {
     Erase(key);
     if (WriteObserver observer = writeObserver) observer(key, std::nullopt);
+}
+
+void Preferences::SetNoticeObserver(NoticeObserver observer) {
+    noticeObserver = std::move(observer);
+    if (!noticeObserver) return;
+    for (const std::string& message : std::exchange(heldNotices, {})) noticeObserver(message);
+}
+
+void Preferences::Notice(std::string message) {
+    if (noticeObserver) {
+        noticeObserver(message);
+    } else {
+        heldNotices.push_back(std::move(message));
+    }
+}
+
+void Preferences::ReportSaveProblem(std::string message) {
+    if (saveProblem) return;
+    saveProblem = message;
+    Notice(std::move(message));
+}
+
+Preferences::Batch::Batch(Preferences& store) : store(store), uncaughtAtStart(std::uncaught_exceptions()) {
+    if (store.batchDepth++ == 0) store.BeginBatch();
+}
+
+Preferences::Batch::~Batch() {
+    if (--store.batchDepth != 0) return;
+    if (std::uncaught_exceptions() > uncaughtAtStart) {
+        store.AbandonBatch();
+    } else {
+        store.CommitBatch();
+    }
 }
 
 std::optional<int> MemoryPreferences::Find(std::string_view key) const {
@@ -123,6 +157,90 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// What stands at `path` when it is present but cannot be a file SQLite reads and writes, in words
+// for the notice; nullopt when nothing is there or it is a regular file (or a link to one).
+std::optional<std::string> Damage(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (!fs::exists(own)) return std::nullopt;
+    const fs::file_status target = fs::status(path, error);
+    if (fs::is_regular_file(target)) return std::nullopt;
+    if (fs::is_symlink(own) && !fs::exists(target)) return "a link to nothing";
+    if (fs::is_directory(target)) return "a directory";
+    if (fs::is_fifo(target)) return "a FIFO";
+    return "not a regular file";
+}
+
+void CheckIntegrity(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr),
+          "Checking the preferences file failed");
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> check(raw, sqlite3_finalize);
+    const int code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) Fail(db, code, "Checking the preferences file failed");
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+        throw SqliteError(SQLITE_CORRUPT, "Integrity check failed: " + Summarize(verdict ? verdict : "?"));
+    }
+}
+
+std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &raw, nullptr),
+          "Reading the preferences failed");
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(raw, sqlite3_finalize);
+    std::map<std::string, int, std::less<>> values;
+    int code;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        // Rows this store cannot have written are left in the file but read as absent.
+        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
+        if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) continue;
+        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+        if (value < INT_MIN || value > INT_MAX) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        const int size = sqlite3_column_bytes(select.get(), 0);
+        values.insert_or_assign(std::string(text, static_cast<std::size_t>(size)), static_cast<int>(value));
+    }
+    if (code != SQLITE_DONE) Fail(db, code, "Reading the preferences failed");
+    return values;
+}
+
+// A file: URI that opens `path` as it is, whatever characters it holds.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 0xf];
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+// The saved values as far as they can still be read without writing anything. A WAL file in a
+// folder that cannot be written can only be read as immutable: what the last checkpoint left.
+std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem::path& file) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(FileUri(file, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                           nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+        if (opened != SQLITE_OK) continue;
+        try {
+            CheckIntegrity(db.get());
+            return ReadValues(db.get());
+        } catch (const SqliteError& failure) {
+            if (IsContentError(failure.Code())) return {};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void SqlitePreferences::DatabaseCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
@@ -136,61 +254,74 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
     std::error_code error;
     std::filesystem::create_directories(dataDirectory, error);
     if (error) {
-        throw std::runtime_error("Cannot create the data directory '" + dataDirectory.string() +
-                                 "': " + error.message());
-    }
-
-    try {
-        Open();
+        PlayOnInMemory("the data directory '" + dataDirectory.string() + "' cannot be created: " + error.message());
         return;
-    } catch (const SqliteError& failure) {
-        if (!IsContentError(failure.Code())) throw;
-        // Closing would otherwise checkpoint the WAL into the file and delete it; both are kept
-        // as found.
-        if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        Close();
-        const std::filesystem::path aside = MoveAside();
-        startupWarning = "The preferences file '" + filePath.string() + "' could not be read (" +
-                         failure.what() + "); it was moved to '" + aside.string() +
-                         "' and default values are used";
     }
-    Open();
-    Log::Warning(*startupWarning);
+    OpenOrSetAside();
 }
 
 SqlitePreferences::~SqlitePreferences() { Close(); }
+
+void SqlitePreferences::OpenOrSetAside() {
+    try {
+        SetAsideStrayFiles();
+        try {
+            Open();
+            return;
+        } catch (const SqliteError& failure) {
+            if (!IsContentError(failure.Code())) throw;
+            // Closing would otherwise checkpoint the WAL into the file and delete it; both are kept
+            // as found.
+            if (db) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            Close();
+            const std::filesystem::path aside = MoveAside();
+            Notice("The saved progress in '" + filePath.string() + "' could not be read (" + failure.what() +
+                   "); it was moved to '" + aside.string() + "' and the game starts from default values");
+        }
+        Open();
+    } catch (const std::exception& failure) {
+        PlayOnInMemory(failure.what());
+    }
+}
+
+void SqlitePreferences::SetAsideStrayFiles() {
+    if (const auto damage = Damage(filePath)) {
+        const std::filesystem::path aside = MoveAside();
+        Notice("'" + filePath.string() + "' is " + *damage + ", not a saved-progress file; it was moved to '" +
+               aside.string() + "' and the game starts from default values");
+    }
+    for (std::string_view sidecar : {"-wal", "-shm"}) {
+        const std::filesystem::path path = WithSuffix(filePath, sidecar);
+        const auto damage = Damage(path);
+        if (!damage) continue;
+        const std::filesystem::path aside = WithSuffix(AsidePath(), sidecar);
+        std::filesystem::rename(path, aside);
+        Notice("'" + path.string() + "' is " + *damage + ", not a file of the saved progress in '" +
+               filePath.string() + "'; it was moved to '" + aside.string() + "'");
+    }
+}
 
 void SqlitePreferences::Close() {
     upsert.reset();
     remove.reset();
     db.reset();
-    mirror.clear();
+    inTransaction = false;
 }
 
 void SqlitePreferences::Open() {
+    mirror.clear();
     sqlite3* handle = nullptr;
     const int opened =
         sqlite3_open_v2(filePath.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(handle);  // a handle comes back even when opening fails, and must be closed
     Check(db.get(), opened, "Opening the preferences file failed");
+    // SQLite falls back to reading when the file may not be written; every later write would fail.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) throw std::runtime_error("the file is read-only");
     sqlite3_extended_result_codes(db.get(), 1);
     // Another process (a second copy of the game) may briefly hold the write lock.
     sqlite3_busy_timeout(db.get(), 1000);
 
-    {
-        sqlite3_stmt* raw = nullptr;
-        Check(db.get(), sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &raw, nullptr),
-              "Checking the preferences file failed");
-        Statement check(raw);
-        const int code = sqlite3_step(check.get());
-        if (code != SQLITE_ROW) Fail(db.get(), code, "Checking the preferences file failed");
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!verdict || std::string_view(verdict) != "ok") {
-            throw SqliteError(SQLITE_CORRUPT,
-                              "Integrity check failed: " + Summarize(verdict ? verdict : "?"));
-        }
-    }
-
+    CheckIntegrity(db.get());
     // A no-op on an existing file, so a foreign "prefs" table is reported below, untouched.
     Check(db.get(),
           sqlite3_exec(
@@ -198,30 +329,13 @@ void SqlitePreferences::Open() {
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
               nullptr, nullptr, nullptr),
           "Creating the preferences table failed");
+    mirror = ReadValues(db.get());
 
     auto prepare = [this](const char* sql, std::string_view what) {
         sqlite3_stmt* raw = nullptr;
         Check(db.get(), sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr), what);
         return Statement(raw);
     };
-
-    {
-        Statement select = prepare("SELECT key, value FROM prefs", "Reading the preferences failed");
-        int code;
-        while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-            // Rows this store cannot have written are left in the file but read as absent.
-            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
-            if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) continue;
-            const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-            if (value < INT_MIN || value > INT_MAX) continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-            const int size = sqlite3_column_bytes(select.get(), 0);
-            mirror.insert_or_assign(std::string(text, static_cast<std::size_t>(size)),
-                                    static_cast<int>(value));
-        }
-        if (code != SQLITE_DONE) Fail(db.get(), code, "Reading the preferences failed");
-    }
-
     upsert = prepare(
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
         "excluded.value",
@@ -239,19 +353,37 @@ void SqlitePreferences::Open() {
     }
 }
 
-std::filesystem::path SqlitePreferences::MoveAside() const {
+void SqlitePreferences::PlayOnInMemory(const std::string& reason) {
+    Close();
+    mirror = Damage(filePath) || !Exists(filePath) ? Values{} : ReadWithoutWriting(filePath);
+    ReportSaveProblem("Progress will not be saved to '" + filePath.string() + "' (" + reason +
+                      "); the game plays on and keeps this run's progress in memory only");
+}
+
+void SqlitePreferences::FailWrite(const std::string& reason) {
+    // The file keeps its last commit: a transaction is undone as a whole.
+    if (inTransaction) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    Close();
+    ReportSaveProblem("Progress could not be saved to '" + filePath.string() + "' (" + reason +
+                      "); the game plays on and keeps this run's progress in memory only");
+}
+
+std::filesystem::path SqlitePreferences::AsidePath() const {
     static constexpr std::string_view Sidecars[] = {"-wal", "-shm"};
-    std::filesystem::path aside;
     for (int n = 1;; ++n) {
-        aside = WithSuffix(filePath, ".corrupt-" + std::to_string(n));
+        std::filesystem::path aside = WithSuffix(filePath, ".corrupt-" + std::to_string(n));
         bool taken = Exists(aside);
         for (std::string_view sidecar : Sidecars) taken = taken || Exists(WithSuffix(aside, sidecar));
-        if (!taken) break;
+        if (!taken) return aside;
     }
+}
+
+std::filesystem::path SqlitePreferences::MoveAside() const {
+    const std::filesystem::path aside = AsidePath();
     // The sidecars keep SQLite's naming next to the moved file, so the pair can still be opened
     // together to recover what was in it.
     std::filesystem::rename(filePath, aside);
-    for (std::string_view sidecar : Sidecars) {
+    for (std::string_view sidecar : {"-wal", "-shm"}) {
         const std::filesystem::path from = WithSuffix(filePath, sidecar);
         if (Exists(from)) std::filesystem::rename(from, WithSuffix(aside, sidecar));
     }
@@ -264,14 +396,28 @@ std::optional<int> SqlitePreferences::Find(std::string_view key) const {
     return it->second;
 }
 
+void SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view what) {
+    if (InBatch() && !inTransaction) {
+        // Taken at the batch's first write, so a batch that writes nothing costs nothing.
+        Check(db.get(), sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              "Starting a preferences transaction failed");
+        inTransaction = true;
+    }
+    StepToEnd(db.get(), statement, what);
+}
+
 void SqlitePreferences::Store(std::string_view key, int value) {
     auto it = mirror.find(key);
-    if (it != mirror.end() && it->second == value) return;  // already on disk
-    {
-        StatementUse use(upsert.get());
-        BindKey(db.get(), upsert.get(), key);
-        Check(db.get(), sqlite3_bind_int(upsert.get(), 2, value), "Binding a preference value failed");
-        StepToEnd(db.get(), upsert.get(), "Writing a preference failed");
+    if (it != mirror.end() && it->second == value) return;  // already stored
+    if (db) {
+        try {
+            StatementUse use(upsert.get());
+            BindKey(db.get(), upsert.get(), key);
+            Check(db.get(), sqlite3_bind_int(upsert.get(), 2, value), "Binding a preference value failed");
+            Write(upsert.get(), "Writing a preference failed");
+        } catch (const std::runtime_error& failure) {
+            FailWrite(failure.what());
+        }
     }
     if (it != mirror.end()) {
         it->second = value;
@@ -282,13 +428,38 @@ void SqlitePreferences::Store(std::string_view key, int value) {
 
 void SqlitePreferences::Erase(std::string_view key) {
     auto it = mirror.find(key);
-    if (it == mirror.end()) return;  // nothing on disk either
-    {
-        StatementUse use(remove.get());
-        BindKey(db.get(), remove.get(), key);
-        StepToEnd(db.get(), remove.get(), "Deleting a preference failed");
+    if (it == mirror.end()) return;  // nothing stored either
+    if (db) {
+        try {
+            StatementUse use(remove.get());
+            BindKey(db.get(), remove.get(), key);
+            Write(remove.get(), "Deleting a preference failed");
+        } catch (const std::runtime_error& failure) {
+            FailWrite(failure.what());
+        }
     }
     mirror.erase(it);
+}
+
+void SqlitePreferences::BeginBatch() { batchSnapshot = mirror; }
+
+void SqlitePreferences::CommitBatch() {
+    batchSnapshot.clear();
+    if (!inTransaction) return;
+    if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        FailWrite(std::string("Committing the preferences failed: ") + sqlite3_errmsg(db.get()));
+        return;
+    }
+    inTransaction = false;
+}
+
+void SqlitePreferences::AbandonBatch() {
+    mirror = std::exchange(batchSnapshot, {});
+    if (!inTransaction) return;
+    inTransaction = false;
+    if (sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        FailWrite(std::string("Undoing the preferences failed: ") + sqlite3_errmsg(db.get()));
+    }
 }
 
 }  // namespace Engine

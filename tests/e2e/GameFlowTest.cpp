@@ -12,10 +12,10 @@ using nlohmann::json;
 
 namespace {
 
-const json Tap(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}; }
-const json Release(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"id", 0}}; }
-const json Key(int frame, const char* key) { return {{"frame", frame}, {"action", "key"}, {"key", key}}; }
-const json Click(int frame, const char* path) { return {{"frame", frame}, {"action", "click"}, {"path", path}}; }
+using E2E::Click;
+using E2E::Key;
+using E2E::Release;
+using E2E::Tap;
 
 std::vector<std::string> Loads(const E2E::Run& run) {
     std::vector<std::string> scenes;

@@ -13,6 +13,11 @@ namespace E2E {
 
 namespace fs = std::filesystem;
 
+nlohmann::json Tap(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}; }
+nlohmann::json Release(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"id", 0}}; }
+nlohmann::json Key(int frame, const char* key) { return {{"frame", frame}, {"action", "key"}, {"key", key}}; }
+nlohmann::json Click(int frame, const char* path) { return {{"frame", frame}, {"action", "click"}, {"path", path}}; }
+
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -21,6 +21,13 @@ struct Run {
     int IndexOf(const std::string& kind, const nlohmann::json& match = nlohmann::json::object(), int from = 0) const;
 };
 
+// Scripted input lines: a tap at the middle of the screen and its release, a key, a click on a UI
+// object by path.
+nlohmann::json Tap(int frame);
+nlohmann::json Release(int frame);
+nlohmann::json Key(int frame, const char* key);
+nlohmann::json Click(int frame, const char* path);
+
 // Quotes text for the shell.
 std::string Quote(const std::string& text);
 

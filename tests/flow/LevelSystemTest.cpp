@@ -1,20 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "flow/level/GameLevelSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Preferences.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
 
 namespace {
 
+struct TempDirectory {
+    TempDirectory() {
+        std::random_device entropy;
+        path = std::filesystem::temp_directory_path() /
+               ("overhead-levels-" + std::to_string(getpid()) + "-" + std::to_string(entropy()));
+    }
+    ~TempDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 // A level system with chapters of the given sizes, restart point (0, 1), and every channel
 // raise written to `raised`.
 struct LevelSystemTest : ::testing::Test {
+
     Runtime runtime;
     std::vector<std::string> raised;
     std::vector<std::vector<GameLevel*>> levels;
@@ -177,4 +199,68 @@ TEST_F(LevelSystemTest, TheRunningNumberWrapsAtTheIntegerLimits) {
     EXPECT_EQ(system.VirtualLevelIndexForUI(), INT_MIN);
     system.ProceedToPreviousLevel();
     EXPECT_EQ(system.VirtualLevelIndexForUI(), INT_MAX);
+}
+
+struct UnplayableSave {
+    const char* name;
+    std::vector<int> chapters;
+    int savedChapter, savedLevel;
+    int chapter, level;
+    size_t warnings;
+};
+
+void PrintTo(const UnplayableSave& c, std::ostream* out) { *out << c.name; }
+
+class SavedPositionTest : public LevelSystemTest, public ::testing::WithParamInterface<UnplayableSave> {};
+
+TEST_P(SavedPositionTest, WithoutALevelPlaysTheLastLevelOfItsChapterWithOneWarning) {
+    const UnplayableSave& c = GetParam();
+    runtime.Prefs().SetInt("chapter", c.savedChapter);
+    runtime.Prefs().SetInt("level", c.savedLevel);
+    Engine::ScopedLogCapture capture;
+    Enable(c.chapters);
+    EXPECT_EQ(system.CurrentChapterIndex(), c.chapter);
+    EXPECT_EQ(system.CurrentLevelIndexInChapter(), c.level);
+    EXPECT_EQ(system.Current().Get(), levels[static_cast<size_t>(c.chapter)][static_cast<size_t>(c.level)]);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), c.warnings);
+    EXPECT_EQ(Pref("level"), c.savedLevel) << "the save is kept for content that has the level";
+    EXPECT_EQ(Pref("chapter"), c.savedChapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SavedPositionTest,
+    ::testing::Values(UnplayableSave{"FromLargerContent", {3, 2}, 1, 4, 1, 1, 1},
+                      UnplayableSave{"ChapterOfALaterStepThanTheLevel", {3, 2}, 1, 2, 1, 1, 1},
+                      UnplayableSave{"ChapterBeyondTheContent", {3, 2}, 3, 2, 1, 1, 1},
+                      UnplayableSave{"LevelClampedByTheChapterReadFirst", {3, 5}, 1, 4, 1, 2, 0}),
+    [](const ::testing::TestParamInfo<UnplayableSave>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelSystemTest, AStepIsOneTransactionAndAFailedStepChangesNothing) {
+    TempDirectory directory;
+    runtime.SetPreferences(std::make_unique<Engine::SqlitePreferences>(directory.path));
+    Enable({3, 2});
+    system.SetLevel(0, 2);
+
+    // onLevelPassed is raised between the index writes and the running number's: another reader
+    // of the file must still see the whole previous step there.
+    std::vector<int> seenMidStep;
+    bool failStep = false;
+    system.onLevelPassed->AddListener(Engine::Delegate<void(int32_t)>::FromFunction([&](int32_t) {
+        Engine::SqlitePreferences reader(directory.path);
+        seenMidStep = {reader.GetInt("chapter"), reader.GetInt("level"), reader.GetInt("virtualLevel")};
+        if (failStep) throw std::runtime_error("a listener failed");
+    }));
+    system.ProceedToNextLevel();
+    EXPECT_EQ(seenMidStep, (std::vector<int>{0, 2, 2}));
+    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}), (std::vector<int>{1, 0, 3}));
+
+    failStep = true;
+    EXPECT_THROW(system.ProceedToNextLevel(), std::runtime_error);
+    EXPECT_EQ(system.CurrentChapterIndex(), 1);
+    EXPECT_EQ(system.CurrentLevelIndexInChapter(), 0);
+    EXPECT_EQ(system.VirtualLevelIndexForUI(), 3);
+    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}), (std::vector<int>{1, 0, 3}));
+    Engine::SqlitePreferences disk(directory.path);
+    EXPECT_EQ((std::vector<int>{disk.GetInt("chapter"), disk.GetInt("level"), disk.GetInt("virtualLevel")}),
+              (std::vector<int>{1, 0, 3}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::LogLevel;
 using Engine::MemoryPreferences;
 using Engine::Preferences;
 using Engine::ScopedLogCapture;
@@ -70,6 +70,16 @@ void RunSql(const fs::path& file, const char* sql) {
 }
 
 using Write = std::pair<std::string, std::optional<int>>;
+
+// Collects a store's notices.
+std::vector<std::string> Notices(Preferences& store) {
+    std::vector<std::string> notices;
+    store.SetNoticeObserver([&notices](const std::string& message) { notices.push_back(message); });
+    store.SetNoticeObserver({});
+    return notices;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Both stores must keep the same contract; the SQLite one is opened in a private directory.
 struct StoreCase {
@@ -123,6 +133,28 @@ TEST_P(PreferencesContract, ObserverHearsEveryWriteAfterItHappened) {
                           {"Coins", 10}, {"Coins", 10}, {"Coins", std::nullopt}, {"Missing", std::nullopt}}));
 }
 
+TEST_P(PreferencesContract, ABatchLeftByAnExceptionUndoesItsWrites) {
+    store->SetInt("Level", 1);
+    {
+        Preferences::Batch batch(*store);
+        store->SetInt("Level", 2);
+        EXPECT_EQ(store->GetInt("Level"), 2) << "reads see a batch's writes at once";
+    }
+    EXPECT_EQ(store->GetInt("Level"), 2);
+
+    try {
+        Preferences::Batch batch(*store);
+        store->SetInt("Level", 3);
+        store->SetInt("Chapter", 1);
+        store->DeleteKey("Level");
+        throw std::runtime_error("the step failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->GetInt("Level"), 2);
+    EXPECT_FALSE(store->HasKey("Chapter"));
+    EXPECT_FALSE(store->SaveProblem());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStores, PreferencesContract,
     testing::Values(
@@ -156,7 +188,7 @@ TEST_F(PreferencesSqlite, ValuesSurviveClosingAndReopening) {
         store.DeleteKey("Deleted");
     }
     SqlitePreferences reopened(nested);
-    EXPECT_FALSE(reopened.TakeStartupWarning());
+    EXPECT_TRUE(Notices(reopened).empty());
     for (const auto& [key, value] : values) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(reopened.HasKey(key));
@@ -188,36 +220,171 @@ TEST_F(PreferencesSqlite, EachWriteIsCommittedWhenTheCallReturns) {
     sqlite3_close(db);
 }
 
-TEST_F(PreferencesSqlite, RefusedWriteThrowsSqliteMessageAndChangesNothing) {
-    SqlitePreferences store(directory.path);
-    store.SetInt("Coins", 1);
-    RunSql(File(),
-           "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused by "
-           "test'); END;"
-           "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'refused by "
-           "test'); END;"
-           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'refused by "
-           "test'); END;");
-    int observed = 0;
-    store.SetWriteObserver([&](std::string_view, std::optional<int>) { ++observed; });
-
-    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"update", [&] { store.SetInt("Coins", 2); }},
-        {"insert", [&] { store.SetInt("New", 1); }},
-        {"delete", [&] { store.DeleteKey("Coins"); }},
-    };
-    for (const auto& [name, write] : writes) {
-        SCOPED_TRACE(name);
-        try {
-            write();
-            ADD_FAILURE() << "the write was not refused";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find("refused by test"), std::string::npos) << error.what();
+TEST_F(PreferencesSqlite, ABatchReachesOtherReadersWhole) {
+    SqlitePreferences writer(directory.path);
+    writer.SetInt("chapter", 0);
+    {
+        Preferences::Batch batch(writer);
+        writer.SetInt("chapter", 1);
+        writer.SetInt("level", 0);
+        {
+            Preferences::Batch nested(writer);
+            writer.SetInt("virtualLevel", 3);
         }
+        SqlitePreferences reader(directory.path);
+        EXPECT_EQ(reader.GetInt("chapter"), 0) << "nothing is committed before the outermost batch ends";
+        EXPECT_FALSE(reader.HasKey("virtualLevel"));
     }
-    EXPECT_EQ(store.GetInt("Coins"), 1);
-    EXPECT_FALSE(store.HasKey("New"));
-    EXPECT_EQ(observed, 0);
+    SqlitePreferences reader(directory.path);
+    EXPECT_EQ(reader.GetInt("chapter"), 1);
+    EXPECT_EQ(reader.GetInt("level"), 0);
+    EXPECT_EQ(reader.GetInt("virtualLevel"), 3);
+}
+
+// A disk that can fill up on demand: a VFS in front of the default one whose file writes fail
+// with SQLITE_FULL while `full` is set. Installed as the default for one test at a time.
+class FillableDisk {
+public:
+    FillableDisk() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "fillable";
+        vfs.szOsFile = static_cast<int>(sizeof(sqlite3_file)) + real->szOsFile;
+        vfs.xOpen = &FillableDisk::Open;
+        vfs.pNext = nullptr;
+        current = this;
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~FillableDisk() {
+        sqlite3_vfs_unregister(&vfs);
+        current = nullptr;
+    }
+    FillableDisk(const FillableDisk&) = delete;
+    FillableDisk& operator=(const FillableDisk&) = delete;
+
+    bool full = false;
+
+private:
+    // The real file sits right after the wrapper's own sqlite3_file.
+    static sqlite3_file* Real(sqlite3_file* file) { return file + 1; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int code = current->real->xOpen(current->real, name, Real(file), flags, outFlags);
+        file->pMethods = Real(file)->pMethods ? &methods : nullptr;
+        return code;
+    }
+
+    template <auto Member, typename... Args>
+    static int Forward(sqlite3_file* file, Args... args) {
+        return (Real(file)->pMethods->*Member)(Real(file), args...);
+    }
+    static int Write(sqlite3_file* file, const void* data, int size, sqlite3_int64 offset) {
+        if (current->full) return SQLITE_FULL;
+        return Real(file)->pMethods->xWrite(Real(file), data, size, offset);
+    }
+    static void Barrier(sqlite3_file* file) { Real(file)->pMethods->xShmBarrier(Real(file)); }
+
+    static inline const sqlite3_io_methods methods = {
+        3,
+        &Forward<&sqlite3_io_methods::xClose>,
+        &Forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+        &Write,
+        &Forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+        &Forward<&sqlite3_io_methods::xSync, int>,
+        &Forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+        &Forward<&sqlite3_io_methods::xLock, int>,
+        &Forward<&sqlite3_io_methods::xUnlock, int>,
+        &Forward<&sqlite3_io_methods::xCheckReservedLock, int*>,
+        &Forward<&sqlite3_io_methods::xFileControl, int, void*>,
+        &Forward<&sqlite3_io_methods::xSectorSize>,
+        &Forward<&sqlite3_io_methods::xDeviceCharacteristics>,
+        &Forward<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+        &Forward<&sqlite3_io_methods::xShmLock, int, int, int>,
+        &Barrier,
+        &Forward<&sqlite3_io_methods::xShmUnmap, int>,
+        &Forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+        &Forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+    };
+    static inline FillableDisk* current = nullptr;
+
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+};
+
+struct MidRunFailure {
+    const char* name;
+    const char* reason;  // what the message must say
+    // Makes the next write of the values fail, and mends that again.
+    std::function<void(const fs::path& file, FillableDisk& disk)> fail;
+    std::function<void(const fs::path& file, FillableDisk& disk)> mend;
+};
+
+void PrintTo(const MidRunFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class PreferencesMidRun : public PreferencesSqlite, public testing::WithParamInterface<MidRunFailure> {
+protected:
+    FillableDisk disk;
+};
+
+TEST_P(PreferencesMidRun, AFailedBatchKeepsTheFileAtItsLastCommitAndTheStorePlaysOnInMemory) {
+    SqlitePreferences store(directory.path);
+    store.SetInt("chapter", 0);
+    store.SetInt("level", 2);
+    store.SetInt("virtualLevel", 2);
+    GetParam().fail(File(), disk);
+    std::vector<std::string> notices;
+    store.SetNoticeObserver([&](const std::string& message) { notices.push_back(message); });
+    {
+        Preferences::Batch batch(store);
+        store.SetInt("chapter", 1);
+        store.SetInt("level", 0);
+        store.SetInt("virtualLevel", 3);
+    }
+    EXPECT_EQ(store.GetInt("chapter"), 1) << "the run goes on with the new values";
+    EXPECT_EQ(store.GetInt("virtualLevel"), 3);
+    ASSERT_TRUE(store.SaveProblem());
+    EXPECT_TRUE(Contains(*store.SaveProblem(), File().string())) << *store.SaveProblem();
+    EXPECT_TRUE(Contains(*store.SaveProblem(), GetParam().reason)) << *store.SaveProblem();
+
+    GetParam().mend(File(), disk);
+    store.SetInt("currency", 5);
+    store.DeleteKey("level");
+    EXPECT_EQ(store.GetInt("currency"), 5);
+    EXPECT_EQ(notices, std::vector<std::string>{*store.SaveProblem()}) << "said once";
+
+    SqlitePreferences reopened(directory.path);
+    EXPECT_EQ(reopened.GetInt("chapter"), 0) << "none of the failed batch reached the file";
+    EXPECT_EQ(reopened.GetInt("level"), 2);
+    EXPECT_EQ(reopened.GetInt("virtualLevel"), 2);
+    EXPECT_FALSE(reopened.HasKey("currency")) << "nothing is written after the failure";
+    EXPECT_FALSE(reopened.SaveProblem());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceWrites, PreferencesMidRun,
+    testing::Values(
+        // Refused by the database at the batch's last statement.
+        MidRunFailure{"RefusedStatement", "refused by test",
+                      [](const fs::path& file, FillableDisk&) {
+                          RunSql(file,
+                                 "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'virtualLevel' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
+                      },
+                      [](const fs::path& file, FillableDisk&) { RunSql(file, "DROP TRIGGER refuse"); }},
+        // WAL pages are written at commit, so the disk fills there.
+        MidRunFailure{"DiskFullAtCommit", "disk is full",
+                      [](const fs::path&, FillableDisk& disk) { disk.full = true; },
+                      [](const fs::path&, FillableDisk& disk) { disk.full = false; }}),
+    [](const testing::TestParamInfo<MidRunFailure>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesSqlite, ADataDirectoryThatCannotBeMadePlaysInMemoryAndSaysSoOnce) {
+    WriteFile(directory.path / "blocker", "a file where a folder should go");
+    SqlitePreferences store(directory.path / "blocker" / "data");
+    store.SetInt("level", 3);
+    EXPECT_EQ(store.GetInt("level"), 3);
+    ASSERT_TRUE(store.SaveProblem());
+    EXPECT_TRUE(Contains(*store.SaveProblem(), "blocker/data/prefs.sqlite3")) << *store.SaveProblem();
+    EXPECT_EQ(Notices(store), std::vector<std::string>{*store.SaveProblem()});
 }
 
 struct CorruptCase {
@@ -241,19 +408,18 @@ TEST_P(PreferencesCorrupt, FileIsSetAsideAndAFreshStoreWorks) {
         EXPECT_EQ(store.GetInt("Level", 1), 1);
         EXPECT_FALSE(store.HasKey("Level"));
 
-        EXPECT_EQ(capture.Count(LogLevel::Warning), 1U);
-        const auto warning = store.TakeStartupWarning();
-        ASSERT_TRUE(warning);
-        EXPECT_NE(warning->find("prefs.sqlite3.corrupt-1"), std::string::npos) << *warning;
-        EXPECT_FALSE(store.TakeStartupWarning());
+        const std::vector<std::string> notices = Notices(store);
+        ASSERT_EQ(notices.size(), 1U);
+        EXPECT_TRUE(Contains(notices[0], "prefs.sqlite3.corrupt-1")) << notices[0];
+        EXPECT_TRUE(Notices(store).empty()) << "a notice is given once";
+        EXPECT_FALSE(store.SaveProblem());
+        EXPECT_TRUE(capture.Entries().empty()) << "notices are the caller's to show, not the logger's";
 
         store.SetInt("Level", 9);
     }
-    ScopedLogCapture capture;
     SqlitePreferences reopened(directory.path);
     EXPECT_EQ(reopened.GetInt("Level"), 9);
-    EXPECT_FALSE(reopened.TakeStartupWarning());
-    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_TRUE(Notices(reopened).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,9 +460,8 @@ TEST_F(PreferencesSqlite, EarlierAsideFilesAndSidecarsAreKept) {
     WriteFile(directory.path / "prefs.sqlite3-wal", "garbage wal");
     WriteFile(directory.path / "prefs.sqlite3-shm", "garbage shm");
 
-    ScopedLogCapture capture;
     SqlitePreferences store(directory.path);
-    EXPECT_TRUE(store.TakeStartupWarning());
+    EXPECT_EQ(Notices(store).size(), 1U);
 
     EXPECT_EQ(ReadFile(directory.path / "prefs.sqlite3.corrupt-1"), "first");
     EXPECT_EQ(ReadFile(directory.path / "prefs.sqlite3.corrupt-2-wal"), "orphaned wal");
@@ -311,14 +476,48 @@ TEST_F(PreferencesSqlite, EarlierAsideFilesAndSidecarsAreKept) {
     EXPECT_EQ(SqlitePreferences(directory.path).GetInt("Level"), 2);
 }
 
-TEST_F(PreferencesSqlite, UnopenableFileThrowsAndIsLeftInPlace) {
-    // A directory where the file should be says nothing about stored data: nothing is moved.
-    fs::create_directory(File());
-    ScopedLogCapture capture;
-    EXPECT_THROW(SqlitePreferences store(directory.path), std::runtime_error);
-    EXPECT_TRUE(fs::is_directory(File()));
-    EXPECT_FALSE(fs::exists(directory.path / "prefs.sqlite3.corrupt-1"));
-    EXPECT_TRUE(capture.Entries().empty());
+struct StrayCase {
+    const char* name;
+    const char* path;      // what is damaged, in the data directory
+    bool keepsSavedValues;  // only a damaged sidecar leaves the saved file in use
+    std::function<void(const fs::path& where)> make;
+};
+
+class PreferencesStray : public PreferencesSqlite, public testing::WithParamInterface<StrayCase> {};
+
+TEST_P(PreferencesStray, IsSetAsideAndTheStoreStartsWritable) {
+    { SqlitePreferences(directory.path).SetInt("Level", 4); }
+    const fs::path where = directory.path / GetParam().path;
+    fs::remove(where);
+    GetParam().make(where);
+
+    std::optional<int> level;
+    std::vector<std::string> notices;
+    {
+        SqlitePreferences store(directory.path);
+        level = store.HasKey("Level") ? std::optional(store.GetInt("Level")) : std::nullopt;
+        notices = Notices(store);
+        EXPECT_FALSE(store.SaveProblem());
+        store.SetInt("Coins", 7);
+    }
+    EXPECT_EQ(level, GetParam().keepsSavedValues ? std::optional(4) : std::nullopt);
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_TRUE(Contains(notices[0], where.string())) << notices[0];
+    const std::string aside = std::string("prefs.sqlite3.corrupt-1") + (GetParam().keepsSavedValues ? GetParam().path + 13 : "");
+    EXPECT_TRUE(Contains(notices[0], aside)) << notices[0];
+    EXPECT_TRUE(fs::exists(fs::symlink_status(directory.path / aside))) << aside;
+    EXPECT_EQ(SqlitePreferences(directory.path).GetInt("Coins"), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceFiles, PreferencesStray,
+    testing::Values(
+        StrayCase{"DirectoryForFile", "prefs.sqlite3", false, [](const fs::path& p) { fs::create_directory(p); }},
+        StrayCase{"FifoForFile", "prefs.sqlite3", false, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        StrayCase{"DanglingLinkForFile", "prefs.sqlite3", false,
+                  [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }},
+        StrayCase{"DirectoryForWal", "prefs.sqlite3-wal", true, [](const fs::path& p) { fs::create_directory(p); }},
+        StrayCase{"DirectoryForShm", "prefs.sqlite3-shm", true, [](const fs::path& p) { fs::create_directory(p); }}),
+    [](const testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

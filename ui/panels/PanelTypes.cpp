@@ -4,6 +4,7 @@
 #include "ui/panels/InGamePanel.h"
 #include "ui/panels/LevelCaption.h"
 #include "ui/panels/MainMenuPanel.h"
+#include "ui/panels/SaveProblemNotice.h"
 #include "ui/panels/SuccessPanel.h"
 #include "ui/panels/UIManager.h"
 
@@ -33,6 +34,9 @@ void RegisterPanelTypes(Engine::TypeRegistry& registry) {
         .Operation("OnFadeComplete", &FailPanel::OnFadeComplete);
     registry.Component<Overhead::LevelNumberLabel>();
     registry.Component<Overhead::FirstLevelOnly>();
+    registry.Component<SaveProblemNotice>()
+        .Field("text", &SaveProblemNotice::text)
+        .Field("charactersPerLine", &SaveProblemNotice::charactersPerLine);
     registry.Component<UIManager>()
         .Operation("ShowPanel", &UIManager::ShowPanel)
         .Operation("ShowPanelAdditive", &UIManager::ShowPanelAdditive)
