@@ -120,7 +120,7 @@ private:
 
     void Push(bool beforeStep);
     void Pull();
-    void SweepTriggers(RigidBody& body, const glm::vec3& to);
+    void SweepPath(RigidBody& body);
     void Gather();
     void Dispatch();
     void AddRecord(Collider* a, Collider* b, const void* manifold, int firstPoint, int pointCount);

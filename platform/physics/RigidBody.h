@@ -4,6 +4,11 @@
 // teleports the body. Kinematic bodies follow their transform and push dynamic bodies out of the
 // way without being pushed themselves. The body takes part while it is enabled and its object is
 // active; its shape is made of the colliders that belong to it (see Collider.h).
+//
+// The body's centre of mass is the centre of its solid shapes (each weighed by its bounding
+// volume), wherever its object's origin lies: it turns about that point, forces act through it,
+// and continuous collision and the trigger sweep follow it. The object keeps its place relative
+// to the shapes.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "platform/physics/PhysicsProxy.h"
 
 class btRigidBody;
+class btTransform;
 class btCompoundShape;
 
 namespace Engine {
@@ -82,8 +88,7 @@ public:
     void SetVelocity(const glm::vec3& value);
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& value);
-    // Through the centre of the body (its object's origin); wakes the body. No effect on a
-    // kinematic body.
+    // Through the body's centre of mass; wakes the body. No effect on a kinematic body.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
@@ -108,6 +113,10 @@ private:
     void ApplyKind();
     void ApplyMassProperties();
     void ApplyFactors();
+    // Between the object's pose and the Bullet body's, which sits at the centre of mass.
+    btTransform BodyPose(const glm::vec3& position, const glm::quat& rotation) const;
+    void ObjectPose(const btTransform& pose, glm::vec3& position, glm::quat& rotation) const;
+    glm::vec3 CentreOfMassNow() const { return lastPosition + lastRotation * centreOfMass; }
 
     float mass = 1.0f;
     float drag = 0.0f;
@@ -122,6 +131,7 @@ private:
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> colliders;           // every collider that belongs to the body
     std::vector<Collider*> childColliders;      // compound child index -> collider
+    glm::vec3 centreOfMass{0.0f};               // in the object's frame (rotated, unscaled)
     PhysicsProxy proxy;
 
     // Membership in a world, kept by PhysicsWorld.
