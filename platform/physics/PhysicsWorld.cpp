@@ -270,12 +270,30 @@ RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::PlaceBodyAtObject(RigidBody& rb) {
-    const Transform& t = rb.Owner().GetTransform();
-    rb.lastPosition = t.Position();
-    rb.lastRotation = t.Rotation();
+    RecordPose(rb);
     const btTransform pose = rb.BodyPose(rb.lastPosition, rb.lastRotation);
     rb.body->setWorldTransform(pose);
     rb.body->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::RecordPose(RigidBody& rb) {
+    const Transform& t = rb.Owner().GetTransform();
+    rb.lastPosition = t.Position();
+    rb.lastRotation = t.Rotation();
+    rb.lastLocalPosition = t.LocalPosition();
+    rb.lastLocalRotation = t.LocalRotation();
+}
+
+bool PhysicsWorld::ParentMovedOnly(const RigidBody& rb) {
+    const Transform& t = rb.Owner().GetTransform();
+    return t.LocalPosition() == rb.lastLocalPosition && t.LocalRotation() == rb.lastLocalRotation;
+}
+
+void PhysicsWorld::KeepWorldPose(RigidBody& rb) {
+    Transform& t = rb.Owner().GetTransform();
+    t.SetRotation(rb.lastRotation);
+    t.SetPosition(rb.lastPosition);
+    RecordPose(rb);
 }
 
 void PhysicsWorld::AddBody(RigidBody& rb) {
@@ -490,16 +508,19 @@ void PhysicsWorld::Push(bool beforeStep) {
         const glm::quat rotation = t.Rotation();
         btRigidBody& body = *rb->body;
         if (position != rb->lastPosition || rotation != rb->lastRotation) {
-            // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
-            const btTransform pose = rb->BodyPose(position, rotation);
-            body.setWorldTransform(pose);
-            if (!rb->isKinematic) {
-                body.setInterpolationWorldTransform(pose);
-                body.activate();
+            if (!rb->isKinematic && ParentMovedOnly(*rb)) {
+                KeepWorldPose(*rb);
+            } else {
+                // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
+                const btTransform pose = rb->BodyPose(position, rotation);
+                body.setWorldTransform(pose);
+                if (!rb->isKinematic) {
+                    body.setInterpolationWorldTransform(pose);
+                    body.activate();
+                }
+                bullet->world.updateSingleAabb(&body);
+                RecordPose(*rb);
             }
-            bullet->world.updateSingleAabb(&body);
-            rb->lastPosition = position;
-            rb->lastRotation = rotation;
         }
         if (!beforeStep || rb->isKinematic) continue;
         rb->velocityBeforeStep = ToGlm(body.getLinearVelocity());
@@ -536,7 +557,15 @@ void PhysicsWorld::Pull() {
     for (RigidBody* rb : bodies) {
         if (rb->isKinematic) continue;
         btRigidBody& body = *rb->body;
-        if (!body.isActive()) continue;  // a sleeping body has not moved
+        if (!body.isActive()) {
+            // A sleeping body has not moved, but a parent written earlier in this pass may have
+            // carried its object off.
+            if (rb->Owner().Parent()) {
+                const Transform& t = rb->Owner().GetTransform();
+                if (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation) KeepWorldPose(*rb);
+            }
+            continue;
+        }
         if (rb->continuous && rb->ccdThreshold > 0.0f && !rb->childColliders.empty()) {
             const glm::vec3 motion = ToGlm(body.getWorldTransform().getOrigin()) - rb->CentreOfMassNow();
             if (glm::dot(motion, motion) > rb->ccdThreshold * rb->ccdThreshold) SweepPath(*rb);
@@ -549,8 +578,7 @@ void PhysicsWorld::Pull() {
         t.SetPosition(position);
         t.SetRotation(rotation);
         // Read back rather than keep what was written: the next push compares like with like.
-        rb->lastPosition = t.Position();
-        rb->lastRotation = t.Rotation();
+        RecordPose(*rb);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A body simulated by the physics world. Dynamic bodies are moved by the simulation, which writes
 // their pose back into the object's transform after every step; writing that transform from code
-// teleports the body. Kinematic bodies follow their transform and push dynamic bodies out of the
+// teleports the body. A dynamic body's pose belongs to physics: when its parent moves, the body
+// stays where it is in the world (its local placement changes) and is never dragged along. Kinematic bodies follow their transform and push dynamic bodies out of the
 // way without being pushed themselves. The body takes part while it is enabled and its object is
 // active; its shape is made of the colliders that belong to it (see Collider.h).
 //
@@ -139,6 +140,8 @@ private:
     int depth = 0;                                   // hierarchy depth: parents are pulled first
     glm::vec3 lastPosition{0.0f};                    // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lastLocalPosition{0.0f};               // the same, relative to the parent then
+    glm::quat lastLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBeforeStep{0.0f};
     glm::vec3 pendingAngularAcceleration{0.0f};
     bool hasPendingAngularAcceleration = false;

@@ -50,11 +50,13 @@ struct ShippedWorld {
         return root;
     }
 
-    // A 40 × 40 walkable ground whose top is at y = 0, baked into the navigation mesh.
-    Engine::SceneObject& Ground() {
+    // A `size` × `size` ground whose top is at y = 0; a walkable one is baked into the navigation
+    // mesh.
+    Engine::SceneObject& Ground(float size = 40.0f, bool walkable = true) {
         Engine::SceneObject& ground = scene->CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<Engine::BoxCollider>().SetSize({40, 1, 40});
+        ground.AddComponent<Engine::BoxCollider>().SetSize({size, 1, size});
+        if (!walkable) return ground;
         ground.AddComponent<Engine::NavMeshSurface>();
         Engine::Navigation::Install(runtime).Rebuild();
         return ground;
