@@ -544,7 +544,32 @@ void PhysicsWorld::Push(bool beforeStep) {
         c->object->setWorldTransform(pose);
         c->object->setInterpolationWorldTransform(pose);
         bullet->world.updateSingleAabb(c->object.get());
+        if (!c->body) WakeTouched(*c);
     }
+}
+
+// A body-less collider sleeps like the static geometry it usually is, and Bullet never pairs two
+// sleepers, so one moved onto a sleeping body would go unnoticed: wake the bodies it may touch.
+void PhysicsWorld::WakeTouched(Collider& c) {
+    struct Waker final : btBroadphaseAabbCallback {
+        const PhysicsProxy* mover = nullptr;
+        const LayerCollisionMatrix* matrix = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const PhysicsProxy* other = ProxyOf(object);
+            if (other && other->kind == BodyKind::Dynamic && !object->isActive() && ShouldPair(*mover, *other, *matrix)) {
+                object->activate();
+            }
+            return true;
+        }
+    };
+    Waker waker;
+    waker.mover = &c.proxy;
+    waker.matrix = &matrix;
+    btVector3 min;
+    btVector3 max;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), min, max);
+    bullet->broadphase.aabbTest(min, max, waker);
 }
 
 void PhysicsWorld::Pull() {

@@ -3,7 +3,7 @@
 //
 // Each step, in order:
 //  1. transforms written by code are pushed: kinematic bodies and body-less colliders move to
-//     where their objects stand, dynamic bodies whose own transform was written are teleported,
+//     where their objects stand (a moved body-less collider wakes the bodies it may touch), dynamic bodies whose own transform was written are teleported,
 //     and dynamic bodies that only a parent's motion displaced are put back where they were in
 //     the world; layer changes are applied;
 //  2. one world step of exactly the runtime's step, no substeps (same scene, same input, same
@@ -127,6 +127,7 @@ private:
     static void KeepWorldPose(RigidBody& body);
 
     void Push(bool beforeStep);
+    void WakeTouched(Collider& collider);
     void Pull();
     void SweepPath(RigidBody& body);
     void Gather();

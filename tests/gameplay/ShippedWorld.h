@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/EngineModules.h"
@@ -19,6 +20,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 namespace GameTest {
 
@@ -26,6 +28,15 @@ inline std::filesystem::path ContentRoot() {
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     return std::filesystem::path(source ? source : ".") / "content";
 }
+
+// The names of the objects whose colliders began touching this object, solid or trigger.
+struct TouchLog final : Engine::Component {
+    std::set<std::string> touched;
+    void OnCollisionBegin(const Engine::Collision& collision) override {
+        touched.insert(collision.OtherCollider->Owner().Name());
+    }
+    void OnTriggerBegin(Engine::Collider& other) override { touched.insert(other.Owner().Name()); }
+};
 
 struct ShippedWorld {
     Engine::TypeRegistry registry = [] {
