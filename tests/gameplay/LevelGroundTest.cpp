@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "tests/gameplay/ShippedWorld.h"
@@ -27,5 +28,31 @@ TEST(LevelGround, CharactersStandAndAgentsWalkInEveryLevel) {
         EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.05f) << "the player stands on the ground";
         EXPECT_LT(agent.RemainingDistance(), 0.2f) << "the person walked to its destination";
         EXPECT_NEAR(person.GetTransform().Position().y, 0.0f, 0.15f);
+    }
+}
+
+// The carry point is the one object tagged "Spine" in a level: the player's, whoever else is there.
+TEST(LevelGround, OnlyThePlayerCarriesTheSpineTagInEveryLevel) {
+    for (int level = 1; level <= 5; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        SCOPED_TRACE(name);
+        GameTest::ShippedWorld world;
+        world.runtime.LoadScene(name, LoadMode::Additive);
+        world.runtime.RunFrames(2);
+        SceneObject& player = world.Place("templates/characters/Player", {0, 0, 5});
+        for (const char* other : {"Enemy", "Person", "Scooter"}) {
+            world.Place(std::string("templates/characters/") + other, {0, 0, 12});
+        }
+        std::vector<const SceneObject*> spines;
+        for (Scene* scene : world.runtime.LoadedScenes()) {
+            for (const SceneObject* root : scene->RootObjects()) {
+                root->VisitHierarchy(true, [&](const SceneObject& o) {
+                    if (o.CompareTag("Spine")) spines.push_back(&o);
+                    return true;
+                });
+            }
+        }
+        ASSERT_EQ(spines.size(), 1u);
+        EXPECT_EQ(spines[0], player.FindChild("Hips/Spine"));
     }
 }
