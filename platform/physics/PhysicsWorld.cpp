@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Engine {
@@ -206,6 +207,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
 
     // Components enabled before the world existed join now, bodies first so colliders find them.
     std::vector<Collider*> waiting;
+    std::vector<Joint*> waitingJoints;
     for (Scene* scene : runtime.LoadedScenes()) {
         if (scene->IsUnloading()) continue;
         for (SceneObject* object : scene->AllObjects()) {
@@ -213,14 +215,20 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
                 if (!component->IsActiveAndEnabled()) continue;
                 if (auto* body = dynamic_cast<RigidBody*>(component.get())) AddBody(*body);
                 if (auto* collider = dynamic_cast<Collider*>(component.get())) waiting.push_back(collider);
+                if (auto* joint = dynamic_cast<Joint*>(component.get())) waitingJoints.push_back(joint);
             }
         }
     }
     for (Collider* collider : waiting) AddCollider(*collider);
+    for (Joint* joint : waitingJoints) AddJoint(*joint);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (Runtime::Exists() && &Runtime::Current() == runtime) runtime->RemoveModule(*this);
+    for (Joint* j : joints) {
+        DropConstraint(*j);
+        j->world = nullptr;
+    }
     for (Collider* c : colliders) {
         if (c->ownObjectIndex >= 0) bullet->world.removeCollisionObject(c->object.get());
         c->world = nullptr;
@@ -315,6 +323,9 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    for (Joint* j : joints) {
+        if (j->builtOwn == &rb || j->builtConnected == &rb) DropConstraint(*j);
+    }
     bullet->world.removeRigidBody(rb.body.get());
     std::erase(bodies, &rb);
     std::vector<Collider*> members = std::move(rb.colliders);
@@ -449,6 +460,58 @@ void PhysicsWorld::BodyShapeChanged(RigidBody& rb) {
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
 }
 
+void PhysicsWorld::AddJoint(Joint& j) {
+    j.world = this;
+    joints.push_back(&j);
+    // The rest pose is the one the joint is first enabled in.
+    const RigidBody* own = j.Owner().GetComponent<RigidBody>();
+    const RigidBody* connected = j.ConnectedBody.Get();
+    if (!j.hasRestFrames && own && connected) j.TakeRestFrames(*own, *connected);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    DropConstraint(j);
+    std::erase(joints, &j);
+    j.world = nullptr;
+}
+
+void PhysicsWorld::DropConstraint(Joint& j) {
+    if (!j.constraint) return;
+    bullet->world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.builtOwn = nullptr;
+    j.builtConnected = nullptr;
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (Joint* j : joints) {
+        RigidBody* own = j->Owner().GetComponent<RigidBody>();
+        RigidBody* connected = j->ConnectedBody.Get();
+        const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
+                            (!own->isKinematic || !connected->isKinematic);
+        if (!mayAct) {
+            DropConstraint(*j);
+            continue;
+        }
+        if (j->constraint && j->builtOwn == own && j->builtConnected == connected &&
+            j->builtOwnCentre == own->centreOfMass && j->builtConnectedCentre == connected->centreOfMass) {
+            continue;
+        }
+        DropConstraint(*j);
+        if (!j->hasRestFrames) j->TakeRestFrames(*own, *connected);
+        // Bullet's frames are in body space, whose origin is the centre of mass.
+        const btTransform ownFrame = ToBullet(j->ownFramePosition - own->centreOfMass, j->ownFrameRotation);
+        const btTransform connectedFrame =
+            ToBullet(j->connectedFramePosition - connected->centreOfMass, j->connectedFrameRotation);
+        j->constraint = j->CreateConstraint(*own->body, *connected->body, ownFrame, connectedFrame);
+        bullet->world.addConstraint(j->constraint.get(), true);
+        j->builtOwn = own;
+        j->builtConnected = connected;
+        j->builtOwnCentre = own->centreOfMass;
+        j->builtConnectedCentre = connected->centreOfMass;
+    }
+}
+
 void PhysicsWorld::BodyKindChanged(RigidBody& rb) {
     bullet->world.removeRigidBody(rb.body.get());
     rb.ApplyKind();
@@ -500,6 +563,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 void PhysicsWorld::SyncTransforms() { Push(false); }
 
 void PhysicsWorld::Push(bool beforeStep) {
+    if (beforeStep) SyncJoints();
     for (RigidBody* rb : bodies) {
         const SceneObject& owner = rb->Owner();
         if (rb->proxy.layer != owner.Layer()) ReAdd(*rb);

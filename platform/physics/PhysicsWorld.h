@@ -22,6 +22,8 @@
 // Collision notifications need a dynamic body on one side; trigger notifications need any rigid
 // body (dynamic or kinematic) on one side.
 //
+// Joints (Joint.h) are built into Bullet constraints before each step while they may act.
+//
 // One world at a time, on the main thread. Components find it through Current(); those enabled
 // before it existed are picked up when it is made, and it lets go of all of them when destroyed.
 
@@ -41,6 +43,7 @@
 namespace Engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 class SceneObject;
 
@@ -92,6 +95,7 @@ public:
 private:
     friend class RigidBody;
     friend class Collider;
+    friend class Joint;
 
     struct Bullet;
     struct PairRecord;
@@ -107,6 +111,8 @@ private:
     void AddCollider(Collider& collider);
     // notify: send the ends of its pairs (never while its scene unloads).
     void RemoveCollider(Collider& collider, bool notify);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
     void BodyKindChanged(RigidBody& body);
     void BodyShapeChanged(RigidBody& body);
     void ColliderChanged(Collider& collider);
@@ -126,6 +132,10 @@ private:
     // Puts a dynamic body's object back where physics left it in the world.
     static void KeepWorldPose(RigidBody& body);
 
+    // Builds the constraints of joints that may act now and drops those that may not; rebuilds
+    // those whose bodies changed shape.
+    void SyncJoints();
+    void DropConstraint(Joint& joint);
     void Push(bool beforeStep);
     void WakeTouched(Collider& collider);
     void Pull();
@@ -147,6 +157,7 @@ private:
     bool bodiesSorted = true;
     std::vector<Collider*> colliders;    // in the world, attached or not
     std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
+    std::vector<Joint*> joints;          // enabled joints, acting or not
 
     // Touching pairs, sorted by key; reused from step to step to avoid allocations.
     std::vector<PairRecord> current;
