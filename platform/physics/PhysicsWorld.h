@@ -17,6 +17,9 @@
 // while it still exists; a pair moved apart or onto layers that do not collide ends after the
 // next step. Nothing ends while its scene is being unloaded.
 //
+// Stay notifications go only to pairs in which at least one side's body is awake: a pair of
+// sleepers (or a sleeper on static ground) stays touching silently until one wakes or it ends.
+//
 // Notifications go to every enabled component of the collider's object and, if different, of the
 // object that owns its rigid body, each call contained so one failure does not stop the rest.
 // Collision notifications need a dynamic body on one side; trigger notifications need any rigid
@@ -39,6 +42,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
+
+class btPersistentManifold;
 
 namespace Engine {
 
@@ -141,8 +146,12 @@ private:
     void Pull();
     void SweepPath(RigidBody& body);
     void Gather();
+    void SortCurrent();
     void Dispatch();
-    void AddRecord(Collider* a, Collider* b, const void* manifold, int firstPoint, int pointCount);
+    void AddRecord(Collider* a, Collider* b, const btPersistentManifold& manifold, int firstPoint, int pointCount,
+                   bool resting);
+    // Copies a record's contact points out of its manifold (valid until the next step).
+    void StorePoints(PairRecord& record);
     bool IsTouching(const PairRecord& record) const;
     void SendEnd(const PairRecord& record, Collider& removed, RigidBody* removedBody);
     void Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
@@ -162,6 +171,8 @@ private:
     // Touching pairs, sorted by key; reused from step to step to avoid allocations.
     std::vector<PairRecord> current;
     std::vector<PairRecord> previous;
+    std::vector<uint32_t> sortOrder;       // the permutation that sorted the last gathered records
+    std::vector<PairRecord> sortScratch;
     std::vector<StoredPoint> points;
     std::vector<PairEvent> events;
     std::vector<SweepHit> sweepHits;
