@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,17 +36,24 @@ RagdollController& KnockOver(SceneObject& root, const Case& c) {
     return ragdoll;
 }
 
-}  // namespace
-
-// Physics owns a limp part's pose: the part settles on the ground and stays there while the
-// character's root (a shapeless dynamic body once the base collider is off) keeps falling.
-TEST(LimpCharacter, LiesWhereItFallsOnTheGround) {
+// Runs `check` on each character standing at the origin on a ground of its own.
+void ForEachCharacter(const std::function<void(GameTest::ShippedWorld&, SceneObject& root, const Case&)>& check) {
     for (const Case& c : Characters) {
         SCOPED_TRACE(c.name);
         GameTest::ShippedWorld world;
         world.Ground(40.0f, false);
         SceneObject& root = world.Place(c.templatePath, {0, 0, 0});
         world.runtime.RunFrames(2);
+        check(world, root, c);
+    }
+}
+
+}  // namespace
+
+// Physics owns a limp part's pose: the part settles on the ground and stays there while the
+// character's root (a shapeless dynamic body once the base collider is off) keeps falling.
+TEST(LimpCharacter, LiesWhereItFallsOnTheGround) {
+    ForEachCharacter([](GameTest::ShippedWorld& world, SceneObject& root, const Case& c) {
         RagdollController& ragdoll = KnockOver(root, c);
         world.RunSeconds(2);
 
@@ -60,18 +68,13 @@ TEST(LimpCharacter, LiesWhereItFallsOnTheGround) {
                     << ragdoll.rigidbodies[i]->Owner().Name() << " after " << second + 1 << " s";
             }
         }
-    }
+    });
 }
 
 // Facing +Z, a knocked character falls towards -Z and lands on its back with every part still
 // where its joints hold it: nothing flies off.
 TEST(LimpCharacter, FallsBackwardsInOnePiece) {
-    for (const Case& c : Characters) {
-        SCOPED_TRACE(c.name);
-        GameTest::ShippedWorld world;
-        world.Ground(40.0f, false);
-        SceneObject& root = world.Place(c.templatePath, {0, 0, 0});
-        world.runtime.RunFrames(2);
+    ForEachCharacter([](GameTest::ShippedWorld& world, SceneObject& root, const Case& c) {
         std::vector<float> reach;  // each part's distance from the hips at rest
         SceneObject* character = std::string_view(c.character) == "." ? &root : root.FindChild(c.character);
         const auto& parts = character->GetComponent<RagdollController>()->rigidbodies;
@@ -89,5 +92,5 @@ TEST(LimpCharacter, FallsBackwardsInOnePiece) {
         EXPECT_LT(head.z, startZ - 0.5f) << "fell backwards";
         EXPECT_LT(head.y, 0.8f) << "down: the head stood 1.7 m high";
         EXPECT_LT(hips.Position().z, startZ - 0.3f) << "the body went backwards, not just the head";
-    }
+    });
 }
