@@ -5,6 +5,7 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -48,6 +49,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
+    rules.push_back(GameAssets::Scripts::LayerPlanRule());
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());

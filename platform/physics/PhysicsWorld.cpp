@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Engine {
@@ -105,8 +106,14 @@ struct PhysicsWorld::PairRecord {
     uint64_t firstKey = 0;
     uint64_t secondKey = 0;
     bool trigger = false;
+    bool resting = false;  // neither side has an awake body: nothing about the contact changed
+    // Whether firstPoint indexes `points`; until then the points are read from the manifold (a
+    // resting pair's are copied only if someone is told of them).
+    bool stored = false;
+    bool swapped = false;  // `first` is the manifold's second object
     Collider* first = nullptr;
     Collider* second = nullptr;
+    const btPersistentManifold* manifold = nullptr;
     uint32_t firstPoint = 0;
     uint32_t pointCount = 0;
 };
@@ -152,22 +159,35 @@ bool SameKey(const Record& a, const Record& b) {
     return a.firstKey == b.firstKey && a.secondKey == b.secondKey;
 }
 
-// Every trigger that a fast body's swept sphere crosses, not only the nearest.
-struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+// Along a fast body's path: every trigger its swept sphere crosses, and for a body Bullet does
+// not sweep itself, the nearest solid it runs into head-on.
+struct PathSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsProxy* mover = nullptr;
     const LayerCollisionMatrix* matrix = nullptr;
+    bool stopsAtSolids = false;
+    btVector3 motion{0, 0, 0};
+    btScalar solidFraction = 1;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsProxy* other = ProxyOf(proxy);
-        return other && other->trigger && other->collider && ShouldPair(*mover, *other, *matrix);
+        if (!other || !ShouldPair(*mover, *other, *matrix)) return false;
+        return other->trigger ? other->collider != nullptr : stopsAtSolids;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         (void)normalInWorldSpace;  // the world asks for world-space normals
-        hits.push_back({ProxyOf(result.m_hitCollisionObject)->collider, ToGlm(result.m_hitPointLocal),
-                        ToGlm(result.m_hitNormalLocal)});
+        const PhysicsProxy* other = ProxyOf(result.m_hitCollisionObject);
+        if (other->trigger) {
+            hits.push_back({other->collider, result.m_hitFraction, ToGlm(result.m_hitPointLocal),
+                            ToGlm(result.m_hitNormalLocal)});
+        } else if (result.m_hitNormalLocal.dot(motion) < 0 && result.m_hitFraction < solidFraction) {
+            // Only a solid met head-on stops the body; one it already touches or leaves does not.
+            solidFraction = result.m_hitFraction;
+        }
         return m_closestHitFraction;
     }
     struct Hit {
         Collider* trigger;
+        btScalar fraction;
         glm::vec3 point;
         glm::vec3 normal;
     };
@@ -193,6 +213,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
 
     // Components enabled before the world existed join now, bodies first so colliders find them.
     std::vector<Collider*> waiting;
+    std::vector<Joint*> waitingJoints;
     for (Scene* scene : runtime.LoadedScenes()) {
         if (scene->IsUnloading()) continue;
         for (SceneObject* object : scene->AllObjects()) {
@@ -200,14 +221,20 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
                 if (!component->IsActiveAndEnabled()) continue;
                 if (auto* body = dynamic_cast<RigidBody*>(component.get())) AddBody(*body);
                 if (auto* collider = dynamic_cast<Collider*>(component.get())) waiting.push_back(collider);
+                if (auto* joint = dynamic_cast<Joint*>(component.get())) waitingJoints.push_back(joint);
             }
         }
     }
     for (Collider* collider : waiting) AddCollider(*collider);
+    for (Joint* joint : waitingJoints) AddJoint(*joint);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (Runtime::Exists() && &Runtime::Current() == runtime) runtime->RemoveModule(*this);
+    for (Joint* j : joints) {
+        DropConstraint(*j);
+        j->world = nullptr;
+    }
     for (Collider* c : colliders) {
         if (c->ownObjectIndex >= 0) bullet->world.removeCollisionObject(c->object.get());
         c->world = nullptr;
@@ -257,12 +284,30 @@ RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::PlaceBodyAtObject(RigidBody& rb) {
+    RecordPose(rb);
+    const btTransform pose = rb.BodyPose(rb.lastPosition, rb.lastRotation);
+    rb.body->setWorldTransform(pose);
+    rb.body->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::RecordPose(RigidBody& rb) {
     const Transform& t = rb.Owner().GetTransform();
     rb.lastPosition = t.Position();
     rb.lastRotation = t.Rotation();
-    const btTransform pose = ToBullet(rb.lastPosition, rb.lastRotation);
-    rb.body->setWorldTransform(pose);
-    rb.body->setInterpolationWorldTransform(pose);
+    rb.lastLocalPosition = t.LocalPosition();
+    rb.lastLocalRotation = t.LocalRotation();
+}
+
+bool PhysicsWorld::ParentMovedOnly(const RigidBody& rb) {
+    const Transform& t = rb.Owner().GetTransform();
+    return t.LocalPosition() == rb.lastLocalPosition && t.LocalRotation() == rb.lastLocalRotation;
+}
+
+void PhysicsWorld::KeepWorldPose(RigidBody& rb) {
+    Transform& t = rb.Owner().GetTransform();
+    t.SetRotation(rb.lastRotation);
+    t.SetPosition(rb.lastPosition);
+    RecordPose(rb);
 }
 
 void PhysicsWorld::AddBody(RigidBody& rb) {
@@ -284,6 +329,9 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    for (Joint* j : joints) {
+        if (j->builtOwn == &rb || j->builtConnected == &rb) DropConstraint(*j);
+    }
     bullet->world.removeRigidBody(rb.body.get());
     std::erase(bodies, &rb);
     std::vector<Collider*> members = std::move(rb.colliders);
@@ -418,6 +466,58 @@ void PhysicsWorld::BodyShapeChanged(RigidBody& rb) {
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
 }
 
+void PhysicsWorld::AddJoint(Joint& j) {
+    j.world = this;
+    joints.push_back(&j);
+    // The rest pose is the one the joint is first enabled in.
+    const RigidBody* own = j.Owner().GetComponent<RigidBody>();
+    const RigidBody* connected = j.ConnectedBody.Get();
+    if (!j.hasRestFrames && own && connected) j.TakeRestFrames(*own, *connected);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    DropConstraint(j);
+    std::erase(joints, &j);
+    j.world = nullptr;
+}
+
+void PhysicsWorld::DropConstraint(Joint& j) {
+    if (!j.constraint) return;
+    bullet->world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.builtOwn = nullptr;
+    j.builtConnected = nullptr;
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (Joint* j : joints) {
+        RigidBody* own = j->Owner().GetComponent<RigidBody>();
+        RigidBody* connected = j->ConnectedBody.Get();
+        const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
+                            (!own->isKinematic || !connected->isKinematic);
+        if (!mayAct) {
+            DropConstraint(*j);
+            continue;
+        }
+        if (j->constraint && j->builtOwn == own && j->builtConnected == connected &&
+            j->builtOwnCentre == own->centreOfMass && j->builtConnectedCentre == connected->centreOfMass) {
+            continue;
+        }
+        DropConstraint(*j);
+        if (!j->hasRestFrames) j->TakeRestFrames(*own, *connected);
+        // Bullet's frames are in body space, whose origin is the centre of mass.
+        const btTransform ownFrame = ToBullet(j->ownFramePosition - own->centreOfMass, j->ownFrameRotation);
+        const btTransform connectedFrame =
+            ToBullet(j->connectedFramePosition - connected->centreOfMass, j->connectedFrameRotation);
+        j->constraint = j->CreateConstraint(*own->body, *connected->body, ownFrame, connectedFrame);
+        bullet->world.addConstraint(j->constraint.get(), true);
+        j->builtOwn = own;
+        j->builtConnected = connected;
+        j->builtOwnCentre = own->centreOfMass;
+        j->builtConnectedCentre = connected->centreOfMass;
+    }
+}
+
 void PhysicsWorld::BodyKindChanged(RigidBody& rb) {
     bullet->world.removeRigidBody(rb.body.get());
     rb.ApplyKind();
@@ -469,6 +569,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 void PhysicsWorld::SyncTransforms() { Push(false); }
 
 void PhysicsWorld::Push(bool beforeStep) {
+    if (beforeStep) SyncJoints();
     for (RigidBody* rb : bodies) {
         const SceneObject& owner = rb->Owner();
         if (rb->proxy.layer != owner.Layer()) ReAdd(*rb);
@@ -477,16 +578,19 @@ void PhysicsWorld::Push(bool beforeStep) {
         const glm::quat rotation = t.Rotation();
         btRigidBody& body = *rb->body;
         if (position != rb->lastPosition || rotation != rb->lastRotation) {
-            // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
-            const btTransform pose = ToBullet(position, rotation);
-            body.setWorldTransform(pose);
-            if (!rb->isKinematic) {
-                body.setInterpolationWorldTransform(pose);
-                body.activate();
+            if (!rb->isKinematic && ParentMovedOnly(*rb)) {
+                KeepWorldPose(*rb);
+            } else {
+                // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
+                const btTransform pose = rb->BodyPose(position, rotation);
+                body.setWorldTransform(pose);
+                if (!rb->isKinematic) {
+                    body.setInterpolationWorldTransform(pose);
+                    body.activate();
+                }
+                bullet->world.updateSingleAabb(&body);
+                RecordPose(*rb);
             }
-            bullet->world.updateSingleAabb(&body);
-            rb->lastPosition = position;
-            rb->lastRotation = rotation;
         }
         if (!beforeStep || rb->isKinematic) continue;
         rb->velocityBeforeStep = ToGlm(body.getLinearVelocity());
@@ -510,7 +614,32 @@ void PhysicsWorld::Push(bool beforeStep) {
         c->object->setWorldTransform(pose);
         c->object->setInterpolationWorldTransform(pose);
         bullet->world.updateSingleAabb(c->object.get());
+        if (!c->body) WakeTouched(*c);
     }
+}
+
+// A body-less collider sleeps like the static geometry it usually is, and Bullet never pairs two
+// sleepers, so one moved onto a sleeping body would go unnoticed: wake the bodies it may touch.
+void PhysicsWorld::WakeTouched(Collider& c) {
+    struct Waker final : btBroadphaseAabbCallback {
+        const PhysicsProxy* mover = nullptr;
+        const LayerCollisionMatrix* matrix = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const PhysicsProxy* other = ProxyOf(object);
+            if (other && other->kind == BodyKind::Dynamic && !object->isActive() && ShouldPair(*mover, *other, *matrix)) {
+                object->activate();
+            }
+            return true;
+        }
+    };
+    Waker waker;
+    waker.mover = &c.proxy;
+    waker.matrix = &matrix;
+    btVector3 min;
+    btVector3 max;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), min, max);
+    bullet->broadphase.aabbTest(min, max, waker);
 }
 
 void PhysicsWorld::Pull() {
@@ -522,59 +651,91 @@ void PhysicsWorld::Pull() {
     sweepHits.clear();
     for (RigidBody* rb : bodies) {
         if (rb->isKinematic) continue;
-        const btRigidBody& body = *rb->body;
-        if (!body.isActive()) continue;  // a sleeping body has not moved
-        const btTransform& pose = body.getWorldTransform();
-        const glm::vec3 position = ToGlm(pose.getOrigin());
-        if (rb->continuous && rb->ccdThreshold > 0.0f && !rb->childColliders.empty()) {
-            const glm::vec3 motion = position - rb->lastPosition;
-            if (glm::dot(motion, motion) > rb->ccdThreshold * rb->ccdThreshold) SweepTriggers(*rb, position);
+        btRigidBody& body = *rb->body;
+        if (!body.isActive()) {
+            // A sleeping body has not moved, but a parent written earlier in this pass may have
+            // carried its object off.
+            if (rb->Owner().Parent()) {
+                const Transform& t = rb->Owner().GetTransform();
+                if (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation) KeepWorldPose(*rb);
+            }
+            continue;
         }
+        if (rb->continuous && rb->ccdThreshold > 0.0f && !rb->childColliders.empty()) {
+            const glm::vec3 motion = ToGlm(body.getWorldTransform().getOrigin()) - rb->CentreOfMassNow();
+            if (glm::dot(motion, motion) > rb->ccdThreshold * rb->ccdThreshold) SweepPath(*rb);
+        }
+        const btTransform& pose = body.getWorldTransform();
+        glm::vec3 position;
+        glm::quat rotation;
+        rb->ObjectPose(pose, position, rotation);
         Transform& t = rb->Owner().GetTransform();
         t.SetPosition(position);
-        t.SetRotation(ToGlm(pose.getRotation()));
+        t.SetRotation(rotation);
         // Read back rather than keep what was written: the next push compares like with like.
-        rb->lastPosition = t.Position();
-        rb->lastRotation = t.Rotation();
+        RecordPose(*rb);
     }
 }
 
-// Bullet's continuous collision stops fast bodies at solid walls but ignores triggers, so a fast
-// body could skip a thin trigger between two steps; sweep its path for them.
-void PhysicsWorld::SweepTriggers(RigidBody& rb, const glm::vec3& to) {
+// Bullet's continuous collision stops fast convex bodies at solid walls but ignores triggers and
+// compound bodies, so a fast body could skip a thin trigger between two steps, and a compound one
+// a thin wall; sweep its centre's path for both. A compound body that would pass a wall is held
+// where it meets it, as Bullet holds a convex one, and the next step's contact stops it.
+void PhysicsWorld::SweepPath(RigidBody& rb) {
+    btRigidBody& body = *rb.body;
+    btTransform pose = body.getWorldTransform();
+    const btVector3 from = ToBullet(rb.CentreOfMassNow());
     btSphereShape sphere(0.8f * rb.ccdThreshold);
-    TriggerSweep sweep;
+    PathSweep sweep;
     sweep.mover = &rb.proxy;
     sweep.matrix = &matrix;
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(rb.lastPosition));
-    const btTransform target(btQuaternion::getIdentity(), ToBullet(to));
-    bullet->world.convexSweepTest(&sphere, from, target, sweep);
-    for (const auto& hit : sweep.hits) sweepHits.push_back({rb.childColliders[0], hit.trigger, hit.point, hit.normal});
+    sweep.stopsAtSolids = !body.getCollisionShape()->isConvex();
+    sweep.motion = pose.getOrigin() - from;
+    bullet->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), pose.getOrigin()), sweep);
+    if (sweep.solidFraction < 1) {
+        pose.setOrigin(from + sweep.motion * sweep.solidFraction);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+    }
+    for (const auto& hit : sweep.hits) {
+        if (hit.fraction <= sweep.solidFraction) {
+            sweepHits.push_back({rb.childColliders[0], hit.trigger, hit.point, hit.normal});
+        }
+    }
 }
 
-void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const void* manifoldPointer, int firstPoint, int pointCount) {
-    const auto& manifold = *static_cast<const btPersistentManifold*>(manifoldPointer);
+void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
+                             int pointCount, bool resting) {
     const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
-    const auto start = static_cast<uint32_t>(points.size());
-    for (int j = firstPoint; j < firstPoint + pointCount; ++j) {
-        const btManifoldPoint& p = manifold.getContactPoint(j);
-        // Bullet's normal points from the manifold's second object towards its first.
-        const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
-        points.push_back({(ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f,
-                          swapped ? -normal : normal, p.getDistance(), p.getAppliedImpulse()});
-    }
     const bool trigger = a->isTrigger || b->isTrigger;
+    const auto first = static_cast<uint32_t>(firstPoint);
     if (!current.empty()) {
         PairRecord& last = current.back();
-        if (last.first == a && last.second == b && last.trigger == trigger && last.firstPoint + last.pointCount == start) {
+        if (last.first == a && last.second == b && last.trigger == trigger && last.manifold == &manifold &&
+            last.firstPoint + last.pointCount == first) {
             last.pointCount += static_cast<uint32_t>(pointCount);
             return;
         }
     }
-    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, a, b, start,
-                       static_cast<uint32_t>(pointCount)});
+    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, resting, false, swapped, a, b,
+                       &manifold, first, static_cast<uint32_t>(pointCount)});
+}
+
+void PhysicsWorld::StorePoints(PairRecord& record) {
+    if (record.stored) return;
+    const auto start = static_cast<uint32_t>(points.size());
+    for (uint32_t j = record.firstPoint; j < record.firstPoint + record.pointCount; ++j) {
+        const btManifoldPoint& p = record.manifold->getContactPoint(static_cast<int>(j));
+        // Bullet's normal points from the manifold's second object towards its first.
+        const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
+        points.push_back({(ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f,
+                          record.swapped ? -normal : normal, p.getDistance(), p.getAppliedImpulse()});
+    }
+    record.firstPoint = start;
+    record.stored = true;
 }
 
 void PhysicsWorld::Gather() {
@@ -590,8 +751,9 @@ void PhysicsWorld::Gather() {
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
+        const bool resting = !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
         if (p0->collider && p1->collider) {
-            AddRecord(p0->collider, p1->collider, m, 0, count);
+            AddRecord(p0->collider, p1->collider, *m, 0, count, resting);
             continue;
         }
         // A compound body: each point names the child it touched.
@@ -599,7 +761,7 @@ void PhysicsWorld::Gather() {
             const btManifoldPoint& point = m->getContactPoint(j);
             Collider* c0 = p0->Resolve(point.m_index0);
             Collider* c1 = p1->Resolve(point.m_index1);
-            if (c0 && c1) AddRecord(c0, c1, m, j, 1);
+            if (c0 && c1) AddRecord(c0, c1, *m, j, 1, resting);
         }
     }
     for (const SweepHit& hit : sweepHits) {
@@ -608,9 +770,10 @@ void PhysicsWorld::Gather() {
         Collider* b = swapped ? hit.mover : hit.trigger;
         const auto start = static_cast<uint32_t>(points.size());
         points.push_back({hit.point, swapped ? -hit.normal : hit.normal, 0.0f, 0.0f});
-        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, a, b, start, 1});
+        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, false, true, swapped, a, b, nullptr,
+                           start, 1});
     }
-    std::sort(current.begin(), current.end(), KeyLess<PairRecord>);
+    SortCurrent();
     // The same pair can come from several manifolds or a sweep; keep one record, its first points.
     size_t out = 0;
     for (size_t i = 0; i < current.size(); ++i) {
@@ -618,6 +781,26 @@ void PhysicsWorld::Gather() {
         current[out++] = current[i];
     }
     current.resize(out);
+    for (PairRecord& record : current) {
+        if (!record.resting) StorePoints(record);
+    }
+}
+
+// Bullet keeps its manifolds in the same order from step to step while nothing changes, so the
+// order that sorted the last step's records most likely sorts this step's too: try it, and sort
+// afresh only when it fails.
+void PhysicsWorld::SortCurrent() {
+    auto keyLess = [&](uint32_t a, uint32_t b) { return KeyLess(current[a], current[b]); };
+    bool sorted = sortOrder.size() == current.size();
+    for (size_t i = 1; sorted && i < sortOrder.size(); ++i) sorted = !keyLess(sortOrder[i], sortOrder[i - 1]);
+    if (!sorted) {
+        sortOrder.resize(current.size());
+        for (size_t i = 0; i < sortOrder.size(); ++i) sortOrder[i] = static_cast<uint32_t>(i);
+        std::sort(sortOrder.begin(), sortOrder.end(), keyLess);
+    }
+    sortScratch.clear();
+    for (const uint32_t i : sortOrder) sortScratch.push_back(current[i]);
+    current.swap(sortScratch);
 }
 
 bool PhysicsWorld::IsTouching(const PairRecord& record) const {
@@ -632,9 +815,12 @@ void PhysicsWorld::Dispatch() {
         if (c == current.size() || (p < previous.size() && KeyLess(previous[p], current[c]))) {
             events.push_back({Phase::End, previous[p++]});
         } else if (p == previous.size() || KeyLess(current[c], previous[p])) {
+            StorePoints(current[c]);
             events.push_back({Phase::Begin, current[c++]});
         } else {
-            events.push_back({Phase::Stay, current[c++]});
+            // A resting pair stays as it was; telling it so each step would cost every sleeper.
+            if (!current[c].resting) events.push_back({Phase::Stay, current[c]});
+            ++c;
             ++p;
         }
     }

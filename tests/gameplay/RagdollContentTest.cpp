@@ -111,7 +111,8 @@ TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
         for (size_t b = 0; b < BoneCount; ++b) {
             EXPECT_NE(animator->BoneObject(static_cast<Bone>(b)), nullptr) << BoneName(static_cast<Bone>(b));
         }
-        EXPECT_TRUE(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag));
+        // The carry point is found by this tag, so only the player carries it.
+        EXPECT_EQ(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag), std::string_view(c.tag) == "Player");
         auto* front = character->GetComponent<AnimationController>();
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(front->animator.Get(), animator);
@@ -180,7 +181,9 @@ TEST_F(RagdollRuleTest, PartsOfAnotherCharacterOrUnsetPartsAreReportedWhereTheyA
       {"name": "Character", "components": [{"type": "GameAssets.Scripts.RagdollController", "fields": {
          "rigidbodies": [{"object": "Character/Hips"}, {"object": "Crate"}, null],
          "colliders": [{"object": "Character/Hips"}, {"object": "Crate"}]}}],
-       "children": [{"name": "Hips", "components": [{"type": "Engine.RigidBody"}, {"type": "Engine.SphereCollider"}]}]}]}})");
+       "children": [{"name": "Hips", "components": [{"type": "Engine.RigidBody"}, {"type": "Engine.SphereCollider"},
+         {"type": "Engine.HingeJoint", "fields": {"ConnectedBody": {"object": "Crate"}}},
+         {"type": "Engine.FixedJoint"}]}]}]}})");
     Write("scenes/Main.json", R"({"objects": [)" +
                                   CharacterObject("Left", "Left/", R"({"object": "Right/Hips"})") + ", " +
                                   CharacterObject("Right", "Right/", R"({"object": "Right/Hips"})") +
@@ -192,6 +195,8 @@ TEST_F(RagdollRuleTest, PartsOfAnotherCharacterOrUnsetPartsAreReportedWhereTheyA
     const auto problems = RunRules(runtime, loader);
     const std::vector<std::string> expected = {
         "scenes/Main.json:/objects/0/components/0/fields/colliders/0",
+        "templates/Pair.json:/object/children/1/children/0/components/2/fields/ConnectedBody",
+        "templates/Pair.json:/object/children/1/children/0/components/3/fields/ConnectedBody",
         "templates/Pair.json:/object/children/1/components/0/fields/colliders/1",
         "templates/Pair.json:/object/children/1/components/0/fields/rigidbodies/1",
         "templates/Pair.json:/object/children/1/components/0/fields/rigidbodies/2",

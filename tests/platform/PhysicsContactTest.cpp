@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -175,39 +176,80 @@ INSTANTIATE_TEST_SUITE_P(
                                      Ending::SceneUnloaded)),
     CaseName);
 
+// The shot's shape runs along y = 0 whatever its offset from the body's object, so the shape,
+// not the object's origin, must be swept.
 TEST(PhysicsContact, FastSmallBodyIsSeenByAThinTriggerAndStoppedByAThinWall) {
-    std::vector<Event> log;
-    Fixture f;
-    RigidBody* bullet = nullptr;
-    f.runtime.CreateScene("Range", [&](Scene& s) {
-        SceneObject& shot = s.CreateObject("Shot");
-        shot.GetTransform().SetPosition({-5, 0, 0});
-        bullet = &shot.AddComponent<RigidBody>();
-        bullet->SetUseGravity(false);
-        shot.AddComponent<SphereCollider>().SetRadius(0.1f);
-        shot.AddComponent<ContactRecorder>(log, f.counter);
+    enum class Shape { Centred, Offset, OnChild, TwoSpheres };
+    struct Case {
+        const char* name;
+        Shape shape;
+        float speed;
+    };
+    const Case cases[] = {
+        {"sphere at its origin, 100 m/s", Shape::Centred, 100.0f},
+        {"sphere offset by its Center, 60 m/s", Shape::Offset, 60.0f},
+        {"sphere offset by its Center, 100 m/s", Shape::Offset, 100.0f},
+        {"box on a child object, 60 m/s", Shape::OnChild, 60.0f},
+        {"two spheres either side of an offset centre, 60 m/s", Shape::TwoSpheres, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Event> log;
+        Fixture f;
+        RigidBody* bullet = nullptr;
+        SceneObject* shotObject = nullptr;
+        f.runtime.CreateScene("Range", [&](Scene& s) {
+            SceneObject& shot = s.CreateObject("Shot");
+            shotObject = &shot;
+            shot.GetTransform().SetPosition({-5, c.shape == Shape::Centred ? 0.0f : -3.0f, 0});
+            bullet = &shot.AddComponent<RigidBody>();
+            bullet->SetUseGravity(false);
+            switch (c.shape) {
+                case Shape::Centred: shot.AddComponent<SphereCollider>().SetRadius(0.1f); break;
+                case Shape::Offset: {
+                    auto& sphere = shot.AddComponent<SphereCollider>();
+                    sphere.SetRadius(0.1f);
+                    sphere.SetCenter({0, 3, 0});
+                    break;
+                }
+                case Shape::OnChild: {
+                    SceneObject& tip = s.CreateObject("Tip", &shot);
+                    tip.GetTransform().SetLocalPosition({0, 3, 0});
+                    tip.AddComponent<BoxCollider>().SetSize(glm::vec3(0.2f));
+                    break;
+                }
+                case Shape::TwoSpheres:
+                    for (const float z : {-0.15f, 0.15f}) {
+                        auto& sphere = shot.AddComponent<SphereCollider>();
+                        sphere.SetRadius(0.1f);
+                        sphere.SetCenter({0, 3, z});
+                    }
+                    break;
+            }
+            shot.AddComponent<ContactRecorder>(log, f.counter);
 
-        SceneObject& gate = s.CreateObject("Gate");
-        auto& gateBox = gate.AddComponent<BoxCollider>();
-        gateBox.SetSize({0.05f, 2, 2});
-        gateBox.SetIsTrigger(true);
+            SceneObject& gate = s.CreateObject("Gate");
+            auto& gateBox = gate.AddComponent<BoxCollider>();
+            gateBox.SetSize({0.05f, 1, 2});
+            gateBox.SetIsTrigger(true);
 
-        SceneObject& wall = s.CreateObject("Wall");
-        wall.GetTransform().SetPosition({5, 0, 0});
-        wall.AddComponent<BoxCollider>().SetSize({0.05f, 2, 2});
-    });
-    bullet->SetVelocity({100, 0, 0});  // 2 m per step, twenty times its own radius
-    f.runtime.RunFrames(12);
+            SceneObject& wall = s.CreateObject("Wall");
+            wall.GetTransform().SetPosition({5, 0, 0});
+            wall.AddComponent<BoxCollider>().SetSize({0.05f, 1, 2});
+        });
+        bullet->SetVelocity({c.speed, 0, 0});  // more than a metre per step, ten times the shot's size
+        f.runtime.RunFrames(20);
 
-    std::vector<std::string> gate;
-    bool hitWall = false;
-    for (const Event& e : log) {
-        if (e.other == "Gate") gate.push_back(e.what);
-        if (e.other == "Wall" && e.what == "collision.begin") hitWall = true;
+        std::vector<std::string> gate;
+        bool hitWall = false;
+        for (const Event& e : log) {
+            if (e.other == "Gate") gate.push_back(e.what);
+            if (e.other == "Wall" && e.what == "collision.begin") hitWall = true;
+        }
+        EXPECT_EQ(gate, (std::vector<std::string>{"trigger.begin", "trigger.end"}));
+        EXPECT_TRUE(hitWall);
+        EXPECT_LT(shotObject->GetTransform().Position().x, 5.0f) << "did not tunnel through the wall";
     }
-    EXPECT_EQ(gate, (std::vector<std::string>{"trigger.begin", "trigger.end"}));
-    EXPECT_TRUE(hitWall);
-    EXPECT_LT(bullet->Owner().GetTransform().Position().x, 5.0f) << "did not tunnel through the wall";
 }
 
 // Throws from every contact hook, to show that the others still run.
@@ -308,3 +350,38 @@ TEST(PhysicsContact, ColliderThatLeavesInsideANotificationEndsItsPairsOnce) {
 }
 
 }  // namespace
+
+// A box that has come to rest on the ground stops hearing stays, keeps touching silently, and
+// hears them again once woken; its pair neither ends nor begins again meanwhile.
+TEST(PhysicsContact, RestingPairsGetNoStaysUntilWoken) {
+    std::vector<Event> log;
+    Fixture f;
+    RigidBody* box = nullptr;
+    f.runtime.CreateScene("Floor", [&](Scene& s) {
+        SceneObject& ground = s.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        SceneObject& crate = s.CreateObject("Crate");
+        crate.GetTransform().SetPosition({0, 0.5f, 0});
+        box = &crate.AddComponent<RigidBody>();
+        crate.AddComponent<BoxCollider>();
+        crate.AddComponent<ContactRecorder>(log, f.counter);
+    });
+    auto count = [&](const char* what, int fromStep) {
+        return std::count_if(log.begin(), log.end(), [&](const Event& e) { return e.what == what && e.step >= fromStep; });
+    };
+    f.runtime.RunFrames(300);  // five seconds: at rest and asleep after about two
+    ASSERT_TRUE(box->IsSleeping());
+    EXPECT_EQ(count("collision.begin", 0), 1);
+    const int asleep = f.counter.steps;
+    f.runtime.RunFrames(60);
+    EXPECT_EQ(count("collision.stay", asleep), 0) << "a resting pair costs its listeners nothing";
+    EXPECT_EQ(f.physics.TouchingPairCount(), 1u) << "and still touches";
+
+    box->WakeUp();
+    const int woken = f.counter.steps;
+    f.runtime.RunFrames(10);
+    EXPECT_GT(count("collision.stay", woken), 5);
+    EXPECT_EQ(count("collision.begin", 0), 1);
+    EXPECT_EQ(count("collision.end", 0), 0);
+}
