@@ -41,6 +41,18 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "overhead-data";
 }
 
+// The trace and the screenshot are written over whatever they name; the saved progress (its
+// database and the files beside it) must never be that.
+bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(output, error);
+    if (error) return false;
+    const fs::path dir = fs::weakly_canonical(dataDir, error);
+    if (error) return false;
+    if (file.parent_path() == dir && file.filename().string().starts_with(Engine::SqlitePreferences::FileName)) return true;
+    return fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error);
+}
+
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
     for (const Engine::ContentProblem& problem : problems) std::cerr << problem.ToString() << '\n';
     std::cerr << problems.size() << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
@@ -93,12 +105,19 @@ int RunGame(const Options& options) {
     }
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
+    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    for (const std::string& output : {options.traceFile, options.screenshotFile}) {
+        if (!output.empty() && NamesSavedData(output, dataDir)) {
+            std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
+                      << "; write the trace or screenshot elsewhere\n";
+            return ExitBadArguments;
+        }
+    }
     Engine::Trace& trace = runtime.GetTrace();
     std::unique_ptr<Engine::SqlitePreferences> preferences;
     try {
         if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
-        preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
-                                                                                         : fs::path(options.dataDir));
+        preferences = std::make_unique<Engine::SqlitePreferences>(dataDir);
     } catch (const std::exception& error) {
         // An unwritable trace file or data directory is a bad argument, not a crash.
         std::cerr << "overhead: " << error.what() << '\n';
@@ -128,10 +147,7 @@ int RunGame(const Options& options) {
     if (!options.headless) {
         exitCode = RunWindowed(runtime, options, feed);
         windowed = exitCode != WindowedNoDisplay;
-        if (!windowed) {
-            std::cerr << "overhead: no display; running headless\n";
-            exitCode = ExitDone;
-        }
+        if (!windowed) exitCode = ExitDone;
     }
     if (!windowed) {
         const int frames = options.frames.value_or(DefaultHeadlessFrames);
@@ -141,8 +157,15 @@ int RunGame(const Options& options) {
         }
     }
 
-    trace.Close();
+    if (!windowed && !options.screenshotFile.empty()) {
+        std::cerr << "overhead: no screenshot written to " << options.screenshotFile << ": the run had no window\n";
+        exitCode = ExitOutputFailed;
+    }
     Engine::Log::SetSink(nullptr);
+    if (!trace.Close()) {
+        std::cerr << "overhead: the trace file " << options.traceFile << " could not be written in full\n";
+        exitCode = ExitOutputFailed;
+    }
     return exitCode;
 }
 
