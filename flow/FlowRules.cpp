@@ -87,6 +87,7 @@ void ZoningRule(Engine::ContentReview& review) {
                                    std::to_string(zones) + " zones");
             }
         }
+        if (!zoning->gameLevelSystem) review.Problem(*zoning, "/fields/gameLevelSystem", "the zoning needs its level system");
         if (zoning->levelIndexToChangeZone < 1) {
             review.Problem(*zoning, "/fields/levelIndexToChangeZone", "the zone changes every 1 or more levels");
         }
@@ -98,6 +99,15 @@ void LevelLoadingRule(Engine::ContentReview& review) {
     if (const LevelManager* manager = review.SoleRunning<LevelManager>(GameScene)) {
         if (!manager->levelLoader) review.Problem(*manager, "/fields/levelLoader", "the level manager needs its level loader");
         if (!manager->levelSystem) review.Problem(*manager, "/fields/levelSystem", "the level manager needs its level system");
+    }
+    for (const VornFramework::LevelSystem* system : review.Assets().AllOfType<VornFramework::LevelSystem>()) {
+        const std::pair<const char*, bool> channels[] = {{"onLevelPassed", static_cast<bool>(system->onLevelPassed)},
+                                                         {"onChapterPassed", static_cast<bool>(system->onChapterPassed)},
+                                                         {"onLevelsReset", static_cast<bool>(system->onLevelsReset)},
+                                                         {"onChapterReset", static_cast<bool>(system->onChapterReset)}};
+        for (const auto& [name, set] : channels) {
+            if (!set) review.Problem(*system, std::string("/fields/") + name, std::string("the level system needs its ") + name + " channel");
+        }
     }
     for (const LevelLoader* loader : review.Assets().AllOfType<LevelLoader>()) {
         if (!loader->levelSystem) review.Problem(*loader, "/fields/levelSystem", "the level loader needs its level system");

@@ -91,6 +91,10 @@ const Breakage breakages[] = {
     // What the game requires of content at run time.
     {"LevelLoaderWithoutZoning", "assets/levels/LevelLoader.json", [](json& a) { a["fields"].erase("zoning"); },
      "assets/levels/LevelLoader.json:/fields/zoning: the level loader needs its zoning"},
+    {"ZoningWithoutItsLevelSystem", "assets/zones/Zoning.json", [](json& a) { a["fields"].erase("gameLevelSystem"); },
+     "assets/zones/Zoning.json:/fields/gameLevelSystem: the zoning needs its level system"},
+    {"LevelSystemWithoutItsPassedChannel", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"].erase("onLevelPassed"); },
+     "assets/levels/GameLevelSystem.json:/fields/onLevelPassed: the level system needs its onLevelPassed channel"},
     {"LevelSystemWithoutChapters", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"]["levels"] = json::array(); },
      "assets/levels/GameLevelSystem.json:/fields/levels: the level system needs at least one chapter"},
     {"LevelSceneWithoutEnvironmentRoot", "scenes/Level1.json",
