@@ -58,21 +58,6 @@ void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
     std::cerr << problems.size() << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
 }
 
-// Loads the project and its assets, then checks every file and every designers' rule. Returns
-// the problems; the runtime holds the loaded content when there are none.
-std::vector<Engine::ContentProblem> LoadAndCheckContent(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
-    try {
-        loader.LoadProject(runtime);
-    } catch (const Engine::ContentError& error) {
-        return error.Problems();
-    }
-    std::vector<Engine::ContentProblem> problems = loader.CheckScenesAndTemplates(runtime);
-    if (!problems.empty()) return problems;
-    Engine::ContentReview review(runtime, loader);
-    for (const Engine::ContentRule& rule : GameContentRules()) rule(review);
-    return review.Problems();
-}
-
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -83,7 +68,7 @@ int RunGame(const Options& options) {
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
 
     // The content is checked before anything saved is opened, so bad content touches nothing.
-    if (const auto problems = LoadAndCheckContent(runtime, loader); !problems.empty()) {
+    if (const auto problems = CheckGameContent(runtime, loader); !problems.empty()) {
         PrintProblems(problems);
         return ExitContentErrors;
     }

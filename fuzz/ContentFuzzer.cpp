@@ -58,10 +58,16 @@ Workspace& TheWorkspace() {
     return workspace;
 }
 
+// A scene or template is built alone, for speed; an asset or project.json, which every rule may
+// read, goes through the whole check `overhead validate` makes.
 void Load(Kind kind, Workspace& workspace) {
     Engine::Runtime runtime;
     Engine::ContentLoader loader(workspace.registry, workspace.content);
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
+    if (kind == Kind::Asset || kind == Kind::Project) {
+        Overhead::CheckGameContent(runtime, loader);
+        return;
+    }
     try {
         loader.LoadProject(runtime);
         Engine::Scene dormant("(fuzz)", -1);
