@@ -76,6 +76,9 @@ const ContentCase contentCases[] = {
      {"project.json:/buildScenes/6: the scene 'Nowhere' has no file scenes/Nowhere.json"}},
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ContentCase& test, std::ostream* out) { *out << test.name; }
+
 class HostileContent : public ::testing::TestWithParam<ContentCase> {};
 
 }  // namespace
@@ -133,6 +136,8 @@ const InputCase inputCases[] = {
     {"NotJson", {R"({"frame": 1, "action": )"}, "1: not JSON: parse error at line 1, column 24"},
 };
 
+void PrintTo(const InputCase& test, std::ostream* out) { *out << test.name; }
+
 class HostileInput : public ::testing::TestWithParam<InputCase> {};
 
 }  // namespace
@@ -168,6 +173,8 @@ const ArgumentCase argumentCases[] = {
     {"NoFrames", {"--frames", "0"}, "--frames: expected a whole number of frames from 1 to 2147483647, not '0'"},
     {"ScreenshotOfAHeadlessRun", {"--headless", "--screenshot", "shot.png"}, "--screenshot: needs a window"},
 };
+
+void PrintTo(const ArgumentCase& test, std::ostream* out) { *out << test.name; }
 
 class BadArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
