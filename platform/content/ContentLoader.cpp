@@ -57,7 +57,7 @@ bool IsPlainFileName(std::string_view name) {
 std::optional<std::string> ContentFileProblem(const fs::path& file) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    if (status.type() == fs::file_type::not_found) return "there is no such file";
+    if (status.type() == fs::file_type::not_found) return "does not exist";
     if (error) return "cannot be opened: " + error.message();
     if (status.type() != fs::file_type::regular) return "is not a regular file";
     return std::nullopt;
@@ -286,7 +286,7 @@ public:
         }
         if (const auto problem = ContentFileProblem(loader.root / file)) {
             JsonPathScope scope(referrer, "template");
-            referrer.Problem("no template '" + templatePath + "' (" + file + ": " + *problem + ")");
+            referrer.Problem("no template '" + templatePath + "': " + file + " " + *problem);
             return nullptr;
         }
         if (std::find(templateStack.begin(), templateStack.end(), templatePath) != templateStack.end()) {
@@ -438,7 +438,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
         if (!IsPlainFileName(scene)) {
             context.Problem("'" + scene + "' is not a scene name: a scene is a file of the scenes folder, named without \".json\"");
         } else if (const auto problem = ContentFileProblem(root / "scenes" / (scene + ".json"))) {
-            context.Problem("the scene '" + scene + "' has no file scenes/" + scene + ".json (" + *problem + ")");
+            context.Problem("the scene '" + scene + "' needs the file scenes/" + scene + ".json, which " + *problem);
         }
     }
     problems.insert(problems.end(), context.Problems().begin(), context.Problems().end());

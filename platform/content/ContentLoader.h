@@ -48,8 +48,8 @@ struct ContentLocation {
     std::string jsonPath;
 };
 
-// Why `file` cannot be read as a content file (it is missing, not a regular file, or its name is
-// one the file system refuses); nothing when it can.
+// Why `file` cannot be read as a content file, worded to follow its name ("does not exist", "is
+// not a regular file", "cannot be opened: File name too long"); nothing when it can.
 std::optional<std::string> ContentFileProblem(const std::filesystem::path& file);
 // Why `path` cannot name a template ("templates/…" below the content folder); nothing when it can.
 std::optional<std::string> TemplatePathProblem(std::string_view path);

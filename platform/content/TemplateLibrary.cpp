@@ -28,7 +28,7 @@ void FieldCodec<TemplateRef>::Read(TemplateRef& field, const nlohmann::json& val
     TemplateLibrary& library = Runtime::Current().Service<TemplateLibrary>();
     if (!library.Contains(path)) {
         if (auto problem = TemplatePathProblem(path)) throw ValueProblem(std::move(*problem));
-        throw ValueProblem("no template '" + path + "' (there is no regular file " + path + ".json)");
+        throw ValueProblem("no template '" + path + "': " + path + ".json is missing or not a regular file");
     }
     field.path = path;
     (void)context;
