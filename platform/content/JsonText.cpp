@@ -65,10 +65,21 @@ private:
         size_t i = open + 1;
         while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
         if (!levels.empty() && levels.back().object && levels.back().expectKey) {
-            levels.back().key.assign(text.substr(open + 1, std::min(i, text.size()) - open - 1));
+            levels.back().key = Unescaped(text.substr(open + 1, std::min(i, text.size()) - open - 1));
             levels.back().expectKey = false;
         }
         return i;
+    }
+
+    // Keys are rarely escaped; the escapes of the characters a key most likely holds are undone,
+    // any other (\u…, \n) stays as written.
+    static std::string Unescaped(std::string_view raw) {
+        std::string key;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const bool simple = raw[i] == '\\' && i + 1 < raw.size() && std::string_view("\"\\/").find(raw[i + 1]) != std::string_view::npos;
+            key += simple ? raw[++i] : raw[i];
+        }
+        return key;
     }
 
     size_t CheckNumber(size_t start) {
