@@ -182,6 +182,23 @@ TEST_F(ContentLoaderTest, BrokenAssetsAndProjectStopTheLoad) {
     EXPECT_EQ(runtime.BuildSceneCount(), 0);
 }
 
+TEST_F(ContentLoaderTest, TemplatesNestOnlySoDeep) {
+    // T0 holds an instance of T1, which holds one of T2, … one past the limit.
+    const size_t chain = ContentLoader::MaxTemplateNesting + 1;
+    for (size_t i = 0; i < chain; ++i) {
+        const std::string inner = i + 1 < chain ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"("}])" : "";
+        Write("templates/T" + std::to_string(i) + ".json", R"({"object": {"name": "T)" + std::to_string(i) + "\"" + inner + "}}");
+    }
+    Write("scenes/Main.json", R"({"objects": [{"template": "templates/T0"}]})");
+    ContentLoader loader(registry, root);
+    std::vector<std::string> lines;
+    for (const ContentProblem& problem : Problems(loader)) lines.push_back(problem.ToString());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "templates/T15.json:/object/children/0: templates nest deeper than 16 here"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
 TEST_F(ContentLoaderTest, ABrokenTemplateIsToldOnceAtItsOwnFile) {
     Write("templates/Broken.json", R"({"object": )");
     Write("scenes/Main.json", R"({"objects": [{"template": "templates/Broken"}, {"template": "templates/Broken"}]})");
