@@ -92,6 +92,8 @@ InputScript InputScript::Read(std::istream& in, const std::string& path) {
                                    error.what());
         } catch (const InputScriptError& error) {
             throw InputScriptError(path + ":" + std::to_string(number) + ": " + error.what());
+        } catch (const nlohmann::json::exception& error) {
+            throw InputScriptError(path + ":" + std::to_string(number) + ": a value of the wrong kind: " + error.what());
         }
     }
     return script;
