@@ -7,11 +7,15 @@
 
 namespace Overhead {
 
+// The process exit codes; `overhead --help` and the README list them.
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitBadArguments = 2;
 inline constexpr int ExitContentErrors = 3;
 // The run played on, but its progress could not be written to the saved data.
 inline constexpr int ExitProgressNotSaved = 4;
+// A --trace or --screenshot file could not be written in full (a full disk, say), or a screenshot
+// was asked of a run that had no window to take it from.
+inline constexpr int ExitOutputFailed = 5;
 
 // The options, or nothing when the program should end with `exitCode` (usage or --help shown).
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);

@@ -41,24 +41,21 @@ fs::path DefaultDataDir() {
     return fs::current_path() / "overhead-data";
 }
 
+// The trace and the screenshot are written over whatever they name; the saved progress (its
+// database and the files beside it) must never be that.
+bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(output, error);
+    if (error) return false;
+    const fs::path dir = fs::weakly_canonical(dataDir, error);
+    if (error) return false;
+    if (file.parent_path() == dir && file.filename().string().starts_with(Engine::SqlitePreferences::FileName)) return true;
+    return fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error);
+}
+
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
     for (const Engine::ContentProblem& problem : problems) std::cerr << problem.ToString() << '\n';
     std::cerr << problems.size() << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
-}
-
-// Loads the project and its assets, then checks every file and every designers' rule. Returns
-// the problems; the runtime holds the loaded content when there are none.
-std::vector<Engine::ContentProblem> LoadAndCheckContent(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
-    try {
-        loader.LoadProject(runtime);
-    } catch (const Engine::ContentError& error) {
-        return error.Problems();
-    }
-    std::vector<Engine::ContentProblem> problems = loader.CheckScenesAndTemplates(runtime);
-    if (!problems.empty()) return problems;
-    Engine::ContentReview review(runtime, loader);
-    for (const Engine::ContentRule& rule : GameContentRules()) rule(review);
-    return review.Problems();
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ int RunGame(const Options& options) {
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
 
     // The content is checked before anything saved is opened, so bad content touches nothing.
-    if (const auto problems = LoadAndCheckContent(runtime, loader); !problems.empty()) {
+    if (const auto problems = CheckGameContent(runtime, loader); !problems.empty()) {
         PrintProblems(problems);
         return ExitContentErrors;
     }
@@ -93,6 +90,14 @@ int RunGame(const Options& options) {
     }
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
+    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    for (const std::string& output : {options.traceFile, options.screenshotFile}) {
+        if (!output.empty() && NamesSavedData(output, dataDir)) {
+            std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
+                      << "; write the trace or screenshot elsewhere\n";
+            return ExitBadArguments;
+        }
+    }
     Engine::Trace& trace = runtime.GetTrace();
     try {
         if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
@@ -103,8 +108,7 @@ int RunGame(const Options& options) {
     }
     // Damaged or unwritable saved data never stops the game: the store sets it aside or plays on
     // in memory, and its notices say so.
-    auto preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
-                                                                                         : fs::path(options.dataDir));
+    auto preferences = std::make_unique<Engine::SqlitePreferences>(dataDir);
     if (options.narrate) trace.SetObserver(Narrate);
     Engine::Log::SetSink([&trace](Engine::LogLevel level, std::string_view message) {
         trace.Record("log", {{"level", level == Engine::LogLevel::Error     ? "error"
@@ -133,10 +137,7 @@ int RunGame(const Options& options) {
     if (!options.headless) {
         exitCode = RunWindowed(runtime, options, feed);
         windowed = exitCode != WindowedNoDisplay;
-        if (!windowed) {
-            std::cerr << "overhead: no display; running headless\n";
-            exitCode = ExitDone;
-        }
+        if (!windowed) exitCode = ExitDone;
     }
     if (!windowed) {
         const int frames = options.frames.value_or(DefaultHeadlessFrames);
@@ -147,8 +148,15 @@ int RunGame(const Options& options) {
     }
 
     if (exitCode == ExitDone && runtime.Prefs().SaveProblem()) exitCode = ExitProgressNotSaved;
-    trace.Close();
+    if (!windowed && !options.screenshotFile.empty()) {
+        std::cerr << "overhead: no screenshot written to " << options.screenshotFile << ": the run had no window\n";
+        exitCode = ExitOutputFailed;
+    }
     Engine::Log::SetSink(nullptr);
+    if (!trace.Close()) {
+        std::cerr << "overhead: the trace file " << options.traceFile << " could not be written in full\n";
+        exitCode = ExitOutputFailed;
+    }
     return exitCode;
 }
 

@@ -56,4 +56,17 @@ std::vector<Engine::ContentRule> GameContentRules() {
     return rules;
 }
 
+std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+    try {
+        loader.LoadProject(runtime);
+    } catch (const Engine::ContentError& error) {
+        return error.Problems();
+    }
+    std::vector<Engine::ContentProblem> problems = loader.CheckScenesAndTemplates(runtime);
+    if (!problems.empty()) return problems;
+    Engine::ContentReview review(runtime, loader);
+    for (const Engine::ContentRule& rule : GameContentRules()) rule(review);
+    return review.Problems();
+}
+
 }  // namespace Overhead

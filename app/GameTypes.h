@@ -11,4 +11,8 @@ namespace Overhead {
 void RegisterGameTypes(Engine::TypeRegistry& registry);
 std::vector<Engine::ContentRule> GameContentRules();
 
+// What `overhead validate` does: loads the project and its assets, then checks every file and
+// every rule. Returns the problems; the runtime holds the loaded content when there are none.
+std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, Engine::ContentLoader& loader);
+
 }  // namespace Overhead

@@ -1,10 +1,13 @@
 #include "app/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include <glm/glm.hpp>
 
+#include "platform/content/JsonText.h"
 #include "platform/input/Input.h"
 #include "platform/ui/WidgetInput.h"
 
@@ -14,7 +17,11 @@ namespace {
 
 float Number(const nlohmann::json& entry, const char* key) {
     if (!entry.contains(key) || !entry[key].is_number()) throw InputScriptError(std::string("needs a number \"") + key + "\"");
-    return entry[key].get<float>();
+    const double number = entry[key].get<double>();
+    if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+        throw InputScriptError(std::string("the number \"") + key + "\" is out of range");
+    }
+    return static_cast<float>(number);
 }
 
 std::string Text(const nlohmann::json& entry, const char* key) {
@@ -24,8 +31,13 @@ std::string Text(const nlohmann::json& entry, const char* key) {
 
 int FingerId(const nlohmann::json& entry) {
     if (!entry.contains("id")) return 0;
-    if (!entry["id"].is_number_integer()) throw InputScriptError("\"id\" must be a whole number");
-    return entry["id"].get<int>();
+    const nlohmann::json& id = entry["id"];
+    if (!id.is_number_integer() || (id.is_number_unsigned() && id.get<uint64_t>() > std::numeric_limits<int>::max()) ||
+        (!id.is_number_unsigned() && (id.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                      id.get<int64_t>() > std::numeric_limits<int>::max()))) {
+        throw InputScriptError("\"id\" must be a whole number");
+    }
+    return id.get<int>();
 }
 
 using ClickSink = std::function<void(std::string path)>;
@@ -58,13 +70,17 @@ void Apply(const nlohmann::json& entry, Engine::Input& input, const ClickSink& c
 InputScript InputScript::Load(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw InputScriptError(path + ": cannot be read");
+    return Read(in, path);
+}
+
+InputScript InputScript::Read(std::istream& in, const std::string& path) {
     InputScript script;
     Engine::Input scratch;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         try {
-            const nlohmann::json entry = nlohmann::json::parse(line);
+            const nlohmann::json entry = Engine::ParseJsonText(line, MaxNesting);
             if (!entry.is_object() || !entry.contains("frame") || !entry["frame"].is_number_unsigned() ||
                 entry["frame"].get<uint64_t>() == 0) {
                 throw InputScriptError("needs a \"frame\" of 1 or more");
@@ -76,10 +92,13 @@ InputScript InputScript::Load(const std::string& path) {
             if (entry["action"] == "key") {
                 script.actions[frame + 1].push_back({{"frame", frame + 1}, {"action", "key_up"}, {"key", entry["key"]}});
             }
-        } catch (const nlohmann::json::exception& error) {
-            throw InputScriptError(path + ":" + std::to_string(number) + ": not JSON: " + error.what());
+        } catch (const Engine::JsonTextError& error) {
+            throw InputScriptError(path + ":" + std::to_string(number) + ": " + (error.Pointer().empty() ? "not JSON: " : "") +
+                                   error.what());
         } catch (const InputScriptError& error) {
             throw InputScriptError(path + ":" + std::to_string(number) + ": " + error.what());
+        } catch (const nlohmann::json::exception& error) {
+            throw InputScriptError(path + ":" + std::to_string(number) + ": a value of the wrong kind: " + error.what());
         }
     }
     return script;

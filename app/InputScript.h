@@ -9,7 +9,9 @@
 //   {"frame": 50, "action": "key_down", "key": "W"}  /  "key_up"
 //   {"frame": 60, "action": "click", "path": "Canvas/SuccessPanel/ContinueButton"}
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -30,8 +32,14 @@ public:
 
 class InputScript {
 public:
-    // Reads and checks the whole file; throws InputScriptError naming the line of a bad entry.
+    // An entry nests at most this many arrays and objects (the actions themselves need one).
+    static constexpr size_t MaxNesting = 8;
+
+    // Reads and checks the whole file; throws InputScriptError "<path>:<line>: <reason>" for the
+    // first bad entry, or "<path>: cannot be read".
     static InputScript Load(const std::string& path);
+    // The same for text already open; `name` stands for the file in messages.
+    static InputScript Read(std::istream& in, const std::string& name);
 
     // Queues the actions of `frame` on `input`, and clicks on the runtime's widgets.
     void Feed(uint64_t frame, Engine::Input& input) const;

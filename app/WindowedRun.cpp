@@ -19,14 +19,17 @@ int RunWindowed(Engine::Runtime& runtime, const Options& options, const std::fun
     if (const auto size = Engine::ParseWindowSize(options.window)) settings.Size = *size;
     std::string reason;
     const std::unique_ptr<Engine::SdlWindow> window = Engine::SdlWindow::Open(settings, reason);
-    if (!window) return WindowedNoDisplay;
+    if (!window) {
+        std::cerr << "overhead: no window (" << reason << "); running headless\n";
+        return WindowedNoDisplay;
+    }
 
     // Everything drawing with the window's context is declared after it, so it goes first.
     std::unique_ptr<Engine::Presentation> presentation;
     try {
         presentation = std::make_unique<Engine::Presentation>(runtime, *window);
     } catch (const std::runtime_error& error) {
-        std::cerr << "overhead: " << error.what() << '\n';
+        std::cerr << "overhead: no window (" << error.what() << "); running headless\n";
         return WindowedNoDisplay;
     }
     // A window means a person is playing: sound and rumble reach real devices.
@@ -43,7 +46,7 @@ int RunWindowed(Engine::Runtime& runtime, const Options& options, const std::fun
         presentation->Run(loop, beforeFrame);
     } catch (const std::runtime_error& error) {
         std::cerr << "overhead: " << error.what() << '\n';
-        return ExitScreenshotFailed;
+        return ExitOutputFailed;
     }
     return ExitDone;
 }

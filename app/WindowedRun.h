@@ -14,14 +14,14 @@ class Runtime;
 namespace Overhead {
 
 // What RunWindowed returns when no window could be opened (no display, no OpenGL 3.3 core) and
-// no frame has run: the caller goes on headless. Never a process exit code.
+// no frame has run: the caller goes on headless. Never a process exit code. The reason has been
+// printed by then.
 inline constexpr int WindowedNoDisplay = -1;
-// The screenshot could not be written.
-inline constexpr int ExitScreenshotFailed = 1;
 
 // Runs the game in a window of options.window (540x960 without it). `beforeFrame` runs before
 // each frame with the frame count that frame will have, after the window's events were taken in
-// (scripted input goes there). Returns an exit code, or WindowedNoDisplay.
+// (scripted input goes there). Returns an exit code (ExitOutputFailed when the screenshot could
+// not be written), or WindowedNoDisplay.
 int RunWindowed(Engine::Runtime& runtime, const Options& options, const std::function<void(uint64_t frame)>& beforeFrame);
 
 }  // namespace Overhead

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/content/FieldCodec.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/LoadContext.h"
 
 namespace Engine {
@@ -36,7 +37,43 @@ SceneObject* FindUnique(const std::vector<SceneObject*>& level, std::string_view
     return FindUnique(match->Children(), path.substr(slash + 1));
 }
 
+// The layer a "layers" key names; only the plain spelling counts, so that "8x" or " 9" cannot
+// quietly name another layer.
+int LayerIndex(const std::string& key) {
+    const bool plain = !key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       (key.size() == 1 || key[0] != '0');
+    const int index = plain ? std::stoi(key) : -1;
+    if (index < 0 || index > 31) throw ValueProblem("a layer is a whole number from 0 to 31 written plainly (\"8\"), not '" + key + "'");
+    return index;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace
+
+std::optional<std::string> ContentFileProblem(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) return "does not exist";
+    if (error) return "cannot be opened: " + error.message();
+    if (status.type() != fs::file_type::regular) return "is not a regular file";
+    return std::nullopt;
+}
+
+std::optional<std::string> TemplatePathProblem(std::string_view path) {
+    constexpr std::string_view folder = "templates/";
+    bool plain = path.starts_with(folder) && path.size() > folder.size();
+    for (size_t start = folder.size(); plain && start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        plain = IsPlainFileName(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (plain) return std::nullopt;
+    return "'" + std::string(path) + "' is not a template path: templates are named \"templates/…\" below the content folder";
+}
 
 // Field values wait until every object of the file exists, so references can point anywhere.
 struct ContentLoader::PendingFields {
@@ -242,20 +279,35 @@ public:
     // Builds a template's object tree; references inside resolve relative to its root.
     SceneObject* BuildObjectFromTemplate(const std::string& templatePath, SceneObject* parent, LoadContext& referrer) {
         const std::string file = templatePath + ".json";
-        if (!fs::exists(loader.root / file)) {
+        if (auto problem = TemplatePathProblem(templatePath)) {
             JsonPathScope scope(referrer, "template");
-            referrer.Problem("no template '" + templatePath + "'");
+            referrer.Problem(std::move(*problem));
+            return nullptr;
+        }
+        if (const auto problem = ContentFileProblem(loader.root / file)) {
+            JsonPathScope scope(referrer, "template");
+            referrer.Problem("no template '" + templatePath + "': " + file + " " + *problem);
             return nullptr;
         }
         if (std::find(templateStack.begin(), templateStack.end(), templatePath) != templateStack.end()) {
             referrer.Problem("the template '" + templatePath + "' contains itself");
             return nullptr;
         }
+        if (templateStack.size() >= MaxTemplateNesting) {
+            referrer.Problem("templates nest deeper than " + std::to_string(MaxTemplateNesting) + " here");
+            return nullptr;
+        }
         const nlohmann::json* document = nullptr;
         try {
             document = &loader.Document(file);
         } catch (const ContentError& error) {
-            for (const ContentProblem& p : error.Problems()) referrer.Problem("template " + p.ToString());
+            // The template's own problems stand as they are; a referrer in another file is told
+            // only that the instance could not be made.
+            for (const ContentProblem& problem : error.Problems()) referrer.Problem(problem);
+            if (referrer.File() != file) {
+                JsonPathScope scope(referrer, "template");
+                referrer.Problem("the template '" + templatePath + "' does not load");
+            }
             return nullptr;
         }
         auto rootHolder = std::make_shared<SceneObject*>(nullptr);
@@ -320,15 +372,17 @@ ContentLoader::ContentLoader(const TypeRegistry& registry, fs::path root) : regi
 
 const nlohmann::json& ContentLoader::Document(const std::string& relativeFile) {
     if (auto it = documents.find(relativeFile); it != documents.end()) return it->second;
+    if (const auto problem = ContentFileProblem(root / relativeFile)) throw ContentError({{relativeFile, "", *problem}});
     std::ifstream in(root / relativeFile);
-    if (!in) throw ContentError({{relativeFile, "", "cannot be read"}});
     std::stringstream text;
     text << in.rdbuf();
+    if (!in) throw ContentError({{relativeFile, "", "cannot be read"}});
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError({{relativeFile, "", std::string("is not valid JSON: ") + error.what()}});
+        document = ParseJsonText(text.str(), MaxNesting);
+    } catch (const JsonTextError& error) {
+        throw ContentError({{relativeFile, error.Pointer(),
+                             error.Pointer().empty() ? std::string("is not valid JSON: ") + error.what() : error.what()}});
     }
     return documents.emplace(relativeFile, std::move(document)).first->second;
 }
@@ -355,8 +409,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                     for (const auto& [number, name] : value.items()) {
                         JsonPathScope layer(context, number);
                         context.Guarded([&] {
-                            const int index = std::stoi(number);
-                            if (index < 0 || index > 31) throw ValueProblem("layers are 0 to 31");
+                            const int index = LayerIndex(number);
                             FieldCodec<std::string>::Read(target.LayerNames[static_cast<size_t>(index)], name, context);
                         });
                     }
@@ -378,15 +431,21 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
         }
     }
     if (target.BuildScenes.empty()) context.Problem("the build needs at least one scene in \"buildScenes\"");
-    for (const std::string& scene : target.BuildScenes) {
-        if (!fs::exists(root / "scenes" / (scene + ".json"))) {
-            context.Problem("buildScenes", "the scene '" + scene + "' has no file scenes/" + scene + ".json");
+    JsonPathScope list(context, "buildScenes");
+    for (size_t i = 0; i < target.BuildScenes.size(); ++i) {
+        const std::string& scene = target.BuildScenes[i];
+        JsonPathScope entry(context, i);
+        if (!IsPlainFileName(scene)) {
+            context.Problem("'" + scene + "' is not a scene name: a scene is a file of the scenes folder, named without \".json\"");
+        } else if (const auto problem = ContentFileProblem(root / "scenes" / (scene + ".json"))) {
+            context.Problem("the scene '" + scene + "' needs the file scenes/" + scene + ".json, which " + *problem);
         }
     }
     problems.insert(problems.end(), context.Problems().begin(), context.Problems().end());
 }
 
-void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& problems) {
+void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& unreadable,
+                               std::vector<ContentProblem>& problems) {
     struct Loaded {
         std::string file;
         Asset* asset;
@@ -405,9 +464,16 @@ void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& pr
     std::sort(files.begin(), files.end());
     // Every asset exists before any field is read, so assets may name each other freely.
     for (const std::string& file : files) {
+        const nlohmann::json* read = nullptr;
+        try {
+            read = &Document(file);
+        } catch (const ContentError& error) {
+            unreadable.insert(unreadable.end(), error.Problems().begin(), error.Problems().end());
+            continue;
+        }
         LoadContext context(registry, runtime.Assets(), file);
         context.Guarded([&] {
-            const nlohmann::json& document = Document(file);
+            const nlohmann::json& document = *read;
             if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
                 throw ValueProblem("an asset file holds {\"type\": …, \"fields\": {…}}");
             }
@@ -440,19 +506,22 @@ void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& pr
 }
 
 void ContentLoader::LoadProject(Runtime& runtime) {
+    // Files that do not read as JSON come first: what else goes wrong often follows from them.
+    std::vector<ContentProblem> unreadable;
     std::vector<ContentProblem> problems;
     ProjectSettings& target = runtime.Service<ProjectSettings>();
     settings = &target;
     try {
         LoadSettings(Document("project.json"), target, problems);
     } catch (const ContentError& error) {
-        problems.insert(problems.end(), error.Problems().begin(), error.Problems().end());
+        unreadable.insert(unreadable.end(), error.Problems().begin(), error.Problems().end());
     }
-    LoadAssets(runtime, problems);
-    if (!problems.empty()) {
+    LoadAssets(runtime, unreadable, problems);
+    if (!unreadable.empty() || !problems.empty()) {
         std::stable_sort(problems.begin(), problems.end(),
                          [](const ContentProblem& a, const ContentProblem& b) { return a.file < b.file; });
-        throw ContentError(std::move(problems));
+        unreadable.insert(unreadable.end(), problems.begin(), problems.end());
+        throw ContentError(std::move(unreadable));
     }
     for (const std::string& name : target.BuildScenes) {
         runtime.RegisterScene(name, [this, name](Scene& scene) { BuildScene(name, scene); });
@@ -522,11 +591,17 @@ std::vector<std::string> ContentLoader::TemplatePaths() const {
 
 std::vector<ContentProblem> ContentLoader::CheckScenesAndTemplates(Runtime& runtime) {
     std::vector<ContentProblem> problems;
+    // A broken template is met by every build that instances it; its problems are told once.
     auto collect = [&](const std::function<void()>& check) {
         try {
             check();
         } catch (const ContentError& error) {
-            problems.insert(problems.end(), error.Problems().begin(), error.Problems().end());
+            for (const ContentProblem& problem : error.Problems()) {
+                const auto same = [&](const ContentProblem& p) {
+                    return p.file == problem.file && p.jsonPath == problem.jsonPath && p.message == problem.message;
+                };
+                if (std::none_of(problems.begin(), problems.end(), same)) problems.push_back(problem);
+            }
         }
     };
     for (const std::string& name : runtime.Service<ProjectSettings>().BuildScenes) {

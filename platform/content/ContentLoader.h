@@ -18,11 +18,19 @@
 //
 // Every load validates the whole file first and reports every problem it finds (file and JSON
 // path); a scene or template with a problem is not created at all.
+//
+// Limits, checked before anything walks the content: a file nests at most MaxNesting arrays and
+// objects; template instances nest at most MaxTemplateNesting templates deep; every number fits a
+// double (and a float field holds only what a float can). Layer keys are whole numbers 0 to 31
+// written plainly ("8"). A template is named by its path below the content folder's templates
+// folder ("templates/…", without ".", ".." or empty parts); a build scene by a plain file name.
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,8 +48,17 @@ struct ContentLocation {
     std::string jsonPath;
 };
 
+// Why `file` cannot be read as a content file, worded to follow its name ("does not exist", "is
+// not a regular file", "cannot be opened: File name too long"); nothing when it can.
+std::optional<std::string> ContentFileProblem(const std::filesystem::path& file);
+// Why `path` cannot name a template ("templates/…" below the content folder); nothing when it can.
+std::optional<std::string> TemplatePathProblem(std::string_view path);
+
 class ContentLoader {
 public:
+    static constexpr size_t MaxNesting = 100;
+    static constexpr size_t MaxTemplateNesting = 16;
+
     ContentLoader(const TypeRegistry& registry, std::filesystem::path root);
 
     const std::filesystem::path& Root() const { return root; }
@@ -77,7 +94,8 @@ private:
 
     const nlohmann::json& Document(const std::string& relativeFile);
     void LoadSettings(const nlohmann::json& project, ProjectSettings& settings, std::vector<ContentProblem>& problems);
-    void LoadAssets(Runtime& runtime, std::vector<ContentProblem>& problems);
+    // Files that could not be read or parsed go to `unreadable`, everything else to `problems`.
+    void LoadAssets(Runtime& runtime, std::vector<ContentProblem>& unreadable, std::vector<ContentProblem>& problems);
 
     const TypeRegistry& registry;
     std::filesystem::path root;

@@ -38,6 +38,14 @@ void ContentReview::ForEachBuiltRoot(const std::function<void(const SceneObject&
     }
 }
 
+bool ContentReview::WouldRun(const Component& component) {
+    if (!component.Enabled()) return false;
+    for (const SceneObject* object = &component.Owner(); object; object = object->Parent()) {
+        if (!object->ActiveSelf()) return false;
+    }
+    return true;
+}
+
 void ContentReview::Problem(const Object& where, const std::string& member, std::string message) {
     const ContentLocation location = loader.LocationOf(where);
     problems.push_back({location.file.empty() ? std::string("(unknown file)") : location.file,

@@ -29,6 +29,16 @@ public:
     // placed content; what does not build is skipped (the file check reports it).
     void ForEachBuiltRoot(const std::function<void(const SceneObject& root)>& visit);
 
+    // Whether `component` would run once its scene is live: it is enabled and its object and
+    // every parent are active (dormant builds keep only the written flags, so they are read here).
+    static bool WouldRun(const Component& component);
+
+    // The one T in the build scene `sceneName`, for parts the game finds at run time as the first
+    // running one of their type. Reports a problem when there is none or more than one (and
+    // returns nothing), and when the one there would not run (and still returns it).
+    template <typename T>
+    T* SoleRunning(const std::string& sceneName);
+
     // A problem at the content of `where` (an asset, object or component); `member` is appended
     // to its JSON path (for example "/fields/events").
     void Problem(const Object& where, const std::string& member, std::string message);
@@ -44,6 +54,27 @@ private:
     std::map<std::string, std::unique_ptr<Scene>> templates;  // each built into a scene of its own
     std::vector<ContentProblem> problems;
 };
+
+template <typename T>
+T* ContentReview::SoleRunning(const std::string& sceneName) {
+    Scene* scene = BuiltScene(sceneName);
+    if (!scene) return nullptr;
+    std::vector<T*> found;
+    for (SceneObject* object : scene->AllObjects()) {
+        for (T* component : object->template GetComponents<T>()) found.push_back(component);
+    }
+    const std::string type(T::StaticTypeName);
+    if (found.size() != 1) {
+        Problem("scenes/" + sceneName + ".json", "",
+                "the scene needs exactly one " + type + ", found " + std::to_string(found.size()));
+        return nullptr;
+    }
+    if (!WouldRun(*found.front())) {
+        Problem(*found.front(), "",
+                "the " + type + " is switched off (disabled, or its object or a parent is inactive); the game looks only for a running one");
+    }
+    return found.front();
+}
 
 using ContentRule = std::function<void(ContentReview&)>;
 

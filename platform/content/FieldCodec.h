@@ -2,6 +2,7 @@
 // How each kind of field value is read from JSON. A wrong JSON type throws ValueProblem naming
 // what was expected; the field reader records it at the field's path.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -76,6 +77,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         }
         if (!value.is_number_integer()) ThrowExpected("a whole number", value);
         if constexpr (std::is_signed_v<T>) {
+            if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+                throw ValueProblem("the number " + value.dump() + " is out of range");
+            }
             const auto v = value.get<int64_t>();
             if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
                 throw ValueProblem("the number " + value.dump() + " is out of range");
@@ -93,12 +97,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+// A number that the field's type cannot hold is refused rather than turned into an infinity.
+template <typename T>
+T ReadFiniteNumber(const nlohmann::json& value) {
+    if (!value.is_number()) ThrowExpected("a number", value);
+    const double number = value.get<double>();
+    if (!(std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+        throw ValueProblem("the number " + value.dump() + " is out of range");
+    }
+    return static_cast<T>(number);
+}
+
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(T& field, const nlohmann::json& value, LoadContext&) {
-        if (!value.is_number()) ThrowExpected("a number", value);
-        field = value.get<T>();
-    }
+    static void Read(T& field, const nlohmann::json& value, LoadContext&) { field = ReadFiniteNumber<T>(value); }
 };
 
 template <>
@@ -115,7 +127,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         if (!value.is_array() || value.size() != N) ThrowExpected("an array of " + std::to_string(N) + " numbers", value);
         for (glm::length_t i = 0; i < N; ++i) {
             if (!value[static_cast<size_t>(i)].is_number()) ThrowExpected("an array of numbers", value);
-            field[i] = value[static_cast<size_t>(i)].get<float>();
+            field[i] = ReadFiniteNumber<float>(value[static_cast<size_t>(i)]);
         }
     }
 };

@@ -1,23 +1,13 @@
 #include "platform/content/LoadContext.h"
 
+#include "platform/content/FieldCodec.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/AssetStore.h"
 
 namespace Engine {
 
-std::string LoadContext::Escape(std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~') {
-            escaped += "~0";
-        } else if (c == '/') {
-            escaped += "~1";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
+std::string LoadContext::Escape(std::string_view key) { return EscapeJsonPointerToken(key); }
 
 std::string LoadContext::JsonPath() const {
     std::string text;
@@ -40,7 +30,7 @@ void LoadContext::Guarded(const std::function<void()>& read) {
 }
 
 Asset& LoadContext::ResolveAsset(const nlohmann::json& value) {
-    if (!value.is_string()) throw ValueProblem("expected an asset path, found " + value.dump());
+    if (!value.is_string()) throw ValueProblem("expected an asset path, found " + JsonTypeName(value));
     const std::string path = value.get<std::string>();
     if (!assets.Contains(path)) throw ValueProblem("no asset at '" + path + "'");
     Asset& asset = assets.Get(path);
@@ -50,7 +40,7 @@ Asset& LoadContext::ResolveAsset(const nlohmann::json& value) {
 
 SceneObject& LoadContext::ResolveObject(const nlohmann::json& value) {
     if (!value.is_object() || !value.contains("object") || !value["object"].is_string()) {
-        throw ValueProblem("expected {\"object\": \"path\"}, found " + value.dump());
+        throw ValueProblem("expected {\"object\": \"path\"}, found " + JsonTypeName(value));
     }
     const std::string path = value["object"].get<std::string>();
     SceneObject* object = objectResolver ? objectResolver(path) : nullptr;

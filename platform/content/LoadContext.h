@@ -52,6 +52,8 @@ public:
 
     void Problem(std::string message) { problems.push_back({file, JsonPath(), std::move(message)}); }
     void Problem(std::string_view memberOrIndexPath, std::string message);
+    // A problem found elsewhere (a file this read depends on did not load), kept as it stands.
+    void Problem(ContentProblem problem) { problems.push_back(std::move(problem)); }
     const std::vector<ContentProblem>& Problems() const { return problems; }
     bool HasProblems() const { return !problems.empty(); }
     // Runs `read`, turning a ValueProblem (or any other error) into a recorded problem here.

@@ -8,7 +8,7 @@ namespace Engine {
 
 bool TemplateLibrary::Contains(std::string_view path) const {
     if (builders.find(path) != builders.end()) return true;
-    return loader && std::filesystem::exists(loader->Root() / (std::string(path) + ".json"));
+    return loader && !TemplatePathProblem(path) && !ContentFileProblem(loader->Root() / (std::string(path) + ".json"));
 }
 
 SceneObject& TemplateLibrary::Instantiate(const TemplateRef& reference, Scene& scene, SceneObject* parent) {
@@ -26,7 +26,10 @@ void FieldCodec<TemplateRef>::Read(TemplateRef& field, const nlohmann::json& val
     if (!value.is_string()) ThrowExpected("a template path", value);
     const std::string path = value.get<std::string>();
     TemplateLibrary& library = Runtime::Current().Service<TemplateLibrary>();
-    if (!library.Contains(path)) throw ValueProblem("no template '" + path + "'");
+    if (!library.Contains(path)) {
+        if (auto problem = TemplatePathProblem(path)) throw ValueProblem(std::move(*problem));
+        throw ValueProblem("no template '" + path + "': " + path + ".json is missing or not a regular file");
+    }
     field.path = path;
     (void)context;
 }

@@ -26,13 +26,18 @@ void Trace::Record(std::string_view kind, const nlohmann::json& fields) {
     if (keepInMemory) lines.push_back(std::move(text));
 }
 
-void Trace::Close() {
-    if (!IsOn()) return;
+bool Trace::Close() {
+    if (!IsOn()) return true;
     Record("end");
-    if (file.is_open()) file.close();
+    bool written = true;
+    if (file.is_open()) {
+        file.close();
+        written = !file.fail();
+    }
     keepInMemory = false;
     observer = nullptr;
     on = false;
+    return written;
 }
 
 }  // namespace Engine

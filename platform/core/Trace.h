@@ -28,8 +28,9 @@ public:
         currentTime = time;
     }
     void Record(std::string_view kind, const nlohmann::json& fields = nlohmann::json::object());
-    // Writes the "end" line and closes the file.
-    void Close();
+    // Writes the "end" line and closes the file. False when some line did not reach the file (a
+    // full disk, say): the trace is then incomplete.
+    bool Close();
 
     const std::vector<std::string>& Lines() const { return lines; }
     // Hears every recorded line as it is written (the plain-words narrator listens here). Setting

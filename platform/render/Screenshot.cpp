@@ -1,6 +1,7 @@
 #include "platform/render/Screenshot.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
 #include <GL/glew.h>
@@ -28,9 +29,15 @@ RgbImage CaptureBackBuffer(const glm::ivec2& drawableSize) {
 }
 
 void WritePng(const std::filesystem::path& file, const RgbImage& image) {
-    const bool written =
-        !image.pixels.empty() && stbi_write_png(file.string().c_str(), image.size.x, image.size.y, 3, image.pixels.data(),
-                                                image.size.x * 3) != 0;
+    // Written through our own stream: stb's file writer does not look at whether its writes landed.
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const auto write = [](void* stream, void* data, int size) {
+        static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(data), size);
+    };
+    bool written = out && !image.pixels.empty() &&
+                   stbi_write_png_to_func(write, &out, image.size.x, image.size.y, 3, image.pixels.data(), image.size.x * 3) != 0;
+    out.close();
+    written = written && !out.fail();
     if (!written) throw std::runtime_error("cannot write the screenshot " + file.string());
 }
 

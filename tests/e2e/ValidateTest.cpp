@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,6 +88,32 @@ const Breakage breakages[] = {
                               {"fields", {{"colliders", {{{"object", "EnemyA"}, {"component", "Engine.CapsuleCollider"}}}}}}}}}});
      },
      "'EnemyA' is not part of the character 'EnemyB'"},
+    // What the game requires of content at run time.
+    {"LevelLoaderWithoutZoning", "assets/levels/LevelLoader.json", [](json& a) { a["fields"].erase("zoning"); },
+     "assets/levels/LevelLoader.json:/fields/zoning: the level loader needs its zoning"},
+    {"ZoningWithoutItsLevelSystem", "assets/zones/Zoning.json", [](json& a) { a["fields"].erase("gameLevelSystem"); },
+     "assets/zones/Zoning.json:/fields/gameLevelSystem: the zoning needs its level system"},
+    {"LevelSystemWithoutItsPassedChannel", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"].erase("onLevelPassed"); },
+     "assets/levels/GameLevelSystem.json:/fields/onLevelPassed: the level system needs its onLevelPassed channel"},
+    {"LevelSystemWithoutChapters", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"]["levels"] = json::array(); },
+     "assets/levels/GameLevelSystem.json:/fields/levels: the level system needs at least one chapter"},
+    {"LevelSceneWithoutEnvironmentRoot", "scenes/Level1.json",
+     [](json& s) { s["objects"][0]["components"] = json::array(); },
+     "scenes/Level1.json:/objects: a level scene needs a root object with a GameAssets.Scripts.EnvironmentRoot"},
+    {"ManagersInactive", "scenes/Game.json", [](json& s) { s["objects"][1]["active"] = false; },
+     "scenes/Game.json:/objects/1/components/1: the GameAssets.Scripts.LevelManager is switched off"},
+    {"MainPanelWithoutImage", "scenes/Game.json",
+     [](json& s) {
+         json& components = s["objects"][3]["children"][0]["components"];
+         components.erase(std::find_if(components.begin(), components.end(),
+                                       [](const json& c) { return c["type"] == "Engine.Image"; }));
+     },
+     "the Main panel's object needs an Engine.Image"},
+    // Counts the start-up would take a minute and a gigabyte to honour.
+    {"PoolOfAMillion", "scenes/Game.json",
+     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Size"] = 1000000; },
+     "scenes/Game.json:/objects/2/components/0/fields/pools/0/Size: the pool 'Hit' makes 1000000 copies in advance; a pool "
+     "makes 1 to 1000"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
@@ -104,6 +131,19 @@ TEST(Validate, ASecondTuningAssetIsRejected) {
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.output.find("exactly one GameAssets.Scripts.GameConfig in the resources folder, found 2"), std::string::npos)
+        << run.output;
+}
+
+TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::remove(content / "templates/effects/Hit.json");
+    fs::create_directory(content / "templates/effects/Hit.json");
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: no template 'templates/effects/Hit'"),
+              std::string::npos)
         << run.output;
 }
 

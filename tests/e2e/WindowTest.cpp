@@ -243,10 +243,12 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
-    const fs::path nowhere = sandbox.Dir() / "missing-folder" / "shot.png";
-    const E2E::Run run = Windowed({"--frames", "2", "--screenshot", nowhere.string()});
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find(nowhere.string()), std::string::npos) << run.output;
+    // A folder that is not there, and a device that takes the file but not its bytes.
+    for (const fs::path& nowhere : {sandbox.Dir() / "missing-folder" / "shot.png", fs::path("/dev/full")}) {
+        const E2E::Run run = Windowed({"--frames", "2", "--screenshot", nowhere.string()});
+        EXPECT_EQ(run.exitCode, 5) << run.output;
+        EXPECT_NE(run.output.find(nowhere.string()), std::string::npos) << run.output;
+    }
 }
 
 // No xvfb needed: the display is taken away.
@@ -258,7 +260,7 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
     const E2E::Run fallback = windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
                                                   true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
-    EXPECT_EQ(fallback.output, "overhead: no display; running headless\n");
+    EXPECT_EQ(fallback.output, "overhead: no window (no display is set); running headless\n");
 
     const E2E::Run reference = headless.Overhead(
         {"--headless", "--frames", "60", "--input", headless.WriteInput("tap.jsonl", taps).string()});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -170,12 +171,49 @@ TEST_F(ContentLoaderTest, BrokenAssetsAndProjectStopTheLoad) {
         loader.LoadProject(runtime);
         FAIL() << "expected a content error";
     } catch (const ContentError& error) {
+        // A file that is not JSON comes first: later problems may follow from it.
         ASSERT_EQ(error.Problems().size(), 2u);
-        EXPECT_EQ(error.Problems()[0].file, "assets/Bad.json");
-        EXPECT_EQ(error.Problems()[0].jsonPath, "/fields/text");
-        EXPECT_EQ(error.Problems()[1].file, "assets/Garbage.json");
+        EXPECT_EQ(error.Problems()[0].ToString(),
+                  "assets/Garbage.json:/: is not valid JSON: parse error at line 1, column 10: syntax error while parsing value - "
+                  "unexpected end of input; expected '[', '{', or a literal");
+        EXPECT_EQ(error.Problems()[1].file, "assets/Bad.json");
+        EXPECT_EQ(error.Problems()[1].jsonPath, "/fields/text");
     }
     EXPECT_EQ(runtime.BuildSceneCount(), 0);
+}
+
+TEST_F(ContentLoaderTest, TemplatesNestOnlySoDeep) {
+    // T0 holds an instance of T1, which holds one of T2, … one past the limit.
+    const size_t chain = ContentLoader::MaxTemplateNesting + 1;
+    for (size_t i = 0; i < chain; ++i) {
+        const std::string inner = i + 1 < chain ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"("}])" : "";
+        Write("templates/T" + std::to_string(i) + ".json", R"({"object": {"name": "T)" + std::to_string(i) + "\"" + inner + "}}");
+    }
+    Write("scenes/Main.json", R"({"objects": [{"template": "templates/T0"}]})");
+    ContentLoader loader(registry, root);
+    std::vector<std::string> lines;
+    for (const ContentProblem& problem : Problems(loader)) lines.push_back(problem.ToString());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "templates/T15.json:/object/children/0: templates nest deeper than 16 here"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(ContentLoaderTest, ABrokenTemplateIsToldOnceAtItsOwnFile) {
+    Write("templates/Broken.json", R"({"object": )");
+    Write("scenes/Main.json", R"({"objects": [{"template": "templates/Broken"}, {"template": "templates/Broken"}]})");
+    ContentLoader loader(registry, root);
+    std::vector<std::string> lines;
+    for (const ContentProblem& problem : Problems(loader)) lines.push_back(problem.ToString());
+    const auto own = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("templates/Broken.json:/: is not valid JSON: parse error");
+    });
+    EXPECT_EQ(own, 1) << ::testing::PrintToString(lines);
+    for (const char* instance : {"scenes/Main.json:/objects/0/template", "scenes/Main.json:/objects/1/template"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(instance) + ": the template 'templates/Broken' does not load"),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+    }
 }
 
 TEST_F(ContentLoaderTest, AmbiguousPathsAreRefused) {
