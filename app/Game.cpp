@@ -1,11 +1,11 @@
 #include "app/Game.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DataDir.h"
 #include "app/DebugKeys.h"
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
@@ -20,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/web/Analytics.h"
+#include "services/logging/LogController.h"
 
 namespace Overhead {
 
@@ -33,12 +35,6 @@ fs::path DefaultContentDir() {
 #else
     return "content";
 #endif
-}
-
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "overhead";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/overhead";
-    return fs::current_path() / "overhead-data";
 }
 
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
@@ -59,6 +55,20 @@ std::vector<Engine::ContentProblem> LoadAndCheckContent(Engine::Runtime& runtime
     Engine::ContentReview review(runtime, loader);
     for (const Engine::ContentRule& rule : GameContentRules()) rule(review);
     return review.Problems();
+}
+
+// Queues analytics calls in the saved-data file, next to the preferences, and delivers them to
+// the command line's endpoint or else the project's. Without a usable queue the calls of this
+// run are kept in memory only, which is said once.
+void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options& options) {
+    Engine::Analytics& analytics = runtime.Service<Engine::Analytics>();
+    try {
+        analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(file));
+    } catch (const std::exception& error) {
+        std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+    }
+    analytics.SetEndpoint(!options.analyticsUrl.empty() ? options.analyticsUrl
+                                                        : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
 }
 
 }  // namespace
@@ -97,8 +107,7 @@ int RunGame(const Options& options) {
     std::unique_ptr<Engine::SqlitePreferences> preferences;
     try {
         if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
-        preferences = std::make_unique<Engine::SqlitePreferences>(options.dataDir.empty() ? DefaultDataDir()
-                                                                                         : fs::path(options.dataDir));
+        preferences = std::make_unique<Engine::SqlitePreferences>(DataDir(options));
     } catch (const std::exception& error) {
         // An unwritable trace file or data directory is a bad argument, not a crash.
         std::cerr << "overhead: " << error.what() << '\n';
@@ -116,7 +125,9 @@ int RunGame(const Options& options) {
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
+    OpenAnalytics(runtime, preferences->FilePath(), options);
     runtime.SetPreferences(std::move(preferences));
+    runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
     Engine::Input& input = runtime.Service<Engine::Input>();
