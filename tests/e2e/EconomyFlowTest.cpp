@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+json At(int frame, json action) {
+    action["frame"] = frame;
+    return action;
+}
+json Tap(int frame) { return At(frame, {{"action", "finger_down"}, {"x", 540}, {"y", 300}}); }
+json Release(int frame) { return At(frame, {{"action", "finger_up"}}); }
+json Key(int frame, const char* key) { return At(frame, {{"action", "key"}, {"key", key}}); }
+json Click(int frame, const char* path) { return At(frame, {{"action", "click"}, {"path", path}}); }
+
+std::string LastLabel(const E2E::Run& run, const std::string& object) {
+    const auto labels = run.Find("label", {{"object", object}});
+    return labels.empty() ? "" : labels.back()["text"].get<std::string>();
+}
+
+// Two levels won (F1), coins earned on each win, an upgrade bought on the third level's main
+// panel; a second process finds the balance and the upgrade, and `overhead analytics` the four
+// calls with the level names and the balances of their moments.
+TEST(EconomyFlowTest, EarningsAndUpgradesSurviveARestartAndAnalyticsIsQueued) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput(
+        "play.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton"),
+                       Tap(150), Release(151), Key(170, "F1"), Click(190, "Canvas/SuccessPanel/ContinueButton"),
+                       Click(300, "Canvas/MainPanel/Upgrades/Speed")});
+    const E2E::Run play = sandbox.Overhead({"--headless", "--debug-keys", "--frames", "330", "--input", input.string()});
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(play.Find("analytics").size(), 4u);
+    EXPECT_EQ(LastLabel(play, "Canvas/CoinCounter/Amount"), "0");  // 50 + 50 earned, 100 spent
+
+    const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "10"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(LastLabel(again, "Canvas/MainPanel/Upgrades/Speed/Level"), "Level 2");
+    EXPECT_EQ(LastLabel(again, "Canvas/MainPanel/Upgrades/Speed/Price/Text"), "$250");
+    EXPECT_EQ(LastLabel(again, "Canvas/MainPanel/Upgrades/Power/Level"), "Level 1");
+    EXPECT_EQ(LastLabel(again, "Canvas/CoinCounter/Amount"), "0");
+
+    const E2E::Run listed = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    ASSERT_EQ(listed.exitCode, 0) << listed.output;
+    EXPECT_EQ(listed.output,
+              "1 {\"call\":\"level_started\",\"level\":\"Level0\"}\n"
+              "2 {\"call\":\"level_finished\",\"completed\":true,\"score\":0.0,\"level\":\"Level0\"}\n"
+              "3 {\"call\":\"level_started\",\"level\":\"Level1\"}\n"
+              "4 {\"call\":\"level_finished\",\"completed\":true,\"score\":50.0,\"level\":\"Level1\"}\n"
+              "4 analytics calls queued\n");
+}
+
+TEST(EconomyFlowTest, ABadAnalyticsAddressIsABadArgument) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "1", "--analytics-url", "ftp://example/x"});
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+}  // namespace
