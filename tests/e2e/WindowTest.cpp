@@ -255,7 +255,7 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
     const E2E::Run fallback = windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
                                                   true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
-    EXPECT_EQ(fallback.output, "overhead: no display; running headless\n");
+    EXPECT_EQ(fallback.output, "overhead: no display; running headless\n[overhead] [info] Setting up logs\n");
 
     const E2E::Run reference = headless.Overhead(
         {"--headless", "--frames", "60", "--input", headless.WriteInput("tap.jsonl", taps).string()});
