@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../services/LoopbackServer.h"
 #include "Harness.h"
 
 namespace {
@@ -35,6 +36,9 @@ TEST(EconomyFlowTest, EarningsAndUpgradesSurviveARestartAndAnalyticsIsQueued) {
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.Find("analytics").size(), 4u);
     EXPECT_EQ(LastLabel(play, "Canvas/CoinCounter/Amount"), "0");  // 50 + 50 earned, 100 spent
+    // Each level's result panel names what that level earned, not the balance.
+    EXPECT_EQ(play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 50"}}).size(), 2u);
+    EXPECT_TRUE(play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 100"}}).empty());
 
     const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "10"});
     ASSERT_EQ(again.exitCode, 0) << again.output;
@@ -51,6 +55,37 @@ TEST(EconomyFlowTest, EarningsAndUpgradesSurviveARestartAndAnalyticsIsQueued) {
               "3 {\"call\":\"level_started\",\"level\":\"Level1\"}\n"
               "4 {\"call\":\"level_finished\",\"completed\":true,\"score\":50.0,\"level\":\"Level1\"}\n"
               "4 analytics calls queued\n");
+}
+
+// The game is killed (SIGKILL) while its endpoint holds the first delivery unanswered; the next
+// run, with the endpoint answering, delivers both calls in order and empties the queue.
+TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) {
+    E2E::Sandbox sandbox;
+    LoopbackServer endpoint;
+    endpoint.Answer(LoopbackServer::Mode::Silent);
+    const auto input = sandbox.WriteInput("lose.jsonl", {Tap(20), Release(21), Key(40, "F2")});
+    const E2E::Run killed = sandbox.Overhead({"--headless", "--debug-keys", "--frames", "100000000", "--input", input.string(),
+                                              "--analytics-url", endpoint.Url()},
+                                             true, "timeout -s KILL 5");
+    EXPECT_NE(killed.exitCode, 0);
+    ASSERT_FALSE(endpoint.Requests().empty()) << "the delivery had not started";
+
+    const E2E::Run queued = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    EXPECT_EQ(queued.output,
+              "1 {\"call\":\"level_started\",\"level\":\"Level0\"}\n"
+              "2 {\"call\":\"level_finished\",\"completed\":false,\"score\":0.0,\"level\":\"Level0\"}\n"
+              "2 analytics calls queued\n");
+
+    endpoint.Answer(LoopbackServer::Mode::Status, 200);
+    const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "3000", "--analytics-url", endpoint.Url()});
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    const auto requests = endpoint.Requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[requests.size() - 2]))["id"], 1);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests.back())),
+              (json{{"call", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "Level0"}, {"id", 2}}));
+    const E2E::Run empty = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    EXPECT_EQ(empty.output, "0 analytics calls queued\n");
 }
 
 TEST(EconomyFlowTest, ABadAnalyticsAddressIsABadArgument) {
