@@ -88,6 +88,24 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
     EXPECT_EQ(empty.output, "0 analytics calls queued\n");
 }
 
+// A touch on a main-panel button works that button and does not start the level; a touch beside
+// the buttons starts it.
+TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel) {
+    E2E::Sandbox sandbox;
+    const auto touch = [](int frame, int x, int y) {
+        return std::vector<json>{At(frame, {{"action", "finger_down"}, {"x", x}, {"y", y}}), Release(frame + 1)};
+    };
+    std::vector<json> input = touch(10, 770, 643);  // the sound switch
+    for (const json& action : touch(20, 210, 902)) input.push_back(action);  // the speed upgrade, too dear
+    for (const json& action : touch(30, 540, 300)) input.push_back(action);  // beside the buttons
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/SoundToggle/Label"), "Sound: OFF");
+    const auto starts = run.Find("raise", {{"event", "GameStart"}});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["frame"], 30);
+}
+
 TEST(EconomyFlowTest, ABadAnalyticsAddressIsABadArgument) {
     E2E::Sandbox sandbox;
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "1", "--analytics-url", "ftp://example/x"});
