@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,30 @@ TEST(CurrencyTest, SavedBalanceOutOfRangeIsRecoveredLoggedAndSaved) {
             EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), c.loaded);
         }
     }
+}
+
+TEST(CurrencyTest, ASavedBalanceThatIsNotAWholeNumberIsLoggedAndReadsAsZero) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-currency-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                     "INSERT INTO prefs VALUES ('currency', 'lots'), ('level', 3000000000), ('chapter', 2);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Engine::ScopedLogCapture log;
+    Coins coins;
+    coins.runtime.SetPreferences(std::make_unique<Engine::SqlitePreferences>(dir));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2u);
+    EXPECT_NE(log.Entries().at(0).message.find("'currency'"), std::string::npos);
+    EXPECT_EQ(coins.runtime.Prefs().GetInt("chapter"), 2);
+    coins.currency.OnEnable();  // loading again from the file
+    EXPECT_EQ(coins.currency.CurrentCurrency(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 // The upgrade panel built in code: three buttons, each with its labels and overlay.
