@@ -183,13 +183,15 @@ TEST(UpgradeTest, ButtonsShowLevelPriceAndAvailabilityAndBuyingStopsAtTheLastLev
     panel.Speed().OnClick();
     EXPECT_EQ(panel.currency.CurrentCurrency(), 99);
 
-    panel.currency.SetCurrency(100 + 250 + 500 + 5000);
+    panel.currency.SetCurrency(100);
     panel.runtime.RunFrame();  // the balance is followed once per frame
     EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 1 $100");
     panel.writes.clear();
-    panel.Speed().OnClick();
+    panel.Speed().OnClick();  // exactly the price
     // The balance is lowered and saved before the level.
-    EXPECT_EQ(panel.writes, (std::vector<std::pair<std::string, int>>{{"currency", 750 + 5000}, {"_speed_upgrade_level", 2}}));
+    EXPECT_EQ(panel.writes, (std::vector<std::pair<std::string, int>>{{"currency", 0}, {"_speed_upgrade_level", 2}}));
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 2 $250 dim");
+    panel.currency.SetCurrency(250 + 500 + 5000);
     panel.Speed().OnClick();
     panel.Speed().OnClick();
     EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 4 MAX dim");
