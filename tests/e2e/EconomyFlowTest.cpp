@@ -95,9 +95,9 @@ TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel)
     const auto touch = [](int frame, int x, int y) {
         return std::vector<json>{At(frame, {{"action", "finger_down"}, {"x", x}, {"y", y}}), Release(frame + 1)};
     };
-    std::vector<json> input = touch(10, 770, 643);  // the sound switch
-    for (const json& action : touch(20, 210, 902)) input.push_back(action);  // the speed upgrade, too dear
-    for (const json& action : touch(30, 540, 300)) input.push_back(action);  // beside the buttons
+    std::vector<json> input = touch(10, 770, 192);  // the sound switch
+    for (const json& action : touch(20, 210, 1080)) input.push_back(action);  // the speed upgrade, too dear
+    for (const json& action : touch(30, 540, 900)) input.push_back(action);  // beside the buttons
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/SoundToggle/Label"), "Sound: OFF");
