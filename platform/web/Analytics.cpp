@@ -50,7 +50,10 @@ void Analytics::Deliver() {
     const auto oldest = queue->Oldest(1);
     if (oldest.empty()) return;
     const QueuedCall& call = oldest.front();
-    nlohmann::ordered_json body = nlohmann::ordered_json::parse(call.payload);
+    // A row that is no longer a JSON object (edited by hand, say) is still delivered, as text, so
+    // that it cannot hold up the calls behind it.
+    nlohmann::ordered_json body = nlohmann::ordered_json::parse(call.payload, nullptr, false);
+    if (!body.is_object()) body = {{"raw", call.payload}};
     body["id"] = call.id;
     inFlight = true;
     WebRequests::Current().Post(endpoint, body.dump(), {{"Content-Type", "application/json"}},

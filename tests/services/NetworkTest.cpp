@@ -13,6 +13,7 @@
 namespace {
 
 using Engine::Analytics;
+using nlohmann::json;
 using Engine::Runtime;
 
 // Runs frames (each one polls the requests) until `done` or about five seconds have passed.
@@ -60,10 +61,21 @@ TEST(AnalyticsDeliveryTest, A2xxRemovesTheCallAndEveryFailureKeepsItForALaterTry
         d.now += Analytics::RetryBase;
         ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }))
             << d.server.Requests().size() << " requests, " << d.analytics.FailuresInARow() << " failures";
-        const auto sent = nlohmann::json::parse(LoopbackServer::Body(d.server.Requests().back()));
-        EXPECT_EQ(sent, (nlohmann::json{{"call", "level_finished"}, {"completed", true}, {"score", 120.0}, {"level", "Level3"}, {"id", 1}}));
+        const auto sent = json::parse(LoopbackServer::Body(d.server.Requests().back()));
+        EXPECT_EQ(sent, (json{{"call", "level_finished"}, {"completed", true}, {"score", 120.0}, {"level", "Level3"}, {"id", 1}}));
         EXPECT_EQ(d.analytics.FailuresInARow(), 0);
     }
+}
+
+TEST(AnalyticsDeliveryTest, AGarbledQueueEntryIsDeliveredAsTextAndDoesNotHoldUpTheNext) {
+    Delivery d;
+    d.analytics.Queue().Append("{not json");
+    d.analytics.LevelStarted("Level0");
+    ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }));
+    const auto requests = d.server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[0])), (json{{"raw", "{not json"}, {"id", 1}}));
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[1]))["level"], "Level0");
 }
 
 TEST(AnalyticsDeliveryTest, ARefusedConnectionKeepsTheQueueAndBacksOffLongerEachTime) {
