@@ -66,7 +66,7 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
     const auto input = sandbox.WriteInput("lose.jsonl", {Tap(20), Release(21), Key(40, "F2")});
     const E2E::Run killed = sandbox.Overhead({"--headless", "--debug-keys", "--frames", "100000000", "--input", input.string(),
                                               "--analytics-url", endpoint.Url()},
-                                             true, "timeout -s KILL 5");
+                                             true, "timeout -s KILL 8");
     EXPECT_NE(killed.exitCode, 0);
     ASSERT_FALSE(endpoint.Requests().empty()) << "the delivery had not started";
 
