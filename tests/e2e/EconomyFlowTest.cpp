@@ -96,11 +96,15 @@ TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel)
         return std::vector<json>{At(frame, {{"action", "finger_down"}, {"x", x}, {"y", y}}), Release(frame + 1)};
     };
     std::vector<json> input = touch(10, 770, 192);  // the sound switch
+    for (const json& action : touch(15, 310, 192)) input.push_back(action);   // the vibration switch
     for (const json& action : touch(20, 210, 1080)) input.push_back(action);  // the speed upgrade, too dear
     for (const json& action : touch(30, 540, 900)) input.push_back(action);  // beside the buttons
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/SoundToggle/Label"), "Sound: OFF");
+    EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/HapticToggle/Label"), "Vibration: OFF");
+    EXPECT_EQ(run.Find("pref", {{"key", "Haptic"}, {"value", 0}}).size(), 1u);
+    EXPECT_EQ(run.Find("pref", {{"key", "sound-enabled"}, {"value", 1}}).size(), 1u);
     const auto starts = run.Find("raise", {{"event", "GameStart"}});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["frame"], 30);
