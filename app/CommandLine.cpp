@@ -90,6 +90,13 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         ->check(CLI::Validator(CheckWindow, ""));
     app.add_flag("--debug-keys", options.debugKeys, "F1 wins and F2 loses the level being played");
     app.add_flag("--narrate", options.narrate, "Print what happens in plain words");
+    app.add_option("--analytics-url", options.analyticsUrl, "Deliver analytics calls to this http(s) address")
+        ->check([](const std::string& url) {
+            return url.starts_with("http://") || url.starts_with("https://") ? std::string()
+                                                                             : std::string("expected an http:// or https:// address");
+        });
+    CLI::App* analytics = app.add_subcommand("analytics", "List the analytics calls waiting for delivery");
+    analytics->add_option("--data-dir", options.dataDir, "Where saved progress lives");
     CLI::App* validate = app.add_subcommand("validate", "Check all content and exit (3 when there are problems)");
     validate->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
         ->type_name("DIR")
@@ -108,6 +115,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     options.validateOnly = validate->parsed();
+    options.analyticsOnly = analytics->parsed();
     exitCode = ExitDone;
     return options;
 }

@@ -1,11 +1,11 @@
 #include "app/Game.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/DataDir.h"
 #include "app/DebugKeys.h"
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
@@ -20,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/web/Analytics.h"
+#include "services/logging/LogController.h"
 
 namespace Overhead {
 
@@ -33,12 +35,6 @@ fs::path DefaultContentDir() {
 #else
     return "content";
 #endif
-}
-
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "overhead";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/overhead";
-    return fs::current_path() / "overhead-data";
 }
 
 // The trace and the screenshot are written over whatever they name; the saved progress (its
@@ -56,6 +52,20 @@ bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
     for (const Engine::ContentProblem& problem : problems) std::cerr << problem.ToString() << '\n';
     std::cerr << problems.size() << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
+}
+
+// Queues analytics calls in the saved-data file, next to the preferences, and delivers them to
+// the command line's endpoint or else the project's. Without a usable queue the calls of this
+// run are kept in memory only, which is said once.
+void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options& options) {
+    Engine::Analytics& analytics = runtime.Service<Engine::Analytics>();
+    try {
+        analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(file));
+    } catch (const std::exception& error) {
+        std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+    }
+    analytics.SetEndpoint(!options.analyticsUrl.empty() ? options.analyticsUrl
+                                                        : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
 }
 
 }  // namespace
@@ -90,7 +100,7 @@ int RunGame(const Options& options) {
     }
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
-    const fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
+    const fs::path dataDir = DataDir(options);
     for (const std::string& output : {options.traceFile, options.screenshotFile}) {
         if (!output.empty() && NamesSavedData(output, dataDir)) {
             std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
@@ -125,7 +135,9 @@ int RunGame(const Options& options) {
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
+    OpenAnalytics(runtime, preferences->FilePath(), options);
     runtime.SetPreferences(std::move(preferences));
+    runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
     Engine::Input& input = runtime.Service<Engine::Input>();

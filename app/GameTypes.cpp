@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "app/DebugKeys.h"
+#include "economy/EconomyTypes.h"
 #include "flow/FlowRules.h"
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
 #include "services/pools/PoolTypes.h"
+#include "services/ServiceTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/UiTypes.h"
 #include "ui/panels/PanelRules.h"
 #include "ui/panels/PanelTypes.h"
+#include "ui/texts/TextTypes.h"
 
 namespace Overhead {
 
@@ -40,6 +43,9 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPoolTypes(registry);
     GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
     GameAssets::Scripts::RegisterRagdollTypes(registry);
+    GameAssets::Scripts::RegisterEconomyTypes(registry);
+    GameAssets::Scripts::RegisterTextTypes(registry);
+    GameAssets::Scripts::RegisterServiceTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
@@ -53,6 +59,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
+    rules.push_back(GameAssets::Scripts::UpgradeListsRule());
     return rules;
 }
 

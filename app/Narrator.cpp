@@ -31,6 +31,11 @@ void Narrate(const nlohmann::ordered_json& line) {
         sentence = "\"" + Text(line, "object") + "\" reads \"" + Text(line, "text") + "\".";
     } else if (kind == "pref") {
         sentence = "Saved " + Text(line, "key") + " = " + Text(line, "value") + ".";
+    } else if (kind == "analytics") {
+        const bool started = Text(line, "call") == "level_started";
+        sentence = "Analytics hears that " + Text(line, "level") +
+                   (started ? " started." : (line.value("completed", false) ? " was won" : " was lost") +
+                                                std::string(" with a score of ") + Text(line, "score") + ".");
     } else if (kind == "finger_down") {
         sentence = "A finger touches the screen.";
     } else if (kind == "error") {

@@ -9,6 +9,7 @@ namespace Overhead {
 
 struct Options {
     bool validateOnly = false;
+    bool analyticsOnly = false;   // `overhead analytics`: list the queued calls
     bool headless = false;
     std::optional<int> frames;    // headless runs without it play DefaultHeadlessFrames
     std::string inputFile;
@@ -20,6 +21,7 @@ struct Options {
     std::string window;           // "WxH"
     bool debugKeys = false;       // F1 wins, F2 loses the level (until gameplay decides)
     bool narrate = false;         // print what happens in plain words
+    std::string analyticsUrl;     // empty: the project's analyticsEndpoint, if any
 };
 
 inline constexpr int DefaultHeadlessFrames = 600;

@@ -1,3 +1,4 @@
+#include "app/AnalyticsCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 
@@ -5,5 +6,6 @@ int main(int argc, char** argv) {
     int exitCode = Overhead::ExitDone;
     const auto options = Overhead::ParseCommandLine(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (options->analyticsOnly) return Overhead::ListAnalytics(*options);
     return Overhead::RunGame(*options);
 }

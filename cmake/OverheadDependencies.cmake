@@ -6,6 +6,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
+find_package(CURL REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Window, input and controllers; the OpenGL 3.3 core loader; PNG writing and reading (libstb.so
 # already holds the implementations, so no translation unit defines them).

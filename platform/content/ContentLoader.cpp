@@ -424,6 +424,12 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                         }
                         target.SetLayersCollide(pair[0], pair[1], false);
                     }
+                } else if (key == "analyticsEndpoint") {
+                    FieldCodec<std::string>::Read(target.AnalyticsEndpoint, value, context);
+                    const std::string& url = target.AnalyticsEndpoint;
+                    if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
+                        throw ValueProblem("expected an http:// or https:// address");
+                    }
                 } else {
                     throw ValueProblem("unknown project setting '" + key + "'");
                 }

@@ -16,6 +16,8 @@ struct ProjectSettings {
     std::array<std::string, 32> LayerNames{};
     // collides[a][b] for layers a and b; symmetric; everything collides unless the project says not.
     std::array<std::bitset<32>, 32> Collides = AllCollide();
+    // Where analytics calls are delivered (an http or https address); empty keeps them queued.
+    std::string AnalyticsEndpoint;
 
     bool HasTag(std::string_view tag) const {
         for (const std::string& t : Tags) {

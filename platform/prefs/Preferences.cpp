@@ -1,5 +1,7 @@
 #include "platform/prefs/Preferences.h"
 
+#include "platform/log/Log.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -193,14 +195,18 @@ std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
     std::map<std::string, int, std::less<>> values;
     int code;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        // Rows this store cannot have written are left in the file but read as absent.
+        // Rows this store cannot have written are left in the file but read as absent; a value
+        // that is not a 32-bit whole number is said, so the default it reads as is no surprise.
         if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
-        if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) continue;
-        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-        if (value < INT_MIN || value > INT_MAX) continue;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         const int size = sqlite3_column_bytes(select.get(), 0);
-        values.insert_or_assign(std::string(text, static_cast<std::size_t>(size)), static_cast<int>(value));
+        std::string key(text, static_cast<std::size_t>(size));
+        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+        if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+            Log::Warning("The saved value of '" + key + "' is not a 32-bit whole number; it reads as unset");
+            continue;
+        }
+        values.insert_or_assign(std::move(key), static_cast<int>(value));
     }
     if (code != SQLITE_DONE) Fail(db, code, "Reading the preferences failed");
     return values;

@@ -171,7 +171,7 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
     const fs::path kept = sandbox.Dir() / "kept";
     fs::create_directories(kept);
     // The disk keeps room for SQLite's 32 KiB shared-memory index, so the save opens, but not for
-    // the WAL frame of the next commit: the first write of the run is the continue step's.
+    // the WAL frame of the next commit.
     const std::string setup =
         "cp \"$DATA/prefs.sqlite3\" " + E2E::Quote(kept.string()) + "/ && mount -t tmpfs -o size=1m tmpfs \"$DATA\" && cp " +
         E2E::Quote((kept / "prefs.sqlite3").string()) +
@@ -182,10 +182,11 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
 
     EXPECT_EQ(run.exitCode, 4) << run.output;
     ExpectOneSaveWarning(run, file);
-    const int continued = run.IndexOf("pref", {{"key", "virtualLevel"}, {"value", 2}});
+    // The first save to fail is the win's coins; the continue step after it must still move
+    // memory on as a whole.
     const int warned = run.IndexOf("warning");
-    ASSERT_GE(continued, 0);
-    EXPECT_GT(warned, continued) << "the continue step's save is the one that failed";
+    ASSERT_GE(warned, 0);
+    EXPECT_GT(run.IndexOf("pref", {{"key", "virtualLevel"}, {"value", 2}}), warned) << "the level step comes after it";
     EXPECT_GE(run.IndexOf("label", {{"object", SaveProblemLabel}}, warned), 0) << "and the player is shown it";
     EXPECT_EQ(LevelScenes(run), (std::vector<std::string>{"Level2", "Level3", "Level4"}));
     EXPECT_GE(run.IndexOf("label", {{"text", "Level 3"}}, warned), 0) << "memory holds the whole new step";

@@ -28,12 +28,16 @@ struct Breakage {
     const char* expected;                  // a piece of the printed problem
 };
 
-json& Component(json& scene, const std::string& object, const std::string& type) {
+json& Root(json& scene, const std::string& object) {
     for (json& o : scene["objects"]) {
-        if (o["name"] != object) continue;
-        for (json& c : o["components"]) {
-            if (c["type"] == type) return c;
-        }
+        if (o["name"] == object) return o;
+    }
+    throw std::runtime_error("fixture: no root object " + object);
+}
+
+json& Component(json& scene, const std::string& object, const std::string& type) {
+    for (json& c : Root(scene, object)["components"]) {
+        if (c["type"] == type) return c;
     }
     throw std::runtime_error("fixture: no " + type + " on " + object);
 }
@@ -100,11 +104,11 @@ const Breakage breakages[] = {
     {"LevelSceneWithoutEnvironmentRoot", "scenes/Level1.json",
      [](json& s) { s["objects"][0]["components"] = json::array(); },
      "scenes/Level1.json:/objects: a level scene needs a root object with a GameAssets.Scripts.EnvironmentRoot"},
-    {"ManagersInactive", "scenes/Game.json", [](json& s) { s["objects"][1]["active"] = false; },
+    {"ManagersInactive", "scenes/Game.json", [](json& s) { Root(s, "Managers")["active"] = false; },
      "scenes/Game.json:/objects/1/components/1: the GameAssets.Scripts.LevelManager is switched off"},
     {"MainPanelWithoutImage", "scenes/Game.json",
      [](json& s) {
-         json& components = s["objects"][3]["children"][0]["components"];
+         json& components = Root(s, "Canvas")["children"][0]["components"];
          components.erase(std::find_if(components.begin(), components.end(),
                                        [](const json& c) { return c["type"] == "Engine.Image"; }));
      },
@@ -114,6 +118,14 @@ const Breakage breakages[] = {
      [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Size"] = 1000000; },
      "scenes/Game.json:/objects/2/components/0/fields/pools/0/Size: the pool 'Hit' makes 1000000 copies in advance; a pool "
      "makes 1 to 1000"},
+    {"UpgradeValueMissing", "assets/economy/UpgradeConfig.json",
+     [](json& a) { a["fields"]["speedUpgradeValues"].erase(4); },
+     "assets/economy/UpgradeConfig.json:/fields/speedUpgradeValues: needs a value for each of the 5 levels"},
+    {"UpgradeWithoutPrices", "assets/economy/UpgradeConfig.json",
+     [](json& a) { a["fields"]["coinRequiredPower"] = json::array(); },
+     "assets/economy/UpgradeConfig.json:/fields/coinRequiredPower: an upgrade needs at least one price"},
+    {"AnalyticsEndpointNotWeb", "project.json", [](json& p) { p["analyticsEndpoint"] = "file:///tmp/calls"; },
+     "project.json:/analyticsEndpoint: expected an http:// or https:// address"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},

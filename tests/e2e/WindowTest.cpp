@@ -194,7 +194,8 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     EXPECT_GT(Count(*picture, title, white), title.Area() / 20) << "the title's white letters";
 
     // Every crate of the level is drawn where the camera's own projection (the one headless runs
-    // use for touches) puts it, unless the title covers that spot.
+    // use for touches) puts it, unless the title or the upgrades cover that spot.
+    const PixelRect upgrades = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Upgrades"), *picture);
     const json& cameraObject = FindObject(game, "Main Camera");
     Engine::Runtime runtime;
     Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
@@ -208,7 +209,7 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
         if (!object["name"].get<std::string>().starts_with("Crate")) continue;
         const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
         const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
-        if (title.Contains(pixel)) continue;
+        if (title.Contains(pixel) || upgrades.Contains(pixel)) continue;
         ASSERT_TRUE(Whole(*picture).Contains(pixel)) << object["name"];
         EXPECT_TRUE(CrateColoured(picture->At(pixel.x, pixel.y)))
             << object["name"] << " at " << pixel.x << "," << pixel.y;
@@ -260,7 +261,7 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
     const E2E::Run fallback = windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
                                                   true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
-    EXPECT_EQ(fallback.output, "overhead: no window (no display is set); running headless\n");
+    EXPECT_EQ(fallback.output, "overhead: no window (no display is set); running headless\n[overhead] [info] Setting up logs\n");
 
     const E2E::Run reference = headless.Overhead(
         {"--headless", "--frames", "60", "--input", headless.WriteInput("tap.jsonl", taps).string()});

@@ -3,6 +3,7 @@
 #include "flow/state/EventManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiHitTest.h"
 
 namespace GameAssets::Scripts {
 
@@ -22,7 +23,10 @@ void MainMenuPanel::OnDisable() { Engine::Input::Current().RemoveFingerDownHandl
 
 void MainMenuPanel::OnLevelLoaded() { fadeAnimation->Play(); }
 
-void MainMenuPanel::OnFingerDown(const Engine::Finger&) {
+void MainMenuPanel::OnFingerDown(const Engine::Finger& finger) {
+    // A finger on one of the panel's buttons (the upgrades, the settings) is that button's: starting
+    // the game would hide the button before the finger comes up to click it.
+    if (Engine::FindButtonAt(finger.ScreenPosition)) return;
     EventManager::Require().RaiseEvent(GameEventType::GameStart);
 }
 

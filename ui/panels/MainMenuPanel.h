@@ -1,7 +1,7 @@
 #pragma once
 // The panel that waits for the first touch. While it is enabled, the first finger that touches
-// the screen anywhere raises GameStart directly through the registry: no test of where the finger
-// is, of widgets under it, or of whether the level has finished loading. The game start hides
+// the screen anywhere but on a clickable button raises GameStart directly through the registry:
+// no test of other widgets under it, or of whether the level has finished loading. The game start hides
 // the panel synchronously, which removes the handler, so later fingers of the same frame and of
 // later frames find no handler.
 

@@ -1,0 +1,65 @@
+#include "economy/currency/Currency.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+
+namespace GameAssets::Scripts {
+
+namespace {
+
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+
+// Truncation toward zero; products outside the 32-bit range stop at its ends instead of being
+// undefined.
+int32_t TruncateToInt32(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return Int32Max;
+    if (value < -2147483648.0f) return Int32Min;
+    return static_cast<int32_t>(value);
+}
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > Int32Max) return Int32Max;
+    if (sum < Int32Min) return Int32Min;
+    return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+void Currency::OnEnable() {
+    Engine::Preferences& prefs = Engine::Runtime::Current().Prefs();
+    const int32_t saved = prefs.GetInt(currencyKey, 0);
+    currentCurrency = saved;
+    if (saved >= 0 && saved <= MaxSavedBalance) return;
+    currentCurrency = saved < 0 ? 0 : MaxSavedBalance;
+    Engine::Log::Warning("The saved coin balance " + std::to_string(saved) + " is out of range; it is now " +
+                         std::to_string(currentCurrency));
+    prefs.SetInt(currencyKey, currentCurrency);
+}
+
+void Currency::AddCurrency(int32_t incrementAmount) {
+    const int32_t amount = TruncateToInt32(multiplier * static_cast<float>(incrementAmount));
+    onCurrencyChangedBy->Raise(amount);
+    SetCurrency(SaturatingAdd(currentCurrency, amount));
+}
+
+void Currency::SetCurrency(int32_t currency) {
+    currentCurrency = currency;
+    onCurrencyChanged->Raise(currency);
+    Engine::Runtime::Current().Prefs().SetInt(currencyKey, currentCurrency);
+}
+
+void Currency::RaiseCurrencyEvent() { onCurrencyChanged->Raise(currentCurrency); }
+
+void Currency::ResetCurrency() {
+    SetCurrency(0);
+    onCurrencyReset->Raise();
+}
+
+}  // namespace GameAssets::Scripts

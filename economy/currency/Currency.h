@@ -1,0 +1,49 @@
+#pragma once
+// The coin balance: one asset that every user references. The balance is read from the
+// preferences store once, when the asset is loaded, and written back on every SetCurrency.
+//
+// Listeners of onCurrencyChangedBy run before the balance changes; listeners of
+// onCurrencyChanged run after the field changed and before the store is written, and the store
+// receives what the field holds once they ran. All three channels are required.
+//
+// A saved balance that is negative or beyond MaxSavedBalance is not one this game can have
+// written: it is replaced by the nearest sound value (0 or the limit), logged and saved. Sums
+// that would leave the 32-bit range stop at its ends.
+
+#include <cstdint>
+#include <string_view>
+
+#include "framework/events/GameEvents.h"
+#include "platform/core/Asset.h"
+
+namespace GameAssets::Scripts {
+
+class Currency final : public Engine::Asset {
+public:
+    OVERHEAD_TYPE("GameAssets.Scripts.Currency")
+
+    static constexpr std::string_view currencyKey = "currency";
+    static constexpr int32_t MaxSavedBalance = 999'999'999;
+
+    void OnEnable() override;
+
+    int32_t CurrentCurrency() const { return currentCurrency; }
+    float Multiplier() const { return multiplier; }
+    void SetMultiplier(float value) { multiplier = value; }
+
+    // Adds multiplier × incrementAmount, formed in single precision and truncated toward zero.
+    void AddCurrency(int32_t incrementAmount);
+    void SetCurrency(int32_t currency);
+    void RaiseCurrencyEvent();
+    void ResetCurrency();
+
+    Engine::Ref<Tessel::IntGameEvent> onCurrencyChanged;
+    Engine::Ref<Tessel::GameEventBase> onCurrencyReset;
+    Engine::Ref<Tessel::IntGameEvent> onCurrencyChangedBy;
+    float multiplier = 1.0f;
+
+private:
+    int32_t currentCurrency = 0;
+};
+
+}  // namespace GameAssets::Scripts

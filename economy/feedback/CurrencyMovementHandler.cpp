@@ -1,0 +1,65 @@
+#include "economy/feedback/CurrencyMovementHandler.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tweens.h"
+
+namespace GameAssets::Scripts {
+
+namespace {
+
+// The bottom left of the rectangle that children of `object` are placed in.
+glm::vec2 OriginOf(const Engine::SceneObject& object) {
+    const Engine::UiRect* rect = object.GetComponent<Engine::UiRect>();
+    return rect ? rect->ScreenRect().Min : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+void CurrencyMovementHandler::OnCreate() {
+    Instance = this;
+    const glm::vec2 centre = target->ScreenRect().Center() - OriginOf(Owner());
+    targetPosition = {centre, 0.0f};
+    auto& templates = Engine::Runtime::Current().Service<Engine::TemplateLibrary>();
+    for (int32_t i = 0; i < maxCoins; ++i) {
+        Engine::SceneObject& coin = templates.Instantiate(animatedCoinTemplate, Owner().GetScene(), &Owner());
+        coin.SetActive(false);
+        coinsQueue.emplace_back(coin);
+    }
+}
+
+void CurrencyMovementHandler::OnUpdate() {
+    if (Engine::Input::Current().GetKeyDown("S")) AddCoins({0.0f, 0.0f, 0.0f}, 10);
+}
+
+void CurrencyMovementHandler::AddCoins(const glm::vec3& position, int32_t amount) {
+    Engine::Random& random = Engine::Runtime::Current().Rng();
+    for (int32_t i = 0; i < amount; ++i) {
+        if (coinsQueue.empty()) continue;
+        Engine::Ref<Engine::SceneObject> coin = coinsQueue.front();
+        coinsQueue.pop_front();
+        coin->SetActive(true);
+        Fly(*coin, position + glm::vec3(random.Range(-spread, spread), 0.0f, 0.0f));
+    }
+}
+
+void CurrencyMovementHandler::Fly(Engine::SceneObject& coin, const glm::vec3& from) {
+    Engine::UiRect* rect = coin.GetComponent<Engine::UiRect>();
+    if (!rect) throw Engine::MissingReferenceError("The flying coin '" + coin.Path() + "' has no UiRect");
+    rect->Anchor = glm::vec2(0.0f);
+    rect->Position = glm::vec2(from);
+    const float duration = Engine::Runtime::Current().Rng().Range(minAnimDuration, maxAnimDuration);
+    const glm::vec2 start(from);
+    const glm::vec2 end(targetPosition);
+    Engine::Ref<Engine::SceneObject> flying(&coin);
+    Engine::Tweens::Float(0.0f, 1.0f, duration,
+                          [rect, start, end](float t) { rect->Position = start + (end - start) * t; })
+        .SetEase(easeType)
+        .SetLink(coin)
+        .OnComplete([this, flying] {
+            flying->SetActive(false);
+            coinsQueue.push_back(flying);
+        });
+}
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,55 @@
+#pragma once
+// Flying coins: up to maxCoins coin images, made once when the handler is created, fly from a
+// screen point to the target widget and return to the free queue when they land. A request
+// never makes coins; the ones no free coin is left for are dropped. The S key sends ten from
+// the screen's origin.
+//
+// Positions are screen units relative to the handler's own rectangle (the handler's object is
+// meant to fill its canvas, so they are plain screen units). The coins are placed through their
+// UiRect, whose anchor the handler sets to the bottom left of its rectangle. The target's
+// centre is taken once, when the handler is created.
+
+#include <cstdint>
+#include <deque>
+
+#include <glm/glm.hpp>
+
+#include "platform/content/TemplateLibrary.h"
+#include "platform/tween/Ease.h"
+#include "platform/ui/UiRect.h"
+
+namespace GameAssets::Scripts {
+
+class CurrencyMovementHandler final : public Engine::Component {
+public:
+    OVERHEAD_TYPE("GameAssets.Scripts.CurrencyMovementHandler")
+
+    // The last handler created; nothing reads it.
+    static inline Engine::Ref<CurrencyMovementHandler> Instance;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // Sends `amount` coins (as many as are free) from `position`, each scattered by up to
+    // ±spread along x, each flying between minAnimDuration and maxAnimDuration seconds.
+    void AddCoins(const glm::vec3& position, int32_t amount);
+
+    std::size_t FreeCoins() const { return coinsQueue.size(); }
+    const glm::vec3& TargetPosition() const { return targetPosition; }
+
+    Engine::TemplateRef animatedCoinTemplate;
+    Engine::Ref<Engine::UiRect> target;
+    int32_t maxCoins = 100;
+    float minAnimDuration = 0.65f;
+    float maxAnimDuration = 0.65f;
+    Engine::Ease easeType = Engine::Ease::InBack;
+    float spread = 50.0f;
+
+private:
+    void Fly(Engine::SceneObject& coin, const glm::vec3& from);
+
+    std::deque<Engine::Ref<Engine::SceneObject>> coinsQueue;
+    glm::vec3 targetPosition{0.0f};
+};
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,96 @@
+#include "economy/upgrades/UpgradeContainer.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/streams/TimeStreams.h"
+
+namespace GameAssets::Scripts {
+
+namespace {
+
+Engine::Preferences& Prefs() { return Engine::Runtime::Current().Prefs(); }
+
+}  // namespace
+
+void UpgradeContainer::OnFirstFrame() {
+    balanceObservation = Engine::Streams::TakeUntilDisable(
+                             Engine::Streams::ObserveEveryValueChanged<int32_t>([this] { return currency->CurrentCurrency(); }),
+                             *this)
+                             .Subscribe([this](const int32_t&) { CheckStatusUpgrades(); });
+    speedUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnSpeedClicked>(this));
+    incomeUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnIncomeClicked>(this));
+    powerUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnPowerClicked>(this));
+}
+
+UpgradeContainer::Upgrade UpgradeContainer::Speed() const {
+    return {speedUpgradeKey, config->CoinRequiredSpeed(), config->SpeedUpgradeValues(), speedUpgrade};
+}
+UpgradeContainer::Upgrade UpgradeContainer::Power() const {
+    return {powerUpgradeKey, config->CoinRequiredPower(), config->PowerUpgradeValues(), powerUpgrade};
+}
+UpgradeContainer::Upgrade UpgradeContainer::Income() const {
+    return {incomeUpgradeKey, config->CoinRequiredIncome(), config->IncomeUpgradeValues(), incomeUpgrade};
+}
+
+int32_t UpgradeContainer::Level(const Upgrade& upgrade) const {
+    const auto levels = static_cast<int32_t>(upgrade.prices.size());
+    if (levels == 0) throw std::out_of_range("The upgrade '" + std::string(upgrade.key) + "' has no prices");
+    const int32_t saved = Prefs().GetInt(upgrade.key, 1);
+    if (saved >= 1 && saved <= levels) return saved;
+    const int32_t level = saved < 1 ? 1 : levels;
+    Engine::Log::Warning("The saved upgrade level " + std::to_string(saved) + " of '" + std::string(upgrade.key) +
+                         "' does not exist; it is now " + std::to_string(level));
+    Prefs().SetInt(upgrade.key, level);
+    return level;
+}
+
+bool UpgradeContainer::IsMax(const Upgrade& upgrade) const {
+    return Level(upgrade) >= static_cast<int32_t>(upgrade.prices.size());
+}
+
+bool UpgradeContainer::CanBuy(const Upgrade& upgrade) const {
+    const int32_t level = Level(upgrade);
+    return currency->CurrentCurrency() >= upgrade.prices[static_cast<size_t>(level - 1)] &&
+           level < static_cast<int32_t>(upgrade.prices.size());
+}
+
+float UpgradeContainer::Value(const Upgrade& upgrade) const {
+    const int32_t level = Level(upgrade);
+    if (static_cast<size_t>(level) > upgrade.values.size()) {
+        throw std::out_of_range("The upgrade '" + std::string(upgrade.key) + "' has no value for level " +
+                                std::to_string(level));
+    }
+    return upgrade.values[static_cast<size_t>(level - 1)];
+}
+
+void UpgradeContainer::Buy(const Upgrade& upgrade) {
+    if (CanBuy(upgrade)) {
+        const int32_t price = upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)];
+        currency->SetCurrency(currency->CurrentCurrency() - price);
+        Prefs().SetInt(upgrade.key, Level(upgrade) + 1);
+    }
+    CheckStatusUpgrades();
+}
+
+float UpgradeContainer::GetSpeedValue() const { return Value(Speed()); }
+float UpgradeContainer::GetPowerValue() const { return Value(Power()); }
+float UpgradeContainer::GetIncomeValue() const { return Value(Income()); }
+int32_t UpgradeContainer::GetPowerLevel() const { return Level(Power()); }
+
+void UpgradeContainer::OnSpeedClicked() { Buy(Speed()); }
+void UpgradeContainer::OnPowerClicked() { Buy(Power()); }
+void UpgradeContainer::OnIncomeClicked() { Buy(Income()); }
+
+void UpgradeContainer::CheckStatusUpgrades() {
+    const Upgrade upgrades[] = {Speed(), Income(), Power()};
+    for (const Upgrade& upgrade : upgrades) upgrade.button->UpdateLevelText(Level(upgrade));
+    for (const Upgrade& upgrade : upgrades) {
+        upgrade.button->UpdateCoinText(upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)], IsMax(upgrade));
+    }
+    for (const Upgrade& upgrade : upgrades) upgrade.button->SetActive(CanBuy(upgrade));
+}
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,65 @@
+#pragma once
+// The durable queue of analytics calls waiting for delivery: a table in the saved-data SQLite
+// file, on a connection of its own (the preferences keep theirs), in WAL mode with
+// synchronous=FULL. An append is on disk when it returns, so a call survives the game being
+// killed; an entry leaves the file only through Remove, after its delivery was confirmed.
+//
+// Entries are JSON texts, numbered in the order they were appended. The queue assumes the
+// preferences store opened (and, if need be, repaired) the file first.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+struct QueuedCall {
+    int64_t id = 0;
+    std::string payload;
+};
+
+class AnalyticsQueue {
+public:
+    // Opens (creating if needed) the queue table in `file`. Throws std::runtime_error carrying
+    // SQLite's message when the file or the table cannot be used.
+    explicit AnalyticsQueue(const std::filesystem::path& file);
+    // A queue that lives for the object's lifetime only (tests, and runs without saved data).
+    static std::unique_ptr<AnalyticsQueue> InMemory();
+    ~AnalyticsQueue();
+    AnalyticsQueue(const AnalyticsQueue&) = delete;
+    AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
+
+    // Returns the new entry's number. Throws std::runtime_error when the write fails.
+    int64_t Append(std::string_view payload);
+    // The oldest `limit` entries, oldest first.
+    std::vector<QueuedCall> Oldest(std::size_t limit) const;
+    std::vector<QueuedCall> All() const { return Oldest(SIZE_MAX); }
+    // Removing an entry that is not there is not an error.
+    void Remove(int64_t id);
+    std::size_t Count() const;
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    Statement Prepare(const char* sql) const;
+
+    std::unique_ptr<sqlite3, DatabaseCloser> db;
+    Statement insert;
+    Statement select;
+    Statement remove;
+    Statement count;
+};
+
+}  // namespace Engine

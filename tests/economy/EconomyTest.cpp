@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "economy/currency/Currency.h"
+#include "economy/feedback/CurrencyMovementHandler.h"
+#include "economy/feedback/CurrencyPopup.h"
+#include "economy/upgrades/UpgradeContainer.h"
+#include "platform/content/TemplateLibrary.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/tween/TweenRunner.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+using namespace GameAssets::Scripts;
+using Engine::Runtime;
+
+namespace {
+
+// The currency asset with its three channels, loaded after `saved` (if any) was stored.
+struct Coins {
+    Runtime runtime;
+    Tessel::IntGameEvent& changed = runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChanged");
+    Tessel::GameEvent& reset = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/CurrencyReset");
+    Tessel::IntGameEvent& changedBy = runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChangedBy");
+    Currency& currency = runtime.Assets().Create<Currency>("assets/economy/Currency");
+    std::vector<std::string> heard;
+
+    explicit Coins(std::optional<int> saved = std::nullopt) {
+        if (saved) runtime.Prefs().SetInt("currency", *saved);
+        currency.onCurrencyChanged = &changed;
+        currency.onCurrencyReset = &reset;
+        currency.onCurrencyChangedBy = &changedBy;
+        changed.AddListener(Engine::Delegate<void(int32_t)>::FromFunction(
+            [this](int32_t v) { heard.push_back("changed " + std::to_string(v) + " at " + std::to_string(currency.CurrentCurrency())); }));
+        changedBy.AddListener(Engine::Delegate<void(int32_t)>::FromFunction(
+            [this](int32_t v) { heard.push_back("by " + std::to_string(v) + " at " + std::to_string(currency.CurrentCurrency())); }));
+        reset.AddListener(Engine::Action::FromFunction([this] { heard.push_back("reset"); }));
+        runtime.Assets().Load(currency.Path());
+    }
+};
+
+TEST(CurrencyTest, AddCurrencyMultipliesTruncatesTowardZeroAndAnnouncesBeforeAndAfter) {
+    struct Case {
+        float multiplier;
+        int start;
+        int increment;
+        int added;
+    };
+    const Case cases[] = {{1.0f, 0, 25, 25},           {1.5f, 0, 5, 7},
+                          {1.5f, 10, -3, -4},          {0.5f, 3, 1, 0},
+                          {1.0f, INT_MAX - 1, 10, 1},  {4.0f, 0, INT_MAX, INT_MAX},
+                          {1.0f, INT_MIN + 1, -5, -1}};
+    for (const Case& c : cases) {
+        Coins coins;
+        coins.currency.SetCurrency(c.start);  // the extremes are beyond what a saved balance may hold
+        coins.currency.SetMultiplier(c.multiplier);
+        coins.heard.clear();
+        coins.currency.AddCurrency(c.increment);
+        const int expected = c.start + c.added;
+        SCOPED_TRACE(std::to_string(c.multiplier) + " x " + std::to_string(c.increment));
+        EXPECT_EQ(coins.currency.CurrentCurrency(), expected);
+        EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), expected);
+        const int amount = c.increment == INT_MAX ? INT_MAX : static_cast<int>(c.multiplier * static_cast<float>(c.increment));
+        EXPECT_EQ(coins.heard, (std::vector<std::string>{"by " + std::to_string(amount) + " at " + std::to_string(c.start),
+                                                         "changed " + std::to_string(expected) + " at " + std::to_string(expected)}));
+    }
+}
+
+TEST(CurrencyTest, ResetAndNestedSetLeaveTheLastValueInTheStore) {
+    Coins coins(40);
+    EXPECT_TRUE(coins.heard.empty());  // loading raises nothing
+    coins.currency.ResetCurrency();
+    EXPECT_EQ(coins.heard, (std::vector<std::string>{"changed 0 at 0", "reset"}));
+    EXPECT_EQ(coins.runtime.Prefs().GetInt("currency", -1), 0);
+
+    coins.changed.AddListener(Engine::Delegate<void(int32_t)>::FromFunction([&](int32_t v) {
+        if (v == 5) coins.currency.SetCurrency(9);
+    }));
+    coins.currency.SetCurrency(5);
+    EXPECT_EQ(coins.currency.CurrentCurrency(), 9);
+    EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), 9);
+}
+
+TEST(CurrencyTest, SavedBalanceOutOfRangeIsRecoveredLoggedAndSaved) {
+    struct Case {
+        std::optional<int> saved;
+        int loaded;
+        bool warned;
+    };
+    const Case cases[] = {{std::nullopt, 0, false}, {120, 120, false}, {-5, 0, true}, {INT_MIN, 0, true},
+                          {INT_MAX, Currency::MaxSavedBalance, true}};
+    for (const Case& c : cases) {
+        Engine::ScopedLogCapture log;
+        Coins coins(c.saved);
+        SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "absent");
+        EXPECT_EQ(coins.currency.CurrentCurrency(), c.loaded);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warned ? 1u : 0u);
+        EXPECT_EQ(coins.runtime.Prefs().HasKey("currency"), c.saved.has_value());
+        if (c.saved) {
+            EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), c.loaded);
+        }
+    }
+}
+
+TEST(CurrencyTest, ASavedBalanceThatIsNotAWholeNumberIsLoggedAndReadsAsZero) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-currency-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                     "INSERT INTO prefs VALUES ('currency', 'lots'), ('level', 3000000000), ('chapter', 2);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Engine::ScopedLogCapture log;
+    Coins coins;
+    coins.runtime.SetPreferences(std::make_unique<Engine::SqlitePreferences>(dir));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2u);
+    EXPECT_NE(log.Entries().at(0).message.find("'currency'"), std::string::npos);
+    EXPECT_EQ(coins.runtime.Prefs().GetInt("chapter"), 2);
+    coins.currency.OnEnable();  // loading again from the file
+    EXPECT_EQ(coins.currency.CurrentCurrency(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// The upgrade panel built in code: three buttons, each with its labels and overlay.
+struct UpgradePanel : Coins {
+    UpgradeConfig& config = runtime.Assets().Create<UpgradeConfig>("assets/economy/UpgradeConfig");
+    UpgradeContainer* container = nullptr;
+    UpgradeButton* buttons[3] = {};  // speed, power, income
+    std::vector<std::pair<std::string, int>> writes;
+
+    explicit UpgradePanel(int balance, std::vector<int32_t> speedPrices = {100, 250, 500, 1000}) : Coins(balance) {
+        config.coinRequiredSpeed = std::move(speedPrices);
+        config.speedUpgradeValues.assign(config.coinRequiredSpeed.size(), 1.0f);
+        config.coinRequiredPower = config.coinRequiredIncome = {100, 200};
+        config.powerUpgradeValues = config.incomeUpgradeValues = {1.0f, 2.0f};
+        runtime.Prefs().SetWriteObserver([this](std::string_view key, std::optional<int> value) {
+            writes.emplace_back(std::string(key), value.value_or(-1));
+        });
+        runtime.CreateScene("Game", [this](Engine::Scene& scene) {
+            Engine::SceneObject& root = scene.CreateObject("Upgrades");
+            const char* names[] = {"Speed", "Power", "Income"};
+            for (int i = 0; i < 3; ++i) {
+                Engine::SceneObject& button = scene.CreateObject(names[i], &root);
+                auto& price = scene.CreateObject("Price", &button).AddComponent<Engine::RichLabel>();
+                auto& level = scene.CreateObject("Level", &button).AddComponent<Engine::RichLabel>();
+                Engine::SceneObject& dim = scene.CreateObject("Dim", &button);
+                buttons[i] = &button.AddComponent<UpgradeButton>();
+                buttons[i]->currencyText = &price;
+                buttons[i]->levelText = &level;
+                buttons[i]->disableImage = &dim;
+            }
+            container = &root.AddComponent<UpgradeContainer>();
+            container->config = &config;
+            container->currency = &currency;
+            container->speedUpgrade = buttons[0];
+            container->powerUpgrade = buttons[1];
+            container->incomeUpgrade = buttons[2];
+        });
+        runtime.RunFrame();
+    }
+    UpgradeButton& Speed() const { return *buttons[0]; }
+    static std::string Shown(const UpgradeButton& b) {
+        return b.levelText->Text() + " " + b.currencyText->Text() + (b.disableImage->ActiveSelf() ? " dim" : "");
+    }
+};
+
+TEST(UpgradeTest, ButtonsShowLevelPriceAndAvailabilityAndBuyingStopsAtTheLastLevel) {
+    UpgradePanel panel(99);
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 1 $100 dim");  // one coin short
+    panel.Speed().OnClick();
+    EXPECT_EQ(panel.currency.CurrentCurrency(), 99);
+
+    panel.currency.SetCurrency(100);
+    panel.runtime.RunFrame();  // the balance is followed once per frame
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 1 $100");
+    panel.writes.clear();
+    panel.Speed().OnClick();  // exactly the price
+    // The balance is lowered and saved before the level.
+    EXPECT_EQ(panel.writes, (std::vector<std::pair<std::string, int>>{{"currency", 0}, {"_speed_upgrade_level", 2}}));
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 2 $250 dim");
+    panel.currency.SetCurrency(250 + 500 + 5000);
+    panel.Speed().OnClick();
+    panel.Speed().OnClick();
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 4 MAX dim");
+    panel.Speed().OnClick();  // the fourth price is never charged
+    EXPECT_EQ(panel.currency.CurrentCurrency(), 5000);
+    EXPECT_EQ(panel.runtime.Prefs().GetInt("_speed_upgrade_level"), 4);
+    EXPECT_EQ(UpgradePanel::Shown(*panel.buttons[1]), "Level 1 $100");
+}
+
+TEST(UpgradeTest, SinglePriceIsMaxFromTheStart) {
+    UpgradePanel panel(1000, {100});
+    EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 1 MAX dim");
+    panel.Speed().OnClick();
+    EXPECT_EQ(panel.currency.CurrentCurrency(), 1000);
+}
+
+TEST(UpgradeTest, SavedLevelOutsideThePriceListIsRecoveredLoggedAndSaved) {
+    struct Case {
+        int saved;
+        int level;
+    };
+    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{99, 4}, Case{INT_MAX, 4}}) {
+        Engine::ScopedLogCapture log;
+        UpgradePanel panel(0);
+        panel.runtime.Prefs().SetInt("_speed_upgrade_level", c.saved);
+        panel.container->CheckStatusUpgrades();
+        SCOPED_TRACE(c.saved);
+        EXPECT_EQ(panel.Speed().levelText->Text(), "Level " + std::to_string(c.level));
+        EXPECT_EQ(panel.runtime.Prefs().GetInt("_speed_upgrade_level"), c.level);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+        EXPECT_FLOAT_EQ(panel.container->GetSpeedValue(), 1.0f);
+    }
+}
+
+// The counter and the flying coins on a screen-space canvas, with a one-image coin template.
+struct CoinScreen : Coins {
+    CurrencyPopup* popup = nullptr;
+    CurrencyMovementHandler* handler = nullptr;
+
+    explicit CoinScreen(int balance) : Coins(balance) {
+        Engine::TweenRunner::Install(runtime);
+        runtime.Service<Engine::TemplateLibrary>().Add("templates/ui/Coin", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+            Engine::SceneObject& coin = scene.CreateObject("Coin", parent);
+            coin.AddComponent<Engine::UiRect>();
+            coin.AddComponent<Engine::Image>();
+            return coin;
+        });
+        runtime.CreateScene("Game", [this](Engine::Scene& scene) {
+            Engine::SceneObject& canvas = scene.CreateObject("Canvas");
+            canvas.AddComponent<Engine::Canvas>();
+            Engine::SceneObject& counter = scene.CreateObject("Counter", &canvas);
+            auto& icon = counter.AddComponent<Engine::UiRect>();
+            icon.Anchor = {1.0f, 1.0f};
+            icon.Position = {-100.0f, -100.0f};
+            popup = &counter.AddComponent<CurrencyPopup>();
+            popup->currency = &currency;
+            popup->currencyText = &counter.AddComponent<Engine::RichLabel>();
+            Engine::SceneObject& flying = scene.CreateObject("Flying", &canvas);
+            handler = &flying.AddComponent<CurrencyMovementHandler>();
+            handler->animatedCoinTemplate = {"templates/ui/Coin"};
+            handler->target = &icon;
+        });
+    }
+    std::vector<Engine::SceneObject*> Flying() const {
+        std::vector<Engine::SceneObject*> result;
+        for (Engine::SceneObject* coin : handler->Owner().Children()) {
+            if (coin->ActiveSelf()) result.push_back(coin);
+        }
+        return result;
+    }
+};
+
+TEST(CoinFeedbackTest, CounterFollowsTheBalanceWithoutSeparators) {
+    CoinScreen screen(0);
+    EXPECT_EQ(screen.popup->currencyText->Text(), "0");
+    screen.currency.SetCurrency(12345);
+    screen.runtime.RunFrame();
+    EXPECT_EQ(screen.popup->currencyText->Text(), "12345");
+}
+
+TEST(CoinFeedbackTest, CoinsFlyFromAScatteredLineToTheTargetAndReturnWhenTheyLand) {
+    CoinScreen screen(0);
+    EXPECT_EQ(screen.handler->TargetPosition(), glm::vec3(1080.0f - 100.0f, 1920.0f - 100.0f, 0.0f));
+    screen.handler->AddCoins({500.0f, 700.0f, 0.0f}, 0);
+    EXPECT_EQ(screen.handler->FreeCoins(), 100u);
+    screen.handler->AddCoins({500.0f, 700.0f, 0.0f}, 150);
+    EXPECT_EQ(screen.handler->FreeCoins(), 0u);
+    const auto flying = screen.Flying();
+    ASSERT_EQ(flying.size(), 100u);
+    for (Engine::SceneObject* coin : flying) {
+        const glm::vec2 start = coin->GetComponent<Engine::UiRect>()->Position;
+        EXPECT_GE(start.x, 450.0f);
+        EXPECT_LE(start.x, 550.0f);
+        EXPECT_EQ(start.y, 700.0f);
+    }
+    screen.runtime.RunFrames(38);  // 0.633 s of a 0.65 s flight
+    EXPECT_EQ(screen.handler->FreeCoins(), 0u);
+    screen.runtime.RunFrames(2);
+    EXPECT_EQ(screen.handler->FreeCoins(), 100u);
+    EXPECT_TRUE(screen.Flying().empty());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "LoopbackServer.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/web/Analytics.h"
+#include "platform/web/WebRequests.h"
+#include "services/logging/LogController.h"
+#include "services/network/Post.h"
+
+namespace {
+
+using Engine::Analytics;
+using nlohmann::json;
+using Engine::Runtime;
+
+// Runs frames (each one polls the requests) until `done` or about five seconds have passed.
+template <typename F>
+bool RunUntil(Runtime& runtime, F done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        runtime.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+struct Delivery {
+    Runtime runtime;
+    LoopbackServer server;
+    Analytics& analytics = runtime.Service<Analytics>();
+    double now = 0.0;
+
+    Delivery() {
+        runtime.Service<Engine::WebRequests>().SetTimeouts({500, 500});
+        analytics.SetClock([this] { return now; });
+        analytics.SetEndpoint(server.Url());
+    }
+};
+
+TEST(AnalyticsDeliveryTest, A2xxRemovesTheCallAndEveryFailureKeepsItForALaterTry) {
+    struct Case {
+        const char* name;
+        LoopbackServer::Mode mode;
+        int status;
+    };
+    const Case failures[] = {{"500", LoopbackServer::Mode::Status, 500},
+                             {"garbage", LoopbackServer::Mode::Garbage, 0},
+                             {"no answer within the time-out", LoopbackServer::Mode::Silent, 0}};
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.name);
+        Delivery d;
+        d.server.Answer(c.mode, c.status);
+        d.analytics.LevelFinished(true, 120.0f, "Level3");
+        ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.FailuresInARow() == 1; }));
+        EXPECT_EQ(d.analytics.Queue().Count(), 1u);
+        d.server.Answer(LoopbackServer::Mode::Status, 200);
+        d.runtime.RunFrames(5);  // waiting out the back-off
+        EXPECT_EQ(d.server.Requests().size(), 1u);
+        d.now += Analytics::RetryBase;
+        ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }))
+            << d.server.Requests().size() << " requests, " << d.analytics.FailuresInARow() << " failures";
+        const auto sent = json::parse(LoopbackServer::Body(d.server.Requests().back()));
+        EXPECT_EQ(sent, (json{{"call", "level_finished"}, {"completed", true}, {"score", 120.0}, {"level", "Level3"}, {"id", 1}}));
+        EXPECT_EQ(d.analytics.FailuresInARow(), 0);
+    }
+}
+
+TEST(AnalyticsDeliveryTest, AGarbledQueueEntryIsDeliveredAsTextAndDoesNotHoldUpTheNext) {
+    Delivery d;
+    d.analytics.Queue().Append("{not json");
+    d.analytics.LevelStarted("Level0");
+    ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }));
+    const auto requests = d.server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[0])), (json{{"raw", "{not json"}, {"id", 1}}));
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[1]))["level"], "Level0");
+}
+
+TEST(AnalyticsDeliveryTest, ARefusedConnectionKeepsTheQueueAndBacksOffLongerEachTime) {
+    Runtime runtime;
+    Analytics& analytics = runtime.Service<Analytics>();
+    double now = 0.0;
+    analytics.SetClock([&] { return now; });
+    int closedPort = 0;
+    {
+        LoopbackServer gone;
+        closedPort = std::stoi(gone.Url().substr(17));
+    }
+    analytics.SetEndpoint("http://127.0.0.1:" + std::to_string(closedPort) + "/events");
+    analytics.LevelStarted("Level0");
+    analytics.LevelStarted("Level1");
+    ASSERT_TRUE(RunUntil(runtime, [&] { return analytics.FailuresInARow() == 1; }));
+    now += Analytics::RetryBase;
+    ASSERT_TRUE(RunUntil(runtime, [&] { return analytics.FailuresInARow() == 2; }));
+    now += Analytics::RetryBase;  // half of the second wait
+    runtime.RunFrames(10);
+    EXPECT_EQ(analytics.FailuresInARow(), 2);
+    EXPECT_EQ(analytics.Queue().Count(), 2u);
+}
+
+TEST(PostTest, SendsItsBodyAndHeadersAndReportsTheAnswerAsAValueOrAnError) {
+    Runtime runtime;
+    LoopbackServer server;
+    std::vector<std::string> heard;
+    const auto observe = [&](VornFramework::Post& post) {
+        post.Subscribe({[&](const std::string& body) { heard.push_back("next " + body); },
+                        [&](const VornFramework::NetworkError& e) { heard.push_back("error " + e.message); },
+                        [&] { heard.push_back("end"); }});
+        post.Process();
+    };
+    VornFramework::Post plain(server.Url());
+    EXPECT_EQ(plain.ToString(), "HttpRequest: VornFramework.Post - url: " + server.Url());
+    observe(plain);
+    ASSERT_TRUE(RunUntil(runtime, [&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"next ok"});  // the stream stays open
+    const std::string request = server.Requests().at(0);
+    EXPECT_EQ(LoopbackServer::Body(request), "0");
+    EXPECT_NE(request.find("Content-Length: 1\r\n"), std::string::npos);
+
+    heard.clear();
+    server.Answer(LoopbackServer::Mode::Status, 500);
+    VornFramework::Post failing(server.Url(), "", {{"X-Game", "overhead"}});
+    observe(failing);
+    ASSERT_TRUE(RunUntil(runtime, [&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"error HTTP status 500"});
+    EXPECT_EQ(LoopbackServer::Body(server.Requests().at(1)), "");
+    EXPECT_NE(server.Requests().at(1).find("X-Game: overhead\r\n"), std::string::npos);
+
+    heard.clear();
+    VornFramework::Post notWeb("file:///etc/passwd");
+    observe(notWeb);
+    runtime.RunFrame();
+    EXPECT_EQ(heard, std::vector<std::string>{"error Only http and https addresses can be requested"});
+}
+
+TEST(LogControllerTest, WritesItsLineThenNothingElseIsLogged) {
+    Engine::ScopedLogCapture log;
+    VornFramework::LogController::SetupLogging();
+    Engine::Log::Warning("after the set-up");
+    Engine::Log::SetEnabled(true);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Setting up logs");
+}
+
+}  // namespace
