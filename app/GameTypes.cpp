@@ -8,6 +8,7 @@
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterAnimationTypes(registry);
     Engine::RegisterNavigationTypes(registry);
     Engine::RegisterAudioTypes(registry);
+    Engine::RegisterCameraTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
