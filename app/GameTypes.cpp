@@ -5,7 +5,11 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/people/PeopleTypes.h"
+#include "gameplay/player/PlayerTypes.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
+#include "gameplay/throwables/ThrowableTypes.h"
+#include "gameplay/throwing/ThrowingTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
@@ -41,6 +45,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPoolTypes(registry);
     GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
     GameAssets::Scripts::RegisterRagdollTypes(registry);
+    GameAssets::Scripts::RegisterPlayerTypes(registry);
+    GameAssets::Scripts::RegisterThrowingTypes(registry);
+    GameAssets::Scripts::RegisterThrowableTypes(registry);
+    GameAssets::Scripts::RegisterPeopleTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
