@@ -7,6 +7,7 @@
 #include "gameplay/config/ConfigTypes.h"
 #include "gameplay/people/PeopleTypes.h"
 #include "gameplay/player/PlayerTypes.h"
+#include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "gameplay/throwables/ThrowableTypes.h"
 #include "gameplay/throwing/ThrowingTypes.h"
@@ -58,6 +59,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
+    rules.push_back(GameAssets::Scripts::LayerPlanRule());
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
