@@ -1,5 +1,6 @@
 #include "gameplay/throwing/ThrowController.h"
 
+#include <cmath>
 #include <string>
 
 #include "flow/state/EventManager.h"
@@ -21,7 +22,11 @@ namespace {
 constexpr std::string_view LevelUpPool = "LevelUp";
 constexpr std::string_view LevelSuffix = " lv.";
 
-nlohmann::json Vector(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+// Rounded to 1e-4 so that trace lines stay readable; the run itself keeps full precision.
+nlohmann::json Vector(const glm::vec3& v) {
+    const auto round = [](float x) { return std::round(static_cast<double>(x) * 1e4) / 1e4; };
+    return {round(v.x), round(v.y), round(v.z)};
+}
 
 void Record(std::string_view kind, nlohmann::json fields) {
     Engine::Trace& trace = Engine::Runtime::Current().GetTrace();

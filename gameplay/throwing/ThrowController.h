@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "framework/singletons/MonoSingleton.h"
+#include "gameplay/ragdoll/LayerPlan.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -87,7 +88,7 @@ private:
     Engine::Ref<Engine::RigidBody> rb;
     Engine::Ref<ThrowableObject> obj;
     Engine::Tween throwObj;
-    int32_t collisionLayer = 8;
+    int32_t collisionLayer = CarriedLayer;
 };
 
 }  // namespace GameAssets::Scripts
