@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "gameplay/ragdoll/LayerPlan.h"
@@ -18,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names of the objects whose colliders began touching this object, solid or trigger.
-struct TouchLog final : Component {
-    std::set<std::string> touched;
-    void OnCollisionBegin(const Collision& collision) override { touched.insert(collision.OtherCollider->Owner().Name()); }
-    void OnTriggerBegin(Collider& other) override { touched.insert(other.Owner().Name()); }
-};
-
 std::string Describe(const std::vector<ContentProblem>& problems) {
     std::string text;
     for (const ContentProblem& p : problems) text += p.ToString() + "\n";
@@ -37,9 +29,9 @@ TEST(LayerPlan, ThrownObjectsPassTheThrowerAndLimpPartsPassTheLivingButLand) {
     GameTest::ShippedWorld world;
     world.Ground();
     SceneObject& player = world.Place("templates/characters/Player", {0, 0, 0});
-    auto& playerLog = player.AddComponent<TouchLog>();
+    auto& playerLog = player.AddComponent<GameTest::TouchLog>();
     SceneObject& enemy = world.Place("templates/characters/Enemy", {4, 0, 0});
-    auto& enemyLog = enemy.AddComponent<TouchLog>();
+    auto& enemyLog = enemy.AddComponent<GameTest::TouchLog>();
     SceneObject& thrown = world.Place("templates/characters/Person", {-4, 0, 0});
     SceneObject& limp = world.Place("templates/characters/Person", {4, 0, 0.3f});
     world.runtime.RunFrames(2);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/EngineModules.h"
@@ -19,6 +20,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 
 namespace GameTest {
 
@@ -26,6 +28,15 @@ inline std::filesystem::path ContentRoot() {
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     return std::filesystem::path(source ? source : ".") / "content";
 }
+
+// The names of the objects whose colliders began touching this object, solid or trigger.
+struct TouchLog final : Engine::Component {
+    std::set<std::string> touched;
+    void OnCollisionBegin(const Engine::Collision& collision) override {
+        touched.insert(collision.OtherCollider->Owner().Name());
+    }
+    void OnTriggerBegin(Engine::Collider& other) override { touched.insert(other.Owner().Name()); }
+};
 
 struct ShippedWorld {
     Engine::TypeRegistry registry = [] {
@@ -50,11 +61,13 @@ struct ShippedWorld {
         return root;
     }
 
-    // A 40 × 40 walkable ground whose top is at y = 0, baked into the navigation mesh.
-    Engine::SceneObject& Ground() {
+    // A `size` × `size` ground whose top is at y = 0; a walkable one is baked into the navigation
+    // mesh.
+    Engine::SceneObject& Ground(float size = 40.0f, bool walkable = true) {
         Engine::SceneObject& ground = scene->CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<Engine::BoxCollider>().SetSize({40, 1, 40});
+        ground.AddComponent<Engine::BoxCollider>().SetSize({size, 1, size});
+        if (!walkable) return ground;
         ground.AddComponent<Engine::NavMeshSurface>();
         Engine::Navigation::Install(runtime).Rebuild();
         return ground;
