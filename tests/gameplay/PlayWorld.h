@@ -15,6 +15,7 @@
 #include "gameplay/throwing/ThrowController.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/Input.h"
+#include "services/pools/PoolManager.h"
 #include "tests/gameplay/ShippedWorld.h"
 
 namespace GameTest {
@@ -78,6 +79,15 @@ struct PlayWorld {
             runtime.RunFrame();
         }
         return done();
+    }
+
+    // Copies of the pool effect `name` in use now.
+    std::vector<Engine::SceneObject*> ActiveCopies(std::string_view name) {
+        std::vector<Engine::SceneObject*> active;
+        for (Engine::SceneObject* copy : GameAssets::Scripts::PoolManager::Require().Owner().Children()) {
+            if (copy->Name() == name && copy->ActiveInHierarchy()) active.push_back(copy);
+        }
+        return active;
     }
 
     uint64_t Frame() const { return runtime.Time().frameCount; }
