@@ -1,7 +1,7 @@
 #pragma once
 // The engine modules of a game run, installed in frame order: input first (fingers and keys, then
 // the widgets that take fingers), then physics, then tweens, navigation agents and animators in
-// the update phase.
+// the update phase, and the camera brain after late update.
 
 #include <memory>
 

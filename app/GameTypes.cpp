@@ -6,10 +6,15 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/people/PeopleTypes.h"
+#include "gameplay/player/PlayerTypes.h"
 #include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
+#include "gameplay/throwables/ThrowableTypes.h"
+#include "gameplay/throwing/ThrowingTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
@@ -34,6 +39,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterAnimationTypes(registry);
     Engine::RegisterNavigationTypes(registry);
     Engine::RegisterAudioTypes(registry);
+    Engine::RegisterCameraTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
@@ -46,6 +52,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterEconomyTypes(registry);
     GameAssets::Scripts::RegisterTextTypes(registry);
     GameAssets::Scripts::RegisterServiceTypes(registry);
+    GameAssets::Scripts::RegisterPlayerTypes(registry);
+    GameAssets::Scripts::RegisterThrowingTypes(registry);
+    GameAssets::Scripts::RegisterThrowableTypes(registry);
+    GameAssets::Scripts::RegisterPeopleTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 

@@ -40,7 +40,10 @@ int RunWindowed(Engine::Runtime& runtime, const Options& options, const std::fun
     presentation->AddEventTap([&ui](const SDL_Event& event) { ui.ProcessEvent(event); });
 
     Engine::LoopSettings loop;
-    if (options.frames) loop.Frames = static_cast<uint64_t>(*options.frames);
+    if (options.frames) {
+        loop.Frames = static_cast<uint64_t>(*options.frames);
+        loop.FixedFrameTime = Engine::Runtime::HeadlessFrameTime;
+    }
     loop.Screenshot = options.screenshotFile;
     try {
         presentation->Run(loop, beforeFrame);

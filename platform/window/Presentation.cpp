@@ -73,7 +73,7 @@ uint64_t Presentation::Run(const LoopSettings& settings, const std::function<voi
         const float measured = previous == 0 ? Runtime::HeadlessFrameTime
                                              : static_cast<float>(static_cast<double>(now - previous) / ticksPerSecond);
         previous = now;
-        runtime.RunFrame(std::clamp(measured, 0.0f, settings.MaxFrameTime));
+        runtime.RunFrame(settings.FixedFrameTime.value_or(std::clamp(measured, 0.0f, settings.MaxFrameTime)));
         ++ran;
         const bool last = settings.Frames && ran == *settings.Frames;
         if (last && !settings.Screenshot.empty()) WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));

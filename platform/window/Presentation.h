@@ -38,6 +38,9 @@ struct LoopSettings {
     std::filesystem::path Screenshot;
     // A stalled frame (a dragged window, a breakpoint) advances the game by at most this much.
     float MaxFrameTime = 0.1f;
+    // When set, every frame advances the game by exactly this much instead of the measured time,
+    // so a counted run (a screenshot of frame N) shows the same moment however busy the machine is.
+    std::optional<float> FixedFrameTime;
 };
 
 class Presentation final : public RuntimeModule {

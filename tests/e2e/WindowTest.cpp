@@ -205,8 +205,11 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
     const json level = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Level1.json");
     int checked = 0;
-    for (const json& object : FindObject(level, "Environment")["children"]) {
-        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
+    for (const json& object : FindObject(level, "Throwables")["children"]) {
+        // Crates of level 1 are open from the start, so they show their own colour; far ones are
+        // tinted by the fog.
+        if (object.value("template", "") != "templates/throwables/Crate" || object.contains("overrides")) continue;
+        if (object["position"][2].get<float>() > 20.0f) continue;
         const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
         const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
         if (title.Contains(pixel) || upgrades.Contains(pixel)) continue;
@@ -311,12 +314,17 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         const auto picture = Picture::Load(shot);
         ASSERT_TRUE(picture);
 
-        // The button's face, found by its colour in the top right quarter.
+        // The button's face, found by its colour around where its layout puts it (the level's own
+        // colours, a yellow person say, may match it elsewhere).
         const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
         const auto face = Near(Vec3(Component(restart, "Engine.Image")["fields"]["Color"]), 16);
+        const PixelRect laidOut = WidgetRect(game, restart, *picture);
+        const glm::ivec2 margin = glm::ivec2(laidOut.max - laidOut.min) / 2;
+        const glm::ivec2 from = glm::max(laidOut.min - margin, glm::ivec2(0));
+        const glm::ivec2 to = glm::min(laidOut.max + margin, glm::ivec2(picture->width, picture->height));
         glm::ivec2 low{picture->width, picture->height}, high{-1, -1};
-        for (int y = 0; y < picture->height / 2; ++y) {
-            for (int x = picture->width / 2; x < picture->width; ++x) {
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) {
                 if (!face(picture->At(x, y))) continue;
                 low = glm::min(low, glm::ivec2(x, y));
                 high = glm::max(high, glm::ivec2(x, y));
@@ -337,8 +345,12 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         ASSERT_GT(down, 0) << "no ring below " << origin.x << "," << origin.y;
         EXPECT_NEAR(left, down, 2 + left / 25) << "the ring is round";
         glm::ivec2 knobLow{picture->width, picture->height}, knobHigh{-1, -1};
-        for (int y = std::max(0, origin.y - 2 * left); y < std::min(picture->height, origin.y + 2 * left); ++y) {
-            for (int x = std::max(0, origin.x - 2 * left); x < std::min(picture->width, origin.x + 2 * left); ++x) {
+        // Within one and a half ring radii: far enough to see a knob that left its ring, near
+        // enough to miss the white of the world around it.
+        const int reach = left * 3 / 2;
+        for (int y = std::max(0, origin.y - reach); y < std::min(picture->height, origin.y + reach); ++y) {
+            for (int x = std::max(0, origin.x - reach); x < std::min(picture->width, origin.x + reach); ++x) {
+                if (glm::length(glm::vec2(x - origin.x, y - origin.y)) > static_cast<float>(reach)) continue;
                 const glm::ivec3 p = picture->At(x, y);
                 if (p.r < 232 || p.g < 232 || p.b < 228) continue;  // the knob, not the ring's outline
                 knobLow = glm::min(knobLow, glm::ivec2(x, y));
