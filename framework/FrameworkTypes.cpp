@@ -2,6 +2,7 @@
 
 #include "framework/events/GameEvents.h"
 #include "framework/singletons/Managers.h"
+#include "framework/variables/VariableTypes.h"
 
 namespace Tessel {
 
@@ -56,6 +57,7 @@ void RegisterFrameworkTypes(Engine::TypeRegistry& registry) {
     RegisterKind<ObjectGameEvent, ObjectGameEventListener>(registry);
     RegisterKind<TransformGameEvent, TransformGameEventListener>(registry);
     registry.Asset<VornFramework::Managers>().Field("managers", &VornFramework::Managers::managers);
+    RegisterVariableTypes(registry);
 }
 
 }  // namespace Tessel

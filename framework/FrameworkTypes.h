@@ -3,7 +3,7 @@
 
 namespace Tessel {
 
-// Channels, listener components and the manager list, for content files.
+// Channels, listener components, the manager list and the shared variables, for content files.
 void RegisterFrameworkTypes(Engine::TypeRegistry& registry);
 
 }  // namespace Tessel
