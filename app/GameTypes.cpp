@@ -14,6 +14,7 @@
 #include "services/pools/PoolTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
+#include "framework/FrameworkRules.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -51,6 +52,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
+    for (auto& rule : Tessel::FrameworkContentRules()) rules.push_back(rule);
     return rules;
 }
 

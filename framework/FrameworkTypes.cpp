@@ -1,6 +1,7 @@
 #include "framework/FrameworkTypes.h"
 
 #include "framework/events/GameEvents.h"
+#include "framework/raisers/RaiserTypes.h"
 #include "framework/singletons/Managers.h"
 #include "framework/variables/VariableTypes.h"
 
@@ -58,6 +59,7 @@ void RegisterFrameworkTypes(Engine::TypeRegistry& registry) {
     RegisterKind<TransformGameEvent, TransformGameEventListener>(registry);
     registry.Asset<VornFramework::Managers>().Field("managers", &VornFramework::Managers::managers);
     RegisterVariableTypes(registry);
+    VornFramework::RegisterRaiserTypes(registry);
 }
 
 }  // namespace Tessel

@@ -1,0 +1,16 @@
+#include "framework/utilities/Utilities.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
+namespace VornFramework {
+
+void StartAfter::OnFirstFrame() {
+    Engine::Runtime::Current().GetScheduler().After(delay, [this] { onDelayPassed.Invoke(); }, this);
+}
+
+void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*componentToDestroy); }
+
+void DestroySceneObject::Destroy() { Engine::Runtime::Current().Destroy(Owner()); }
+
+}  // namespace VornFramework
