@@ -14,6 +14,7 @@
 #include "services/pools/PoolTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
+#include "flow/tutorials/TutorialTypes.h"
 #include "framework/FrameworkRules.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
     GameAssets::Scripts::RegisterLevelTypes(registry);
+    GameAssets::Scripts::RegisterTutorialTypes(registry);
     GameAssets::Scripts::RegisterPanelTypes(registry);
     GameAssets::Scripts::RegisterConfigTypes(registry);
     GameAssets::Scripts::RegisterPoolTypes(registry);
@@ -45,14 +47,14 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
 
 std::vector<Engine::ContentRule> GameContentRules() {
     std::vector<Engine::ContentRule> rules;
-    for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules()}) {
+    for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
+                       GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
-    for (auto& rule : Tessel::FrameworkContentRules()) rules.push_back(rule);
     return rules;
 }
 

@@ -87,6 +87,27 @@ const Breakage breakages[] = {
                               {"fields", {{"colliders", {{{"object", "EnemyA"}, {"component", "Engine.CapsuleCollider"}}}}}}}}}});
      },
      "'EnemyA' is not part of the character 'EnemyB'"},
+    {"TutorialForAMissingLevel", "assets/tutorials/TutorialManager.json",
+     [](json& a) { a["fields"]["tutorialData"][1]["level"] = 5; },
+     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level index 5, but "
+     "the levels are 0 to 4"},
+    {"TutorialPanelWithoutContent", "scenes/Game.json",
+     [](json& s) {
+         for (json& o : s["objects"]) {
+             if (o["name"] != "Canvas") continue;
+             for (json& child : o["children"]) {
+                 if (child["name"] == "TutorialMove") child["components"][1]["fields"]["content"] = nullptr;
+             }
+         }
+     },
+     "/components/1/fields/content: 'content' must be set"},
+    {"RaiserTagNotInTheProject", "scenes/Level1.json",
+     [](json& s) {
+         s["objects"].push_back({{"name", "Gate"},
+                                 {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"IsTrigger", true}}}},
+                                                 {{"type", "VornFramework.TriggerEnter"}, {"fields", {{"tag", "Ghost"}}}}}}});
+     },
+     "/components/1/fields/tag: the tag 'Ghost' is not one of the project's tags"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
