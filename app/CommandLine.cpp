@@ -27,6 +27,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     });
     app.add_flag("--debug-keys", options.debugKeys, "F1 wins and F2 loses the level being played");
     app.add_flag("--narrate", options.narrate, "Print what happens in plain words");
+    app.add_option("--scene", options.scene, "Start in this scene of the build instead of the first (e.g. Runner)");
     CLI::App* validate = app.add_subcommand("validate", "Check all content and exit (3 when there are problems)");
     validate->add_option("--content", options.contentDir, "The content folder")->check(CLI::ExistingDirectory);
     try {

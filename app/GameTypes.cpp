@@ -6,6 +6,7 @@
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
+#include "gameplay/runner/RunnerTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -42,13 +43,15 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPoolTypes(registry);
     GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
     GameAssets::Scripts::RegisterRagdollTypes(registry);
+    GameAssets::Scripts::RegisterRunnerTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
 std::vector<Engine::ContentRule> GameContentRules() {
     std::vector<Engine::ContentRule> rules;
     for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
-                       GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules()}) {
+                       GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules(),
+                       GameAssets::Scripts::RunnerContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());

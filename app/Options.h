@@ -20,6 +20,7 @@ struct Options {
     std::string window;           // "WxH"
     bool debugKeys = false;       // F1 wins, F2 loses the level (until gameplay decides)
     bool narrate = false;         // print what happens in plain words
+    std::string scene;            // the scene to start in; empty: the first of the build
 };
 
 inline constexpr int DefaultHeadlessFrames = 600;

@@ -1,5 +1,7 @@
 #include "framework/FrameworkRules.h"
 
+#include <algorithm>
+
 #include "framework/raisers/ContactRaisers.h"
 #include "framework/raisers/RandomRaisers.h"
 #include "framework/utilities/Utilities.h"
@@ -30,6 +32,12 @@ void UtilityReferencesRule(Engine::ContentReview& review) {
             RequireReference(review, *c, "componentToDestroy", c->componentToDestroy);
         }
         for (auto* c : root.GetComponentsInChildren<VornFramework::UiText>(true)) RequireReference(review, *c, "text", c->text);
+        for (auto* c : root.GetComponentsInChildren<VornFramework::SceneSwitch>(true)) {
+            const auto& scenes = review.Settings().BuildScenes;
+            if (std::find(scenes.begin(), scenes.end(), c->sceneName) == scenes.end()) {
+                review.Problem(*c, "/fields/sceneName", "'" + c->sceneName + "' is not a scene of the build");
+            }
+        }
         for (auto* c : root.GetComponentsInChildren<VornFramework::RandomGameEventProxy>(true)) {
             RequireReference(review, *c, "gameEvent", c->gameEvent);
         }

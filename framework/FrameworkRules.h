@@ -16,8 +16,9 @@ void RequireReference(Engine::ContentReview& review, const Engine::Object& where
     if (!reference) review.Problem(where, "/fields/" + field, "'" + field + "' must be set");
 }
 
-// Contact raisers whose tag the project does not declare (they would never fire), and the
-// raisers and utilities whose target, channel or label is unset.
+// Contact raisers whose tag the project does not declare (they would never fire), the raisers
+// and utilities whose target, channel or label is unset, and scene switches to a scene that is
+// not in the build.
 std::vector<Engine::ContentRule> FrameworkContentRules();
 
 }  // namespace Tessel

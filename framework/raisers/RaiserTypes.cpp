@@ -58,6 +58,7 @@ void RegisterRaiserTypes(Engine::TypeRegistry& registry) {
         .Field("componentToDestroy", &DestroyComponent::componentToDestroy)
         .Operation("Destroy", &DestroyComponent::Destroy);
     registry.Component<DestroySceneObject>().Operation("Destroy", &DestroySceneObject::Destroy);
+    registry.Component<SceneSwitch>().Field("sceneName", &SceneSwitch::sceneName).Operation("Load", &SceneSwitch::Load);
     // One operation name per parameter type: a number channel's listener calls SetNumber.
     registry.Component<UiText>()
         .Field("text", &UiText::text)

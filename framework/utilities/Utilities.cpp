@@ -13,4 +13,6 @@ void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*component
 
 void DestroySceneObject::Destroy() { Engine::Runtime::Current().Destroy(Owner()); }
 
+void SceneSwitch::Load() { Engine::Runtime::Current().LoadScene(sceneName, Engine::LoadMode::Single); }
+
 }  // namespace VornFramework

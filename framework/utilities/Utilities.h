@@ -1,6 +1,6 @@
 #pragma once
 // Small designer utilities: a delayed start, a click on the object's collider, destroying a
-// component or the own object, and setting a label's text.
+// component or the own object, switching to another scene, and setting a label's text.
 
 #include <string>
 
@@ -43,6 +43,16 @@ class DestroySceneObject final : public Engine::Component {
 public:
     OVERHEAD_TYPE("VornFramework.DestroySceneObject")
     void Destroy();
+};
+
+// Replaces every loaded scene with `sceneName` (a scene of the build) at the end of the frame:
+// the way a button leaves one mode of the game for another.
+class SceneSwitch final : public Engine::Component {
+public:
+    OVERHEAD_TYPE("VornFramework.SceneSwitch")
+    void Load();
+
+    std::string sceneName;
 };
 
 class UiText final : public Engine::Component {
