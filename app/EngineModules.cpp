@@ -1,6 +1,7 @@
 #include "app/EngineModules.h"
 
 #include "platform/animation/AnimatorSystem.h"
+#include "platform/camera/CameraBrain.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
@@ -19,6 +20,7 @@ EngineModules::EngineModules(Engine::Runtime& runtime) {
     Engine::TweenRunner::Install(runtime);
     Engine::Navigation::Install(runtime);
     Engine::AnimatorSystem::Install(runtime);
+    Engine::CameraBrain::Install(runtime);
     runtime.Service<Engine::PointerRaycaster>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The engine modules of a game run, installed in frame order: input first, then physics, then
-// tweens, navigation agents and animators in the update phase.
+// tweens, navigation agents and animators in the update phase, and the camera brain after late update.
 
 #include <memory>
 

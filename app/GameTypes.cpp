@@ -5,10 +5,16 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/people/PeopleTypes.h"
+#include "gameplay/player/PlayerTypes.h"
+#include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
 #include "gameplay/runner/RunnerTypes.h"
+#include "gameplay/throwables/ThrowableTypes.h"
+#include "gameplay/throwing/ThrowingTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
@@ -33,6 +39,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterAnimationTypes(registry);
     Engine::RegisterNavigationTypes(registry);
     Engine::RegisterAudioTypes(registry);
+    Engine::RegisterCameraTypes(registry);
     Engine::RegisterUiWidgetTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
@@ -43,6 +50,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPoolTypes(registry);
     GameAssets::Scripts::RegisterGameplayAnimationTypes(registry);
     GameAssets::Scripts::RegisterRagdollTypes(registry);
+    GameAssets::Scripts::RegisterPlayerTypes(registry);
+    GameAssets::Scripts::RegisterThrowingTypes(registry);
+    GameAssets::Scripts::RegisterThrowableTypes(registry);
+    GameAssets::Scripts::RegisterPeopleTypes(registry);
     GameAssets::Scripts::RegisterRunnerTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
@@ -55,6 +66,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
+    rules.push_back(GameAssets::Scripts::LayerPlanRule());
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());

@@ -31,6 +31,16 @@ void Narrate(const nlohmann::ordered_json& line) {
         sentence = "\"" + Text(line, "object") + "\" reads \"" + Text(line, "text") + "\".";
     } else if (kind == "pref") {
         sentence = "Saved " + Text(line, "key") + " = " + Text(line, "value") + ".";
+    } else if (kind == "pickup") {
+        sentence = "The character picks up \"" + Text(line, "object") + "\" (level " + Text(line, "level") + ").";
+    } else if (kind == "throw") {
+        sentence = "The character throws \"" + Text(line, "object") + "\" with an impulse of " + Text(line, "impulse") + ".";
+    } else if (kind == "levelup") {
+        sentence = "Carry level " + Text(line, "carryPower") + "; the next bar needs " + Text(line, "levelXp") + " experience.";
+    } else if (kind == "unlock") {
+        sentence = "\"" + Text(line, "object") + "\" (level " + Text(line, "level") + ") is unlocked.";
+    } else if (kind == "camera") {
+        sentence = "The view goes to the camera \"" + Text(line, "live") + "\".";
     } else if (kind == "finger_down") {
         sentence = "A finger touches the screen.";
     } else if (kind == "error") {

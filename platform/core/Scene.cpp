@@ -53,6 +53,14 @@ std::vector<SceneObject*> Scene::AllObjects() const {
 
 void Scene::RemoveRoot(SceneObject& object) { std::erase(roots, &object); }
 
+void Scene::MoveObjectStorage(SceneObject& object, Scene& other) {
+    const auto it = std::find_if(objects.begin(), objects.end(),
+                                 [&](const std::unique_ptr<SceneObject>& o) { return o.get() == &object; });
+    if (it == objects.end()) return;
+    other.objects.push_back(std::move(*it));
+    objects.erase(it);
+}
+
 void Scene::DestroyObjectStorage(SceneObject& object) {
     std::erase_if(objects, [&](const std::unique_ptr<SceneObject>& o) { return o.get() == &object; });
 }

@@ -40,6 +40,8 @@ private:
     void AddRoot(SceneObject& object) { roots.push_back(&object); }
     void RemoveRoot(SceneObject& object);
     void DestroyObjectStorage(SceneObject& object);
+    // Hands `object`'s storage (not its children's) over to `other`.
+    void MoveObjectStorage(SceneObject& object, Scene& other);
 
     int buildIndex;
     bool live = false;

@@ -47,12 +47,14 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     for (SceneObject* p = newParent; p; p = p->parent) {
         if (p == this) throw std::invalid_argument("'" + Name() + "' cannot become a child of its own descendant");
     }
-    if (newParent && &newParent->GetScene() != scene) {
-        throw std::invalid_argument("'" + Name() + "' cannot be parented into another scene");
+    Scene* const newScene = newParent ? &newParent->GetScene() : scene;
+    if (newScene->IsLive() != scene->IsLive()) {
+        throw std::invalid_argument("'" + Name() + "' cannot be parented between a live scene and one being built");
     }
     const glm::vec3 worldPosition = transform.Position();
     const glm::quat worldRotation = transform.Rotation();
     DetachFromParent();
+    if (newScene != scene) MoveToScene(*newScene);
     parent = newParent;
     if (parent) {
         parent->children.push_back(this);
@@ -66,6 +68,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     const bool wasActive = activeInHierarchy;
     RefreshActiveInHierarchy();
     if (wasActive != activeInHierarchy && scene->IsLive()) Runtime::Current().GetLifecycle().RefreshTree(*this);
+}
+
+void SceneObject::MoveToScene(Scene& target) {
+    scene->MoveObjectStorage(*this, target);
+    scene = &target;
+    for (SceneObject* child : children) child->MoveToScene(target);
 }
 
 int SceneObject::SiblingIndex() const {

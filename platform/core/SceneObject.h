@@ -46,6 +46,9 @@ public:
     const std::vector<SceneObject*>& Children() const { return children; }
     // Moves this object under `newParent` (nullptr: a root of its scene), appended last.
     // keepWorldPlacement keeps where it stands in the world; otherwise its local values stay.
+    // A parent in another loaded scene takes this object and its subtree into its scene, which
+    // then owns them (they unload with it); throws std::invalid_argument between a live scene and
+    // one still being built.
     void SetParent(SceneObject* newParent, bool keepWorldPlacement = true);
     int SiblingIndex() const;
     // The descendant at a '/'-separated path of child names, or nullptr.
@@ -125,6 +128,7 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
     void DetachFromParent();
+    void MoveToScene(Scene& target);
 
     Scene* scene;
     Transform transform;

@@ -53,8 +53,8 @@ void NavMeshAgent::OnEnable() {
     navigation = &Navigation::Install(Runtime::Current());
     navigation->Register(*this);
     handle = {};
-    ParentMoved();  // starts the record; enabling is no move
-    if (BodyAllowsDriving()) Seat(GetTransform().Position());
+    RecordPose();  // enabling is no move
+    if (BodyAllowsDriving() && !Owner().Parent()) Seat(GetTransform().Position());
 }
 
 void NavMeshAgent::OnDisable() {
@@ -110,6 +110,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     const auto sample = navigation->Sample(position, false);
     if (!sample) return false;
     GetTransform().SetPosition(sample->Point);
+    RecordPose();  // the agent's own move
     if (navigation->IsValid(handle)) {
         navigation->RemoveAgent(handle);
         Seat(sample->Point);
@@ -149,20 +150,17 @@ bool NavMeshAgent::BodyAllowsDriving() const {
     return !body || !body->Enabled() || body->IsKinematic();
 }
 
-bool NavMeshAgent::ParentMoved() {
-    const SceneObject* parent = Owner().Parent();
-    if (!parent) {
-        parentId = {};
-        return false;
-    }
-    const glm::vec3 position = parent->GetTransform().Position();
-    const glm::quat rotation = parent->GetTransform().Rotation();
-    // A new parent has no past pose to compare with.
-    const bool moved = parentId == parent->Id() && (position != parentPosition || rotation != parentRotation);
-    parentId = parent->Id();
-    parentPosition = position;
-    parentRotation = rotation;
+bool NavMeshAgent::MovedByOthers() {
+    const Transform& t = GetTransform();
+    const bool moved = t.Position() != seenPosition || t.Rotation() != seenRotation;
+    RecordPose();
     return moved;
+}
+
+void NavMeshAgent::RecordPose() {
+    const Transform& t = GetTransform();
+    seenPosition = t.Position();
+    seenRotation = t.Rotation();
 }
 
 void NavMeshAgent::Seat(const glm::vec3& position) {
@@ -186,10 +184,10 @@ void NavMeshAgent::RequestHeading() {
 }
 
 void NavMeshAgent::BeforeCrowdUpdate() {
-    const bool parentMoved = ParentMoved();
+    const bool moved = MovedByOthers();
     const bool seated = navigation->IsValid(handle);
     if (!seated) handle = {};
-    if (parentMoved || !BodyAllowsDriving()) {
+    if (moved || Owner().Parent() || !BodyAllowsDriving()) {
         if (seated) navigation->RemoveAgent(handle);
         return;
     }
@@ -206,6 +204,7 @@ void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
     if (!agent) return;
     GetTransform().SetPosition(ToVec3(agent->npos));
     FaceVelocity(ToVec3(agent->vel), deltaTime);
+    RecordPose();
     if (!hasDestination || arrived || stopped || agent->targetState != DT_CROWDAGENT_TARGET_VALID) return;
     // The crowd narrows an unreachable target to the nearest point it can reach, which lies on
     // an edge of the reachable part: park clear of that edge instead.

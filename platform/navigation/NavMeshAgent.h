@@ -3,15 +3,21 @@
 //
 // Detour owns the agent's position: while the agent drives its object, every frame it writes
 // the object's world position from the crowd and turns the object towards where it is going.
-// Writing the object's transform from code does not move the agent; Warp does. Teleporting,
+// Writing the object's transform from code moves the agent only by the yield rule below (it
+// re-seats where the object was put, a frame later); Warp moves it at once. Teleporting,
 // re-enabling and re-seating all take the agent out of the crowd and add it again, under a new
 // handle.
 //
-// The agent drives its object only while the object has no rigid body (or a disabled or
-// kinematic one) and its parent's world pose has not changed since the last frame. Otherwise it
-// leaves the crowd and waits; once it may drive again it is seated where its object stands then
-// and goes on to its destination. An object that stands too far from the mesh waits the same way
-// until it is back near it (or a mesh is baked).
+// The agent drives its object only while nothing else moves it. It yields, leaving the crowd,
+// while any of these holds:
+//  - the object has an enabled dynamic rigid body (physics owns its pose);
+//  - the object has a parent (it rides on something: carried, seated, attached);
+//  - anything other than the agent moved the object since the agent last drove it or last looked
+//    (code, a tween, a parent's motion), checked each frame in the navigation pass, which runs
+//    after the update hooks and the tweens.
+// Once none holds it re-seats at the mesh point nearest where the object stands, puts the object
+// there, and goes on to its destination. An object that stands too far from the mesh waits the
+// same way until it is back near it (or a mesh is baked).
 //
 // A destination anywhere is accepted while there is a mesh: the agent heads for the mesh point
 // nearest to it and, when that cannot be reached, parks at the reachable point nearest to it.
@@ -95,8 +101,9 @@ private:
     void BeforeCrowdUpdate();
     void AfterCrowdUpdate(float deltaTime);
     bool BodyAllowsDriving() const;
-    // Compares the parent's world pose with the one seen last frame, and remembers it.
-    bool ParentMoved();
+    // Whether the object's world pose differs from the one last recorded, recording the new one.
+    bool MovedByOthers();
+    void RecordPose();
     void Seat(const glm::vec3& position);
     void RequestHeading();
     void FaceVelocity(const glm::vec3& velocity, float deltaTime);
@@ -117,9 +124,9 @@ private:
     glm::vec3 requested{0.0f};  // the mesh point nearest the destination last set
     glm::vec3 heading{0.0f};    // where the crowd takes the agent: requested, or its parking point
 
-    ObjectId parentId;
-    glm::vec3 parentPosition{0.0f};
-    glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The object's world pose as the agent left it after driving, or as it saw it last frame.
+    glm::vec3 seenPosition{0.0f};
+    glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Engine

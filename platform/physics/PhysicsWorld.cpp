@@ -152,22 +152,35 @@ bool SameKey(const Record& a, const Record& b) {
     return a.firstKey == b.firstKey && a.secondKey == b.secondKey;
 }
 
-// Every trigger that a fast body's swept sphere crosses, not only the nearest.
-struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
+// Along a fast body's path: every trigger its swept sphere crosses, and for a body Bullet does
+// not sweep itself, the nearest solid it runs into head-on.
+struct PathSweep final : btCollisionWorld::ConvexResultCallback {
     const PhysicsProxy* mover = nullptr;
     const LayerCollisionMatrix* matrix = nullptr;
+    bool stopsAtSolids = false;
+    btVector3 motion{0, 0, 0};
+    btScalar solidFraction = 1;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsProxy* other = ProxyOf(proxy);
-        return other && other->trigger && other->collider && ShouldPair(*mover, *other, *matrix);
+        if (!other || !ShouldPair(*mover, *other, *matrix)) return false;
+        return other->trigger ? other->collider != nullptr : stopsAtSolids;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         (void)normalInWorldSpace;  // the world asks for world-space normals
-        hits.push_back({ProxyOf(result.m_hitCollisionObject)->collider, ToGlm(result.m_hitPointLocal),
-                        ToGlm(result.m_hitNormalLocal)});
+        const PhysicsProxy* other = ProxyOf(result.m_hitCollisionObject);
+        if (other->trigger) {
+            hits.push_back({other->collider, result.m_hitFraction, ToGlm(result.m_hitPointLocal),
+                            ToGlm(result.m_hitNormalLocal)});
+        } else if (result.m_hitNormalLocal.dot(motion) < 0 && result.m_hitFraction < solidFraction) {
+            // Only a solid met head-on stops the body; one it already touches or leaves does not.
+            solidFraction = result.m_hitFraction;
+        }
         return m_closestHitFraction;
     }
     struct Hit {
         Collider* trigger;
+        btScalar fraction;
         glm::vec3 point;
         glm::vec3 normal;
     };
@@ -257,12 +270,30 @@ RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::PlaceBodyAtObject(RigidBody& rb) {
+    RecordPose(rb);
+    const btTransform pose = rb.BodyPose(rb.lastPosition, rb.lastRotation);
+    rb.body->setWorldTransform(pose);
+    rb.body->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::RecordPose(RigidBody& rb) {
     const Transform& t = rb.Owner().GetTransform();
     rb.lastPosition = t.Position();
     rb.lastRotation = t.Rotation();
-    const btTransform pose = ToBullet(rb.lastPosition, rb.lastRotation);
-    rb.body->setWorldTransform(pose);
-    rb.body->setInterpolationWorldTransform(pose);
+    rb.lastLocalPosition = t.LocalPosition();
+    rb.lastLocalRotation = t.LocalRotation();
+}
+
+bool PhysicsWorld::ParentMovedOnly(const RigidBody& rb) {
+    const Transform& t = rb.Owner().GetTransform();
+    return t.LocalPosition() == rb.lastLocalPosition && t.LocalRotation() == rb.lastLocalRotation;
+}
+
+void PhysicsWorld::KeepWorldPose(RigidBody& rb) {
+    Transform& t = rb.Owner().GetTransform();
+    t.SetRotation(rb.lastRotation);
+    t.SetPosition(rb.lastPosition);
+    RecordPose(rb);
 }
 
 void PhysicsWorld::AddBody(RigidBody& rb) {
@@ -477,16 +508,19 @@ void PhysicsWorld::Push(bool beforeStep) {
         const glm::quat rotation = t.Rotation();
         btRigidBody& body = *rb->body;
         if (position != rb->lastPosition || rotation != rb->lastRotation) {
-            // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
-            const btTransform pose = ToBullet(position, rotation);
-            body.setWorldTransform(pose);
-            if (!rb->isKinematic) {
-                body.setInterpolationWorldTransform(pose);
-                body.activate();
+            if (!rb->isKinematic && ParentMovedOnly(*rb)) {
+                KeepWorldPose(*rb);
+            } else {
+                // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
+                const btTransform pose = rb->BodyPose(position, rotation);
+                body.setWorldTransform(pose);
+                if (!rb->isKinematic) {
+                    body.setInterpolationWorldTransform(pose);
+                    body.activate();
+                }
+                bullet->world.updateSingleAabb(&body);
+                RecordPose(*rb);
             }
-            bullet->world.updateSingleAabb(&body);
-            rb->lastPosition = position;
-            rb->lastRotation = rotation;
         }
         if (!beforeStep || rb->isKinematic) continue;
         rb->velocityBeforeStep = ToGlm(body.getLinearVelocity());
@@ -510,7 +544,32 @@ void PhysicsWorld::Push(bool beforeStep) {
         c->object->setWorldTransform(pose);
         c->object->setInterpolationWorldTransform(pose);
         bullet->world.updateSingleAabb(c->object.get());
+        if (!c->body) WakeTouched(*c);
     }
+}
+
+// A body-less collider sleeps like the static geometry it usually is, and Bullet never pairs two
+// sleepers, so one moved onto a sleeping body would go unnoticed: wake the bodies it may touch.
+void PhysicsWorld::WakeTouched(Collider& c) {
+    struct Waker final : btBroadphaseAabbCallback {
+        const PhysicsProxy* mover = nullptr;
+        const LayerCollisionMatrix* matrix = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const PhysicsProxy* other = ProxyOf(object);
+            if (other && other->kind == BodyKind::Dynamic && !object->isActive() && ShouldPair(*mover, *other, *matrix)) {
+                object->activate();
+            }
+            return true;
+        }
+    };
+    Waker waker;
+    waker.mover = &c.proxy;
+    waker.matrix = &matrix;
+    btVector3 min;
+    btVector3 max;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), min, max);
+    bullet->broadphase.aabbTest(min, max, waker);
 }
 
 void PhysicsWorld::Pull() {
@@ -522,34 +581,58 @@ void PhysicsWorld::Pull() {
     sweepHits.clear();
     for (RigidBody* rb : bodies) {
         if (rb->isKinematic) continue;
-        const btRigidBody& body = *rb->body;
-        if (!body.isActive()) continue;  // a sleeping body has not moved
-        const btTransform& pose = body.getWorldTransform();
-        const glm::vec3 position = ToGlm(pose.getOrigin());
-        if (rb->continuous && rb->ccdThreshold > 0.0f && !rb->childColliders.empty()) {
-            const glm::vec3 motion = position - rb->lastPosition;
-            if (glm::dot(motion, motion) > rb->ccdThreshold * rb->ccdThreshold) SweepTriggers(*rb, position);
+        btRigidBody& body = *rb->body;
+        if (!body.isActive()) {
+            // A sleeping body has not moved, but a parent written earlier in this pass may have
+            // carried its object off.
+            if (rb->Owner().Parent()) {
+                const Transform& t = rb->Owner().GetTransform();
+                if (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation) KeepWorldPose(*rb);
+            }
+            continue;
         }
+        if (rb->continuous && rb->ccdThreshold > 0.0f && !rb->childColliders.empty()) {
+            const glm::vec3 motion = ToGlm(body.getWorldTransform().getOrigin()) - rb->CentreOfMassNow();
+            if (glm::dot(motion, motion) > rb->ccdThreshold * rb->ccdThreshold) SweepPath(*rb);
+        }
+        const btTransform& pose = body.getWorldTransform();
+        glm::vec3 position;
+        glm::quat rotation;
+        rb->ObjectPose(pose, position, rotation);
         Transform& t = rb->Owner().GetTransform();
         t.SetPosition(position);
-        t.SetRotation(ToGlm(pose.getRotation()));
+        t.SetRotation(rotation);
         // Read back rather than keep what was written: the next push compares like with like.
-        rb->lastPosition = t.Position();
-        rb->lastRotation = t.Rotation();
+        RecordPose(*rb);
     }
 }
 
-// Bullet's continuous collision stops fast bodies at solid walls but ignores triggers, so a fast
-// body could skip a thin trigger between two steps; sweep its path for them.
-void PhysicsWorld::SweepTriggers(RigidBody& rb, const glm::vec3& to) {
+// Bullet's continuous collision stops fast convex bodies at solid walls but ignores triggers and
+// compound bodies, so a fast body could skip a thin trigger between two steps, and a compound one
+// a thin wall; sweep its centre's path for both. A compound body that would pass a wall is held
+// where it meets it, as Bullet holds a convex one, and the next step's contact stops it.
+void PhysicsWorld::SweepPath(RigidBody& rb) {
+    btRigidBody& body = *rb.body;
+    btTransform pose = body.getWorldTransform();
+    const btVector3 from = ToBullet(rb.CentreOfMassNow());
     btSphereShape sphere(0.8f * rb.ccdThreshold);
-    TriggerSweep sweep;
+    PathSweep sweep;
     sweep.mover = &rb.proxy;
     sweep.matrix = &matrix;
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(rb.lastPosition));
-    const btTransform target(btQuaternion::getIdentity(), ToBullet(to));
-    bullet->world.convexSweepTest(&sphere, from, target, sweep);
-    for (const auto& hit : sweep.hits) sweepHits.push_back({rb.childColliders[0], hit.trigger, hit.point, hit.normal});
+    sweep.stopsAtSolids = !body.getCollisionShape()->isConvex();
+    sweep.motion = pose.getOrigin() - from;
+    bullet->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), pose.getOrigin()), sweep);
+    if (sweep.solidFraction < 1) {
+        pose.setOrigin(from + sweep.motion * sweep.solidFraction);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+    }
+    for (const auto& hit : sweep.hits) {
+        if (hit.fraction <= sweep.solidFraction) {
+            sweepHits.push_back({rb.childColliders[0], hit.trigger, hit.point, hit.normal});
+        }
+    }
 }
 
 void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const void* manifoldPointer, int firstPoint, int pointCount) {

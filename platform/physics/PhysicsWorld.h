@@ -3,11 +3,13 @@
 //
 // Each step, in order:
 //  1. transforms written by code are pushed: kinematic bodies and body-less colliders move to
-//     where their objects stand, dynamic bodies whose transform differs from the pose last pulled
-//     are teleported; layer changes are applied;
+//     where their objects stand (a moved body-less collider wakes the bodies it may touch), dynamic bodies whose own transform was written are teleported,
+//     and dynamic bodies that only a parent's motion displaced are put back where they were in
+//     the world; layer changes are applied;
 //  2. one world step of exactly the runtime's step, no substeps (same scene, same input, same
 //     results);
-//  3. the poses of awake dynamic bodies are written back into their transforms, parents first;
+//  3. the poses of awake dynamic bodies are written back into their transforms, parents first,
+//     and sleeping dynamic bodies that a parent carried off are put back;
 //  4. the touching pairs are gathered (a pair touches when its contact manifold holds a point,
 //     or when a fast body's swept path crossed a trigger), the pair set is replaced, and only then
 //     begin / stay / end notifications are sent, in pair order.
@@ -117,10 +119,17 @@ private:
     void ReAdd(Collider& collider);
     void ReAddAll();
     void PlaceBodyAtObject(RigidBody& body);
+    // The object's world and local pose, as physics last left it.
+    static void RecordPose(RigidBody& body);
+    // Whether the object's world pose changed only because a parent moved (its local pose did not).
+    static bool ParentMovedOnly(const RigidBody& body);
+    // Puts a dynamic body's object back where physics left it in the world.
+    static void KeepWorldPose(RigidBody& body);
 
     void Push(bool beforeStep);
+    void WakeTouched(Collider& collider);
     void Pull();
-    void SweepTriggers(RigidBody& body, const glm::vec3& to);
+    void SweepPath(RigidBody& body);
     void Gather();
     void Dispatch();
     void AddRecord(Collider* a, Collider* b, const void* manifold, int firstPoint, int pointCount);

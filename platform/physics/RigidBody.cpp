@@ -233,6 +233,11 @@ void RigidBody::ApplyKind() {
 }
 
 void RigidBody::RebuildShape() {
+    // The object stays where it is while the centre of mass moves under it.
+    glm::vec3 objectPosition;
+    glm::quat objectRotation;
+    ObjectPose(body->getWorldTransform(), objectPosition, objectRotation);
+
     childColliders.clear();
     for (Collider* c : colliders) {
         if (!c->IsTrigger()) childColliders.push_back(c);
@@ -243,22 +248,44 @@ void RigidBody::RebuildShape() {
     proxy.hasShape = !childColliders.empty();
     proxy.children = childColliders.data();
     proxy.childCount = static_cast<int>(childColliders.size());
-    if (childColliders.size() == 1 && &childColliders[0]->Owner() == &Owner() &&
-        childColliders[0]->Center() == glm::vec3(0.0f)) {
-        shape = &childColliders[0]->Shape();
-        proxy.collider = childColliders[0];
-    } else if (!childColliders.empty()) {
-        newCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(childColliders.size()));
+    centreOfMass = glm::vec3(0.0f);
+    if (!childColliders.empty()) {
+        // Each shape's pose in the object's frame, and their centre weighed by bounding volume.
         const Transform& t = Owner().GetTransform();
-        const btTransform inverseBody = ToBullet(t.Position(), t.Rotation()).inverse();
+        const btTransform inverseObject = ToBullet(t.Position(), t.Rotation()).inverse();
+        std::vector<btTransform> poses;
+        btVector3 weighted(0, 0, 0);
+        btScalar total = 0;
         for (Collider* c : childColliders) {
-            btCollisionShape& childShape = c->Shape();
             glm::vec3 position;
             glm::quat rotation;
             c->WorldPose(position, rotation);
-            newCompound->addChildShape(inverseBody * ToBullet(position, rotation), &childShape);
+            const btTransform& pose = poses.emplace_back(inverseObject * ToBullet(position, rotation));
+            btVector3 min;
+            btVector3 max;
+            c->Shape().getAabb(pose, min, max);
+            const btVector3 size = max - min;
+            const btScalar volume = std::max(size.x() * size.y() * size.z(), btScalar(1e-9));
+            weighted += (min + max) * 0.5f * volume;
+            total += volume;
         }
-        shape = newCompound.get();
+        const btVector3 centre = weighted / total;
+        centreOfMass = ToGlm(centre);
+        const btTransform shift(btQuaternion::getIdentity(), -centre);
+        const btQuaternion& turn = poses[0].getRotation();
+        const bool straight = std::abs(turn.getW()) >= 1.0f - 1e-7f;
+        if (childColliders.size() == 1 && straight) {
+            // One unturned shape is the body's shape itself; only its centre is offset.
+            shape = &childColliders[0]->Shape();
+            proxy.collider = childColliders[0];
+            centreOfMass = ToGlm(poses[0].getOrigin());
+        } else {
+            newCompound = std::make_unique<btCompoundShape>(true, static_cast<int>(childColliders.size()));
+            for (size_t i = 0; i < childColliders.size(); ++i) {
+                newCompound->addChildShape(shift * poses[i], &childColliders[i]->Shape());
+            }
+            shape = newCompound.get();
+        }
     }
     body->setCollisionShape(shape);
     compound = std::move(newCompound);
@@ -278,6 +305,19 @@ void RigidBody::RebuildShape() {
         ccdThreshold = std::min({half.x(), half.y(), half.z()});
     }
     SetContinuousCollision(continuous);
+
+    const btTransform pose = BodyPose(objectPosition, objectRotation);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+}
+
+btTransform RigidBody::BodyPose(const glm::vec3& position, const glm::quat& rotation) const {
+    return ToBullet(position + rotation * centreOfMass, rotation);
+}
+
+void RigidBody::ObjectPose(const btTransform& pose, glm::vec3& position, glm::quat& rotation) const {
+    rotation = ToGlm(pose.getRotation());
+    position = ToGlm(pose.getOrigin()) - rotation * centreOfMass;
 }
 
 }  // namespace Engine

@@ -1,9 +1,15 @@
 #pragma once
 // A body simulated by the physics world. Dynamic bodies are moved by the simulation, which writes
 // their pose back into the object's transform after every step; writing that transform from code
-// teleports the body. Kinematic bodies follow their transform and push dynamic bodies out of the
+// teleports the body. A dynamic body's pose belongs to physics: when its parent moves, the body
+// stays where it is in the world (its local placement changes) and is never dragged along. Kinematic bodies follow their transform and push dynamic bodies out of the
 // way without being pushed themselves. The body takes part while it is enabled and its object is
 // active; its shape is made of the colliders that belong to it (see Collider.h).
+//
+// The body's centre of mass is the centre of its solid shapes (each weighed by its bounding
+// volume), wherever its object's origin lies: it turns about that point, forces act through it,
+// and continuous collision and the trigger sweep follow it. The object keeps its place relative
+// to the shapes.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +22,7 @@
 #include "platform/physics/PhysicsProxy.h"
 
 class btRigidBody;
+class btTransform;
 class btCompoundShape;
 
 namespace Engine {
@@ -82,8 +89,7 @@ public:
     void SetVelocity(const glm::vec3& value);
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& value);
-    // Through the centre of the body (its object's origin); wakes the body. No effect on a
-    // kinematic body.
+    // Through the body's centre of mass; wakes the body. No effect on a kinematic body.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
@@ -108,6 +114,10 @@ private:
     void ApplyKind();
     void ApplyMassProperties();
     void ApplyFactors();
+    // Between the object's pose and the Bullet body's, which sits at the centre of mass.
+    btTransform BodyPose(const glm::vec3& position, const glm::quat& rotation) const;
+    void ObjectPose(const btTransform& pose, glm::vec3& position, glm::quat& rotation) const;
+    glm::vec3 CentreOfMassNow() const { return lastPosition + lastRotation * centreOfMass; }
 
     float mass = 1.0f;
     float drag = 0.0f;
@@ -122,6 +132,7 @@ private:
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> colliders;           // every collider that belongs to the body
     std::vector<Collider*> childColliders;      // compound child index -> collider
+    glm::vec3 centreOfMass{0.0f};               // in the object's frame (rotated, unscaled)
     PhysicsProxy proxy;
 
     // Membership in a world, kept by PhysicsWorld.
@@ -129,6 +140,8 @@ private:
     int depth = 0;                                   // hierarchy depth: parents are pulled first
     glm::vec3 lastPosition{0.0f};                    // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lastLocalPosition{0.0f};               // the same, relative to the parent then
+    glm::quat lastLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocityBeforeStep{0.0f};
     glm::vec3 pendingAngularAcceleration{0.0f};
     bool hasPendingAngularAcceleration = false;

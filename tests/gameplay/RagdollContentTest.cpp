@@ -111,7 +111,8 @@ TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
         for (size_t b = 0; b < BoneCount; ++b) {
             EXPECT_NE(animator->BoneObject(static_cast<Bone>(b)), nullptr) << BoneName(static_cast<Bone>(b));
         }
-        EXPECT_TRUE(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag));
+        // The carry point is found by this tag, so only the player carries it.
+        EXPECT_EQ(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag), std::string_view(c.tag) == "Player");
         auto* front = character->GetComponent<AnimationController>();
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(front->animator.Get(), animator);

@@ -221,8 +221,8 @@ TEST(NavigationAgent, ReEnablingOrWarpingReseatsAndABakeKeepsDestinations) {
     EXPECT_LT(Flat(PositionOf(agent), {6, 0, -5}), 0.1f);
 }
 
-TEST(NavigationAgent, DrivesOnlyObjectsNotMovedByPhysicsOrAMovingParent) {
-    enum class Owner { Plain, Kinematic, Dynamic, MovingParent };
+TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
+    enum class Owner { Plain, Kinematic, Dynamic, MovingParent, StillParent, MovedByCode };
     struct Case {
         const char* name;
         Owner owner;
@@ -233,6 +233,8 @@ TEST(NavigationAgent, DrivesOnlyObjectsNotMovedByPhysicsOrAMovingParent) {
         {"kinematic body", Owner::Kinematic, true},
         {"dynamic body", Owner::Dynamic, false},
         {"under a moving parent", Owner::MovingParent, false},
+        {"under a parent that stands still", Owner::StillParent, false},
+        {"moved by code every frame", Owner::MovedByCode, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,7 +242,8 @@ TEST(NavigationAgent, DrivesOnlyObjectsNotMovedByPhysicsOrAMovingParent) {
         PhysicsWorld physics(f.runtime);
         f.WithFloor();
         SceneObject& carrier = f.scene.CreateObject("Carrier");
-        NavMeshAgent& agent = f.Agent("Agent", {-6, 0.5f, 0}, c.owner == Owner::MovingParent ? &carrier : nullptr);
+        const bool parented = c.owner == Owner::MovingParent || c.owner == Owner::StillParent;
+        NavMeshAgent& agent = f.Agent("Agent", {-6, 0.5f, 0}, parented ? &carrier : nullptr);
         if (c.owner == Owner::Kinematic || c.owner == Owner::Dynamic) {
             auto& body = agent.Owner().AddComponent<RigidBody>();
             body.SetIsKinematic(c.owner == Owner::Kinematic);
@@ -250,6 +253,7 @@ TEST(NavigationAgent, DrivesOnlyObjectsNotMovedByPhysicsOrAMovingParent) {
         agent.SetDestination({6, 0, 0});
         for (int frame = 0; frame < 60; ++frame) {
             if (c.owner == Owner::MovingParent) carrier.GetTransform().SetPosition({0, 0, 0.02f * frame});
+            if (c.owner == Owner::MovedByCode) agent.GetTransform().SetPosition({-6, 0.5f, 0.01f * frame});
             f.runtime.RunFrame();
         }
         EXPECT_EQ(agent.IsOnNavMesh(), c.driven);
@@ -261,6 +265,7 @@ TEST(NavigationAgent, DrivesOnlyObjectsNotMovedByPhysicsOrAMovingParent) {
 
         // Once nothing else moves the object, the agent takes over from where it stands.
         if (c.owner == Owner::Dynamic) agent.Owner().GetComponent<RigidBody>()->SetIsKinematic(true);
+        if (parented) agent.Owner().SetParent(nullptr);
         const glm::vec3 standing = PositionOf(agent);
         f.runtime.RunFrame();
         ASSERT_TRUE(agent.IsOnNavMesh());

@@ -134,6 +134,30 @@ TEST(PhysicsBody, FrozenAxesNeitherMoveNorTurn) {
     EXPECT_LT(glm::dot(t.Right(), glm::vec3(1, 0, 0)), 0.5f);
 }
 
+// A body turns about its shapes' centre, wherever its object's origin is, and keeps its object
+// where the shapes say.
+TEST(PhysicsBody, OffsetShapesTurnAboutTheirOwnCentre) {
+    Fixture f;
+    f.physics.SetGravity({0, 0, 0});
+    SceneObject& o = f.scene.CreateObject("Lever");
+    o.GetTransform().SetPosition({0, 5, 0});
+    auto& body = o.AddComponent<RigidBody>();
+    body.SetAngularDrag(0);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize({0.4f, 0.4f, 0.4f});
+    box.SetCenter({0, 2, 0});
+    const glm::vec3 centre = box.WorldBounds().Center();
+    body.SetAngularVelocity({0, 0, 3});
+    for (int frame = 0; frame < 60; ++frame) {
+        f.runtime.RunFrame();
+        ASSERT_LT(glm::distance(box.WorldBounds().Center(), centre), 0.01f) << "frame " << frame;
+    }
+    const Transform& t = o.GetTransform();
+    EXPECT_NEAR(glm::distance(t.Position(), centre), 2.0f, 1e-3f) << "the origin swings round the centre";
+    EXPECT_LT(t.Up().y, 0.9f) << "it turned";
+    EXPECT_NEAR(glm::distance(t.Position() + t.Up() * 2.0f, centre), 0.0f, 1e-3f);
+}
+
 TEST(PhysicsBody, BodiesAndCollidersFollowTransformsWrittenByCode) {
     Fixture f;
     RigidBody& falling = f.Body("Falling", {0, 5, 0});

@@ -175,39 +175,80 @@ INSTANTIATE_TEST_SUITE_P(
                                      Ending::SceneUnloaded)),
     CaseName);
 
+// The shot's shape runs along y = 0 whatever its offset from the body's object, so the shape,
+// not the object's origin, must be swept.
 TEST(PhysicsContact, FastSmallBodyIsSeenByAThinTriggerAndStoppedByAThinWall) {
-    std::vector<Event> log;
-    Fixture f;
-    RigidBody* bullet = nullptr;
-    f.runtime.CreateScene("Range", [&](Scene& s) {
-        SceneObject& shot = s.CreateObject("Shot");
-        shot.GetTransform().SetPosition({-5, 0, 0});
-        bullet = &shot.AddComponent<RigidBody>();
-        bullet->SetUseGravity(false);
-        shot.AddComponent<SphereCollider>().SetRadius(0.1f);
-        shot.AddComponent<ContactRecorder>(log, f.counter);
+    enum class Shape { Centred, Offset, OnChild, TwoSpheres };
+    struct Case {
+        const char* name;
+        Shape shape;
+        float speed;
+    };
+    const Case cases[] = {
+        {"sphere at its origin, 100 m/s", Shape::Centred, 100.0f},
+        {"sphere offset by its Center, 60 m/s", Shape::Offset, 60.0f},
+        {"sphere offset by its Center, 100 m/s", Shape::Offset, 100.0f},
+        {"box on a child object, 60 m/s", Shape::OnChild, 60.0f},
+        {"two spheres either side of an offset centre, 60 m/s", Shape::TwoSpheres, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Event> log;
+        Fixture f;
+        RigidBody* bullet = nullptr;
+        SceneObject* shotObject = nullptr;
+        f.runtime.CreateScene("Range", [&](Scene& s) {
+            SceneObject& shot = s.CreateObject("Shot");
+            shotObject = &shot;
+            shot.GetTransform().SetPosition({-5, c.shape == Shape::Centred ? 0.0f : -3.0f, 0});
+            bullet = &shot.AddComponent<RigidBody>();
+            bullet->SetUseGravity(false);
+            switch (c.shape) {
+                case Shape::Centred: shot.AddComponent<SphereCollider>().SetRadius(0.1f); break;
+                case Shape::Offset: {
+                    auto& sphere = shot.AddComponent<SphereCollider>();
+                    sphere.SetRadius(0.1f);
+                    sphere.SetCenter({0, 3, 0});
+                    break;
+                }
+                case Shape::OnChild: {
+                    SceneObject& tip = s.CreateObject("Tip", &shot);
+                    tip.GetTransform().SetLocalPosition({0, 3, 0});
+                    tip.AddComponent<BoxCollider>().SetSize(glm::vec3(0.2f));
+                    break;
+                }
+                case Shape::TwoSpheres:
+                    for (const float z : {-0.15f, 0.15f}) {
+                        auto& sphere = shot.AddComponent<SphereCollider>();
+                        sphere.SetRadius(0.1f);
+                        sphere.SetCenter({0, 3, z});
+                    }
+                    break;
+            }
+            shot.AddComponent<ContactRecorder>(log, f.counter);
 
-        SceneObject& gate = s.CreateObject("Gate");
-        auto& gateBox = gate.AddComponent<BoxCollider>();
-        gateBox.SetSize({0.05f, 2, 2});
-        gateBox.SetIsTrigger(true);
+            SceneObject& gate = s.CreateObject("Gate");
+            auto& gateBox = gate.AddComponent<BoxCollider>();
+            gateBox.SetSize({0.05f, 1, 2});
+            gateBox.SetIsTrigger(true);
 
-        SceneObject& wall = s.CreateObject("Wall");
-        wall.GetTransform().SetPosition({5, 0, 0});
-        wall.AddComponent<BoxCollider>().SetSize({0.05f, 2, 2});
-    });
-    bullet->SetVelocity({100, 0, 0});  // 2 m per step, twenty times its own radius
-    f.runtime.RunFrames(12);
+            SceneObject& wall = s.CreateObject("Wall");
+            wall.GetTransform().SetPosition({5, 0, 0});
+            wall.AddComponent<BoxCollider>().SetSize({0.05f, 1, 2});
+        });
+        bullet->SetVelocity({c.speed, 0, 0});  // more than a metre per step, ten times the shot's size
+        f.runtime.RunFrames(20);
 
-    std::vector<std::string> gate;
-    bool hitWall = false;
-    for (const Event& e : log) {
-        if (e.other == "Gate") gate.push_back(e.what);
-        if (e.other == "Wall" && e.what == "collision.begin") hitWall = true;
+        std::vector<std::string> gate;
+        bool hitWall = false;
+        for (const Event& e : log) {
+            if (e.other == "Gate") gate.push_back(e.what);
+            if (e.other == "Wall" && e.what == "collision.begin") hitWall = true;
+        }
+        EXPECT_EQ(gate, (std::vector<std::string>{"trigger.begin", "trigger.end"}));
+        EXPECT_TRUE(hitWall);
+        EXPECT_LT(shotObject->GetTransform().Position().x, 5.0f) << "did not tunnel through the wall";
     }
-    EXPECT_EQ(gate, (std::vector<std::string>{"trigger.begin", "trigger.end"}));
-    EXPECT_TRUE(hitWall);
-    EXPECT_LT(bullet->Owner().GetTransform().Position().x, 5.0f) << "did not tunnel through the wall";
 }
 
 // Throws from every contact hook, to show that the others still run.
