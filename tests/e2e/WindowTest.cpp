@@ -201,8 +201,11 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
     const json level = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Level1.json");
     int checked = 0;
-    for (const json& object : FindObject(level, "Environment")["children"]) {
-        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
+    for (const json& object : FindObject(level, "Throwables")["children"]) {
+        // Crates of level 1 are open from the start, so they show their own colour; far ones are
+        // tinted by the fog.
+        if (object.value("template", "") != "templates/throwables/Crate" || object.contains("overrides")) continue;
+        if (object["position"][2].get<float>() > 20.0f) continue;
         const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
         const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
         if (title.Contains(pixel)) continue;

@@ -97,6 +97,8 @@ TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
         SceneObject* root = nullptr;
         try {
             root = &loader.Instantiate(c.path, scene);
+            // Apart, so that no pick-up or bump changes a character before it is checked.
+            root->GetTransform().SetPosition({4.0f * static_cast<float>(&c - cases), 0.0f, 0.0f});
         } catch (const ContentError& error) {
             ADD_FAILURE() << Describe(error.Problems());
             continue;
