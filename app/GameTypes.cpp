@@ -5,6 +5,7 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/effects/EffectTypes.h"
 #include "gameplay/people/PeopleTypes.h"
 #include "gameplay/player/PlayerTypes.h"
 #include "gameplay/ragdoll/LayerPlan.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterThrowableTypes(registry);
     GameAssets::Scripts::RegisterPeopleTypes(registry);
     GameAssets::Scripts::RegisterRunnerTypes(registry);
+    GameAssets::Scripts::RegisterEffectTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
@@ -62,7 +64,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     std::vector<Engine::ContentRule> rules;
     for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
                        GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules(),
-                       GameAssets::Scripts::RunnerContentRules()}) {
+                       GameAssets::Scripts::RunnerContentRules(), GameAssets::Scripts::EffectContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
