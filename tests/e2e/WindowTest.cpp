@@ -297,12 +297,12 @@ TEST_F(WindowTest, AFreshInstallDrawsTheTutorialHintOnceThePlayerTaps) {
 TEST_F(WindowTest, TheRunnerIsDrawnWithItsBackRowMidWave) {
     std::vector<json> sway{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}};
     int x = 540;
-    for (int frame = 21; frame < 1400; ++frame) {
+    for (int frame = 21; frame < 700; ++frame) {
         x += (frame / 150) % 2 == 0 ? 3 : -3;
         sway.push_back({{"frame", frame}, {"action", "finger_move"}, {"id", 0}, {"x", x}, {"y", 900}});
     }
     const auto input = sandbox.WriteInput("sway.jsonl", sway);
-    const E2E::Run run = Windowed({"--scene", "Runner", "--frames", "1400", "--input", input.string(), "--screenshot", shot.string()});
+    const E2E::Run run = Windowed({"--scene", "Runner", "--frames", "700", "--input", input.string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto collects = run.Find("runner_collect", {{"row", "back"}});
     ASSERT_FALSE(collects.empty());

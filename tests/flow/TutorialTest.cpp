@@ -6,15 +6,13 @@
 #include "flow/tutorials/TutorialManager.h"
 #include "flow/tutorials/TutorialPanel.h"
 #include "platform/core/Runtime.h"
+#include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
+using TestSupport::RunUntil;
 
 namespace {
-
-void RunUntil(Runtime& runtime, double seconds) {
-    while (runtime.Time().time + 1e-9 < seconds) runtime.RunFrame();
-}
 
 // A level system that stands on whichever global level the test chooses.
 class FixedLevelSystem final : public VornFramework::LevelSystem {

@@ -16,20 +16,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "tests/support/Frames.h"
 
 using namespace VornFramework;
 using Engine::Runtime;
+using TestSupport::RunUntil;
+using TestSupport::Respond;
 
 namespace {
-
-void RunUntil(Runtime& runtime, double seconds) {
-    while (runtime.Time().time + 1e-9 < seconds) runtime.RunFrame();
-}
-
-template <typename... Args, typename F>
-void Respond(Engine::ResponseList<Args...>& list, F body) {
-    list.AddListener(Engine::Delegate<void(Args...)>::FromFunction(std::move(body)));
-}
 
 // A designer-bound call on `target` that records `name` when it runs.
 void AddCall(Engine::ResponseList<>& list, Engine::Object& target, std::string name, std::vector<std::string>& log) {

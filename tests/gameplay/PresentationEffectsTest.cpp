@@ -1,31 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/EngineModules.h"
-#include "app/GameTypes.h"
 #include "gameplay/config/GameConfig.h"
 #include "gameplay/effects/PresentationEffects.h"
 #include "gameplay/effects/ScreenShake.h"
 #include "platform/camera/CameraBrain.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
+#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
 using Engine::SceneObject;
-namespace fs = std::filesystem;
+using TestSupport::RunUntil;
 
 namespace {
-
-void RunUntil(Runtime& runtime, double seconds) {
-    while (runtime.Time().time + 1e-9 < seconds) runtime.RunFrame();
-}
 
 // The shake's scene: a virtual camera with its noise stage, and the shake on an object of its own.
 struct ShakeScene {
@@ -166,15 +159,9 @@ TEST(CameraAspectSetter, ForcesTheAspectOnceWhenCreated) {
 
 // The shipped game scene and first level, with the game's own registrations and engine modules.
 TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ctest sets OVERHEAD_SOURCE_DIR";
-    Engine::TypeRegistry registry;
-    Overhead::RegisterGameTypes(registry);
-    Runtime runtime;
-    Engine::ContentLoader loader(registry, fs::path(source) / "content");
-    runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
-    loader.LoadProject(runtime);
-    const Overhead::EngineModules modules(runtime);
+    GameTest::ShippedWorld world;
+    Runtime& runtime = world.runtime;
+    runtime.Service<Engine::TemplateLibrary>().SetLoader(&world.loader);
     runtime.LoadScene("Game", Engine::LoadMode::Single);
     RunUntil(runtime, 0.5);
     ASSERT_NE(runtime.GetSceneByName("Level1"), nullptr);

@@ -12,16 +12,14 @@
 #include "platform/tween/TweenRunner.h"
 #include "services/pools/PoolManager.h"
 #include "services/pools/PooledObject.h"
+#include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
 using Engine::SceneObject;
+using TestSupport::RunUntil;
 
 namespace {
-
-void RunUntil(Runtime& runtime, double seconds) {
-    while (runtime.Time().time + 1e-9 < seconds) runtime.RunFrame();
-}
 
 struct Settings {
     float startStackCount = 0.0f;
