@@ -40,9 +40,20 @@ VirtualCamera* CameraBrain::PickLive() const {
     return best;
 }
 
+Camera* CameraBrain::RenderCamera() {
+    // Looking the main camera up walks every object of every scene; the one found stays the main
+    // camera for as long as it is enabled, on an active object, and keeps its tag.
+    Camera* cached = render.Get();
+    if (!cached || !cached->IsActiveAndEnabled() || !cached->Owner().CompareTag(Camera::MainCameraTag)) {
+        cached = Camera::Main();
+        render = cached ? Ref<Camera>(*cached) : Ref<Camera>();
+    }
+    return cached;
+}
+
 void CameraBrain::OnLateUpdate(float deltaTime) {
     std::erase_if(cameras, [](const Ref<VirtualCamera>& ref) { return !ref.IsAlive(); });
-    Camera* render = Camera::Main();
+    Camera* render = RenderCamera();
     // Every enabled camera keeps its pose current, so one that goes live is already in place.
     for (size_t i = 0; i < cameras.size(); ++i) {
         VirtualCamera* camera = cameras[i].Get();

@@ -17,6 +17,7 @@
 
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 
 namespace Engine {
 
@@ -40,9 +41,11 @@ public:
 
 private:
     VirtualCamera* PickLive() const;
+    Camera* RenderCamera();
 
     std::vector<Ref<VirtualCamera>> cameras;  // in enable order
     Ref<VirtualCamera> live;
+    Ref<Camera> render;
     CameraPose output;
     CameraPose blendFrom;
     float blendElapsed = 0.0f;

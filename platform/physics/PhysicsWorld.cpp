@@ -729,8 +729,12 @@ void PhysicsWorld::Dispatch() {
         const bool touching = phase != Phase::End;
         // A collider that left during an earlier notification has already ended this pair.
         if (touching && pairsEndedDuringDispatch && !IsTouching(r)) continue;
-        Notify(phase, r, *r.first, r.first->body, *r.second, r.second->body, true, touching);
-        Notify(phase, r, *r.second, r.second->body, *r.first, r.first->body, false, touching);
+        // Both sides hear the contact as it was gathered, even when the first side's handler turns
+        // a collider off (which detaches it from its body).
+        RigidBody* const firstBody = r.first->body;
+        RigidBody* const secondBody = r.second->body;
+        Notify(phase, r, *r.first, firstBody, *r.second, secondBody, true, touching);
+        Notify(phase, r, *r.second, secondBody, *r.first, firstBody, false, touching);
         while (!deferredEnds.empty()) {
             const DeferredEnd end = deferredEnds.back();
             deferredEnds.pop_back();
