@@ -58,6 +58,17 @@ TEST(Runner, AScriptedDragSteersToTheRightLimitAndTheBackRowGrowsEveryHalfSecond
     EXPECT_EQ(run.Find("haptic", {{"pattern", "LightImpact"}}).size(), 3u + fed.size());
 }
 
+TEST(Runner, TheSameDragGivesTheSameTraceByteForByte) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput("drag.jsonl", DragRight());
+    const std::vector<std::string> arguments = {"--headless", "--scene", "Runner", "--frames", "120", "--input", input.string()};
+    const E2E::Run first = sandbox.Overhead(arguments);
+    const E2E::Run second = sandbox.Overhead(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_FALSE(first.Find("runner_steer").empty());
+    EXPECT_EQ(first.traceText, second.traceText);
+}
+
 TEST(Runner, AnUnknownStartSceneIsABadArgument) {
     E2E::Sandbox sandbox;
     const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Level9", "--frames", "5"});
