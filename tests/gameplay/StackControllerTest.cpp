@@ -157,6 +157,22 @@ TEST(StackController, DraggingSteersTheTargetWithinItsLimitsAndTheModelEasesTowa
     }
 }
 
+TEST(StackController, FollowersFurtherDownARowFollowFasterAndRigidlyFromIndexFiftyTwo) {
+    RunnerScene scene({60.0f});
+    scene.gameStart.Raise();
+    Engine::Input& input = Engine::Input::Current();
+    input.InjectFingerDown(0, {540, 900});
+    scene.runtime.RunFrame();
+    input.InjectFingerMove(0, {900, 900});
+    scene.runtime.RunFrames(3);
+    const auto x = [&](size_t i) { return scene.Back(i).GetTransform().LocalPosition().x; };
+    const auto gap = [&](size_t i) { return x(i - 1) - x(i); };
+    ASSERT_GT(x(0), 0.0f);
+    EXPECT_GT(gap(1), gap(30)) << "a later item lags less behind the one ahead";
+    EXPECT_GT(gap(51), 0.0f) << "index 51 still lags";
+    for (size_t i = 52; i <= 60; ++i) EXPECT_EQ(gap(i), 0.0f) << "index " << i << " follows rigidly";
+}
+
 TEST(StackController, AWaveRunsFromTheNewestItemTowardsTheModelNeverPunchingIt) {
     RunnerScene scene({2.0f});
     RunUntil(scene.runtime, 2.0);  // the starting waves are over
