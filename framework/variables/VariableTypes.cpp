@@ -62,6 +62,8 @@ void RegisterKind(Engine::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterVariableTypes(Engine::TypeRegistry& registry) {
+    registry.Record<Keyframe>("Tessel.Keyframe").Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+    registry.Record<AnimationCurve>("Tessel.AnimationCurve").Field("keys", &AnimationCurve::keys);
     registry.Record<SceneDescription>("Tessel.SceneDescription")
         .Field("sceneName", &SceneDescription::sceneName)
         .Field("buildIndex", &SceneDescription::buildIndex)
@@ -86,6 +88,7 @@ void RegisterVariableTypes(Engine::TypeRegistry& registry) {
     TESSEL_REGISTER(Vector3)
     TESSEL_REGISTER(Vector4)
     TESSEL_REGISTER(Quaternion)
+    TESSEL_REGISTER(AnimationCurve)
     TESSEL_REGISTER(AudioClip)
     TESSEL_REGISTER(GameObject)
     TESSEL_REGISTER(Object)

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/variables/AnimationCurve.h"
 #include "framework/variables/BaseReference.h"
 #include "framework/variables/BaseVariable.h"
 #include "framework/variables/Collection.h"
@@ -68,6 +69,7 @@ TESSEL_KIND(Vector2, glm::vec2, "Vector2")
 TESSEL_KIND(Vector3, glm::vec3, "Vector3")
 TESSEL_KIND(Vector4, glm::vec4, "Vector4")
 TESSEL_KIND(Quaternion, glm::quat, "Quaternion")
+TESSEL_KIND(AnimationCurve, AnimationCurve, "AnimationCurve")
 TESSEL_KIND(AudioClip, Engine::Ref<Engine::AudioClip>, "AudioClip")
 TESSEL_KIND(GameObject, Engine::Ref<Engine::SceneObject>, "GameObject")
 TESSEL_KIND(Object, Engine::Ref<Engine::Object>, "Object")

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkTypes.h"
 #include "framework/variables/Variables.h"
-#include <memory>
-
+#include "platform/content/ContentLoader.h"
+#include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 
 using namespace Tessel;
@@ -163,4 +168,42 @@ TEST(Collection, AddSkipsDuplicatesInsertDoesNotAndBadIndicesLeaveTheList) {
     EXPECT_EQ(std::any_cast<int32_t>(untyped.At(0)), 6);
     numbers.Clear();
     EXPECT_EQ(untyped.Count(), 0u);
+}
+
+TEST(AnimationCurve, ReadsStraightLinesBetweenKeysAndHoldsTheEnds) {
+    const AnimationCurve curve{{{0.0f, 1.0f}, {1.0f, 3.0f}, {3.0f, -1.0f}}};
+    const std::pair<float, float> cases[] = {{-1.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 1.0f}, {3.0f, -1.0f}, {9.0f, -1.0f}};
+    for (const auto& [time, value] : cases) EXPECT_FLOAT_EQ(curve.Evaluate(time), value) << "at " << time;
+    EXPECT_EQ(AnimationCurve{}.Evaluate(2.0f), 0.0f);
+}
+
+TEST(VariableContent, VariablesAndCollectionsReadFromContentFiles) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("overhead-variables-" + std::to_string(::getpid()));
+    fs::create_directories(root / "assets/variables");
+    fs::create_directories(root / "scenes");
+    const auto write = [&](const fs::path& file, const char* text) { std::ofstream(root / file) << text; };
+    write("project.json", R"({"buildScenes": ["Empty"]})");
+    write("scenes/Empty.json", R"({"objects": []})");
+    write("assets/variables/Lives.json",
+          R"({"type": "Tessel.IntVariable", "fields": {"_value": 3, "_isClamped": true, "_maxClampedValue": 5}})");
+    write("assets/variables/Palette.json", R"({"type": "Tessel.Color32Collection", "fields": {"_list": [[255, 0, 0, 255], [0, 0, 255, 128]]}})");
+    write("assets/variables/Flags.json", R"({"type": "Tessel.BoolCollection", "fields": {"_list": [true, false]}})");
+    write("assets/variables/Fade.json",
+          R"({"type": "Tessel.AnimationCurveVariable", "fields": {"_value": {"keys": [{"time": 0, "value": 0}, {"time": 2, "value": 1}]}}})");
+
+    Engine::TypeRegistry registry;
+    RegisterFrameworkTypes(registry);
+    Engine::Runtime runtime;
+    Engine::ContentLoader loader(registry, root);
+    loader.LoadProject(runtime);
+    IntVariable& lives = runtime.Assets().Load<IntVariable>("assets/variables/Lives");
+    EXPECT_EQ(lives.Value(), 3);
+    lives.Value(9);
+    EXPECT_EQ(lives.Value(), 5);
+    const auto& palette = runtime.Assets().Load<Color32Collection>("assets/variables/Palette");
+    EXPECT_EQ(palette.ToArray(), (std::vector<glm::u8vec4>{{255, 0, 0, 255}, {0, 0, 255, 128}}));
+    EXPECT_EQ(runtime.Assets().Load<BoolCollection>("assets/variables/Flags").ToArray(), (std::vector<bool>{true, false}));
+    EXPECT_FLOAT_EQ(runtime.Assets().Load<AnimationCurveVariable>("assets/variables/Fade").Value().Evaluate(1.0f), 0.5f);
+    fs::remove_all(root);
 }
