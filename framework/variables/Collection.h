@@ -24,6 +24,8 @@ public:
     virtual std::any At(size_t index) const = 0;
     virtual void SetAt(size_t index, const std::any& value) = 0;
     virtual bool Contains(const std::any& value) const = 0;
+    // A copy of the items as untyped objects, in list order.
+    virtual std::vector<std::any> UntypedList() const = 0;
 };
 
 template <typename T>
@@ -63,6 +65,7 @@ public:
     std::any At(size_t index) const final { return _list.at(index); }
     void SetAt(size_t index, const std::any& value) final { _list.at(index) = std::any_cast<const T&>(value); }
     bool Contains(const std::any& value) const final { return Contains(std::any_cast<const T&>(value)); }
+    std::vector<std::any> UntypedList() const final { return std::vector<std::any>(_list.begin(), _list.end()); }
 
     // "Collection<" + the item type's name + ">(" + Count + ")".
     std::string ToString() const { return "Collection<" + std::string(ValueTypeName()) + ">(" + std::to_string(Count()) + ")"; }

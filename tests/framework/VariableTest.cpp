@@ -166,6 +166,8 @@ TEST(Collection, AddSkipsDuplicatesInsertDoesNotAndBadIndicesLeaveTheList) {
     EXPECT_TRUE(untyped.Contains(std::any(int32_t{4})));
     untyped.SetAt(0, std::any(int32_t{6}));
     EXPECT_EQ(std::any_cast<int32_t>(untyped.At(0)), 6);
+    ASSERT_EQ(untyped.UntypedList().size(), 2u);
+    EXPECT_EQ(std::any_cast<int32_t>(untyped.UntypedList()[1]), 4);
     numbers.Clear();
     EXPECT_EQ(untyped.Count(), 0u);
 }
