@@ -1,7 +1,7 @@
 // A whole headless frame of the shipped Level1 in play (the character steered in circles, lifting
 // and throwing what it meets, people wandering, crates flying) against bare Bullet stepping the
 // same bodies through the same frame time, in the same run. The bare world is a snapshot of the
-// game's bodies after the same warm-up: every enabled collider with its shape, mass and kind.
+// game's bodies after the same warm-up (see BareCopy).
 // Target: Frame / BareStep <= 1.6.
 
 #include <benchmark/benchmark.h>
@@ -67,57 +67,92 @@ void Frame(benchmark::State& state) {
     for (auto _ : state) level.Play();
 }
 
-// The game's bodies after the warm-up, copied into a plain Bullet world.
+// The game's bodies after the warm-up, copied into a plain Bullet world: every enabled rigid
+// body (kinematic ones, such as the resting ragdoll parts, placed anew each frame as the game
+// places them) and every enabled collider without one. A body's shape is a box, capsule or sphere
+// of its first enabled collider's world bounds; one without enabled colliders has no shape, as in
+// the game.
 struct BareCopy {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btEmptyShape empty;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> kinematic;
 
     explicit BareCopy(Engine::Runtime& runtime) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        for (Engine::Collider* collider : runtime.FindAll<Engine::Collider>(false)) {
-            if (!collider->IsActiveAndEnabled()) continue;
-            const Engine::Bounds bounds = collider->WorldBounds();
-            const glm::vec3 size = bounds.Size();
-            const glm::vec3 centre = bounds.Center();
-            if (dynamic_cast<Engine::CapsuleCollider*>(collider)) {
-                const float radius = 0.5f * std::min(size.x, size.z);
-                shapes.push_back(std::make_unique<btCapsuleShape>(radius, std::max(0.0f, size.y - 2.0f * radius)));
-            } else if (dynamic_cast<Engine::SphereCollider*>(collider)) {
-                shapes.push_back(std::make_unique<btSphereShape>(0.5f * size.x));
-            } else {
-                shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+        for (Engine::RigidBody* body : runtime.FindAll<Engine::RigidBody>(false)) {
+            if (!body->IsActiveAndEnabled()) continue;
+            const Engine::Collider* first = nullptr;
+            for (const Engine::Collider* c : body->AttachedColliders()) {
+                if (c->IsActiveAndEnabled()) {
+                    first = c;
+                    break;
+                }
             }
-            const Engine::RigidBody* body = collider->AttachedRigidBody();
-            const bool dynamic = body && !body->IsKinematic();
-            const float mass = dynamic ? body->Mass() : 0.0f;
-            btVector3 inertia(0, 0, 0);
-            if (dynamic) shapes.back()->calculateLocalInertia(mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
-            info.m_startWorldTransform.setOrigin(btVector3(centre.x, centre.y, centre.z));
-            bodies.push_back(std::make_unique<btRigidBody>(info));
-            btRigidBody& copy = *bodies.back();
-            if (collider->IsTrigger()) copy.setCollisionFlags(copy.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            if (dynamic) {
+            btRigidBody& copy = Add(first, body->IsKinematic() ? 0.0f : body->Mass(), body->GetTransform().Position());
+            if (body->IsKinematic()) {
+                copy.setCollisionFlags(copy.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                kinematic.push_back(&copy);
+            } else {
                 const glm::vec3 v = body->Velocity();
                 copy.setLinearVelocity(btVector3(v.x, v.y, v.z));
             }
-            world.addRigidBody(&copy);
+        }
+        for (Engine::Collider* collider : runtime.FindAll<Engine::Collider>(false)) {
+            if (collider->IsActiveAndEnabled() && !collider->AttachedRigidBody()) {
+                Add(collider, 0.0f, collider->WorldBounds().Center());
+            }
         }
     }
     ~BareCopy() {
         for (auto& body : bodies) world.removeRigidBody(body.get());
+    }
+
+    btRigidBody& Add(const Engine::Collider* collider, float mass, const glm::vec3& fallback) {
+        btCollisionShape* shape = &empty;
+        glm::vec3 centre = fallback;
+        if (collider) {
+            const Engine::Bounds bounds = collider->WorldBounds();
+            const glm::vec3 size = bounds.Size();
+            centre = bounds.Center();
+            if (dynamic_cast<const Engine::CapsuleCollider*>(collider)) {
+                const float radius = 0.5f * std::min(size.x, size.z);
+                shapes.push_back(std::make_unique<btCapsuleShape>(radius, std::max(0.0f, size.y - 2.0f * radius)));
+            } else if (dynamic_cast<const Engine::SphereCollider*>(collider)) {
+                shapes.push_back(std::make_unique<btSphereShape>(0.5f * size.x));
+            } else {
+                shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+            }
+            shape = shapes.back().get();
+        }
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f && shape != &empty) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(btVector3(centre.x, centre.y, centre.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody& copy = *bodies.back();
+        if (collider && collider->IsTrigger()) {
+            copy.setCollisionFlags(copy.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+        world.addRigidBody(&copy);
+        return copy;
+    }
+
+    void Step() {
+        for (btRigidBody* body : kinematic) body->setWorldTransform(body->getWorldTransform());
+        world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame, Engine::Runtime::PhysicsStep);
     }
 };
 
 void BareStep(benchmark::State& state) {
     PlayedLevel level;
     BareCopy bare(level.runtime);
-    for (auto _ : state) bare.world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame, Engine::Runtime::PhysicsStep);
+    for (auto _ : state) bare.Step();
     state.counters["bodies"] = static_cast<double>(bare.bodies.size());
 }
 

@@ -1,8 +1,12 @@
-// One physics frame (one 0.02 s step) of N dynamic boxes falling onto a static ground, through
-// the engine (runtime, physics world, components, contact gathering and notifications) against
-// bare Bullet stepping the same bodies. Both runs follow the same trajectory from the same start:
-// a quarter of the boxes rest on the ground from the first step, the others land over the run.
-// Target: engine / bare <= 1.25 at 200 and 800 bodies.
+// One physics frame (one 0.02 s step) of N dynamic boxes on a static ground, through the engine
+// (runtime, physics world, components, contact gathering and notifications) against bare Bullet
+// stepping the same bodies, in two phases:
+//  - falling (phase 0): the first three seconds from the start, where a quarter of the boxes rest
+//    on the ground from the first step and the others land over the run;
+//  - settled (phase 1): three seconds once every box has come to rest, after eight unmeasured
+//    seconds.
+// Both runs follow the same trajectory from the same start.
+// Target: engine / bare <= 1.25 in both phases at 50, 200 and 800 bodies.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,8 @@
 
 namespace {
 
-constexpr int Steps = 150;  // three seconds: falls, landings and resting contacts
+constexpr int Steps = 150;         // three measured seconds
+constexpr int SettlingSteps = 400;  // eight seconds: every box lands and falls asleep
 constexpr float Step = Engine::Runtime::PhysicsStep;
 constexpr float Friction = 0.6f;  // the engine's default collider friction
 
@@ -69,6 +74,9 @@ void Engine_Step(benchmark::State& state) {
             if (i % 10 == 0) box.AddComponent<ContactCounter>();
         }
     });
+    if (state.range(1) == 1) {
+        for (int i = 0; i < SettlingSteps; ++i) runtime.RunFrame(Step);
+    }
     for (auto _ : state) runtime.RunFrame(Step);
     state.counters["pairs"] = static_cast<double>(physics.TouchingPairCount());
 }
@@ -105,13 +113,25 @@ void Bare_Step(benchmark::State& state) {
     add(0, {100, 0.5f, 100}, {0, -0.5f, 0});
     for (int i = 0; i < count; ++i) add(1, {0.5f, 0.5f, 0.5f}, BoxStart(i, count));
 
+    if (state.range(1) == 1) {
+        for (int i = 0; i < SettlingSteps; ++i) world.stepSimulation(Step, 0, Step);
+    }
     for (auto _ : state) world.stepSimulation(Step, 0, Step);
     for (auto& body : bodies) world.removeRigidBody(body.get());
 }
 
 }  // namespace
 
-BENCHMARK(Bare_Step)->Arg(50)->Arg(200)->Arg(800)->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Engine_Step)->Arg(50)->Arg(200)->Arg(800)->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+// Arguments: body count, phase (0 falling, 1 settled).
+void Cases(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"bodies", "settled"});
+    for (const int phase : {0, 1}) {
+        for (const int count : {50, 200, 800}) bench->Args({count, phase});
+    }
+    bench->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Bare_Step)->Apply(Cases);
+BENCHMARK(Engine_Step)->Apply(Cases);
 
 BENCHMARK_MAIN();

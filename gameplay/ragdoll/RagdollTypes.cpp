@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/ragdoll/RagdollController.h"
+#include "platform/physics/Joint.h"
 
 namespace GameAssets::Scripts {
 
@@ -31,6 +32,21 @@ void CheckParts(Engine::ContentReview& review, const RagdollController& controll
     }
 }
 
+// A joint of a part that hangs from nothing, or from another character, would let the part fly
+// off or tie two characters together.
+void CheckJoints(Engine::ContentReview& review, const RagdollController& controller) {
+    for (const Engine::Joint* joint : controller.Owner().GetComponentsInChildren<Engine::Joint>(true)) {
+        const Engine::RigidBody* connected = joint->ConnectedBody.Get();
+        if (!connected) {
+            review.Problem(*joint, "/fields/ConnectedBody", "a ragdoll joint must name the body it hangs from");
+        } else if (!IsSelfOrDescendant(connected->Owner(), controller.Owner())) {
+            review.Problem(*joint, "/fields/ConnectedBody",
+                           "'" + connected->Owner().Path() + "' is not part of the character '" +
+                               controller.Owner().Path() + "'");
+        }
+    }
+}
+
 }  // namespace
 
 void RegisterRagdollTypes(Engine::TypeRegistry& registry) {
@@ -49,6 +65,7 @@ Engine::ContentRule RagdollArraysRule() {
             for (RagdollController* controller : root.GetComponentsInChildren<RagdollController>(true)) {
                 CheckParts(review, *controller, "rigidbodies", controller->rigidbodies);
                 CheckParts(review, *controller, "colliders", controller->colliders);
+                CheckJoints(review, *controller);
             }
         });
     };

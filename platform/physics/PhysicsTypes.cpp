@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 
 namespace Engine {
 
@@ -72,6 +73,19 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Inherits<Collider>()
         .Property("Radius", &CapsuleCollider::SetRadius)
         .Property("Height", &CapsuleCollider::SetHeight);
+    registry.Component<Joint>()
+        .Field("ConnectedBody", &Joint::ConnectedBody)
+        .Field("Anchor", &Joint::Anchor)
+        .Field("Axis", &Joint::Axis);
+    registry.Component<ConeTwistJoint>()
+        .Inherits<Joint>()
+        .Field("SwingLimit", &ConeTwistJoint::SwingLimit)
+        .Field("TwistLimit", &ConeTwistJoint::TwistLimit);
+    registry.Component<HingeJoint>()
+        .Inherits<Joint>()
+        .Field("LowerLimit", &HingeJoint::LowerLimit)
+        .Field("UpperLimit", &HingeJoint::UpperLimit);
+    registry.Component<FixedJoint>().Inherits<Joint>();
 }
 
 }  // namespace Engine

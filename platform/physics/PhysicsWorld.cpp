@@ -9,6 +9,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Engine {
@@ -105,8 +106,14 @@ struct PhysicsWorld::PairRecord {
     uint64_t firstKey = 0;
     uint64_t secondKey = 0;
     bool trigger = false;
+    bool resting = false;  // neither side has an awake body: nothing about the contact changed
+    // Whether firstPoint indexes `points`; until then the points are read from the manifold (a
+    // resting pair's are copied only if someone is told of them).
+    bool stored = false;
+    bool swapped = false;  // `first` is the manifold's second object
     Collider* first = nullptr;
     Collider* second = nullptr;
+    const btPersistentManifold* manifold = nullptr;
     uint32_t firstPoint = 0;
     uint32_t pointCount = 0;
 };
@@ -206,6 +213,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
 
     // Components enabled before the world existed join now, bodies first so colliders find them.
     std::vector<Collider*> waiting;
+    std::vector<Joint*> waitingJoints;
     for (Scene* scene : runtime.LoadedScenes()) {
         if (scene->IsUnloading()) continue;
         for (SceneObject* object : scene->AllObjects()) {
@@ -213,14 +221,20 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime(&runtime) {
                 if (!component->IsActiveAndEnabled()) continue;
                 if (auto* body = dynamic_cast<RigidBody*>(component.get())) AddBody(*body);
                 if (auto* collider = dynamic_cast<Collider*>(component.get())) waiting.push_back(collider);
+                if (auto* joint = dynamic_cast<Joint*>(component.get())) waitingJoints.push_back(joint);
             }
         }
     }
     for (Collider* collider : waiting) AddCollider(*collider);
+    for (Joint* joint : waitingJoints) AddJoint(*joint);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (Runtime::Exists() && &Runtime::Current() == runtime) runtime->RemoveModule(*this);
+    for (Joint* j : joints) {
+        DropConstraint(*j);
+        j->world = nullptr;
+    }
     for (Collider* c : colliders) {
         if (c->ownObjectIndex >= 0) bullet->world.removeCollisionObject(c->object.get());
         c->world = nullptr;
@@ -315,6 +329,9 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    for (Joint* j : joints) {
+        if (j->builtOwn == &rb || j->builtConnected == &rb) DropConstraint(*j);
+    }
     bullet->world.removeRigidBody(rb.body.get());
     std::erase(bodies, &rb);
     std::vector<Collider*> members = std::move(rb.colliders);
@@ -449,6 +466,58 @@ void PhysicsWorld::BodyShapeChanged(RigidBody& rb) {
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
 }
 
+void PhysicsWorld::AddJoint(Joint& j) {
+    j.world = this;
+    joints.push_back(&j);
+    // The rest pose is the one the joint is first enabled in.
+    const RigidBody* own = j.Owner().GetComponent<RigidBody>();
+    const RigidBody* connected = j.ConnectedBody.Get();
+    if (!j.hasRestFrames && own && connected) j.TakeRestFrames(*own, *connected);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    DropConstraint(j);
+    std::erase(joints, &j);
+    j.world = nullptr;
+}
+
+void PhysicsWorld::DropConstraint(Joint& j) {
+    if (!j.constraint) return;
+    bullet->world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.builtOwn = nullptr;
+    j.builtConnected = nullptr;
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (Joint* j : joints) {
+        RigidBody* own = j->Owner().GetComponent<RigidBody>();
+        RigidBody* connected = j->ConnectedBody.Get();
+        const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
+                            (!own->isKinematic || !connected->isKinematic);
+        if (!mayAct) {
+            DropConstraint(*j);
+            continue;
+        }
+        if (j->constraint && j->builtOwn == own && j->builtConnected == connected &&
+            j->builtOwnCentre == own->centreOfMass && j->builtConnectedCentre == connected->centreOfMass) {
+            continue;
+        }
+        DropConstraint(*j);
+        if (!j->hasRestFrames) j->TakeRestFrames(*own, *connected);
+        // Bullet's frames are in body space, whose origin is the centre of mass.
+        const btTransform ownFrame = ToBullet(j->ownFramePosition - own->centreOfMass, j->ownFrameRotation);
+        const btTransform connectedFrame =
+            ToBullet(j->connectedFramePosition - connected->centreOfMass, j->connectedFrameRotation);
+        j->constraint = j->CreateConstraint(*own->body, *connected->body, ownFrame, connectedFrame);
+        bullet->world.addConstraint(j->constraint.get(), true);
+        j->builtOwn = own;
+        j->builtConnected = connected;
+        j->builtOwnCentre = own->centreOfMass;
+        j->builtConnectedCentre = connected->centreOfMass;
+    }
+}
+
 void PhysicsWorld::BodyKindChanged(RigidBody& rb) {
     bullet->world.removeRigidBody(rb.body.get());
     rb.ApplyKind();
@@ -500,6 +569,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 void PhysicsWorld::SyncTransforms() { Push(false); }
 
 void PhysicsWorld::Push(bool beforeStep) {
+    if (beforeStep) SyncJoints();
     for (RigidBody* rb : bodies) {
         const SceneObject& owner = rb->Owner();
         if (rb->proxy.layer != owner.Layer()) ReAdd(*rb);
@@ -635,29 +705,37 @@ void PhysicsWorld::SweepPath(RigidBody& rb) {
     }
 }
 
-void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const void* manifoldPointer, int firstPoint, int pointCount) {
-    const auto& manifold = *static_cast<const btPersistentManifold*>(manifoldPointer);
+void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
+                             int pointCount, bool resting) {
     const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
-    const auto start = static_cast<uint32_t>(points.size());
-    for (int j = firstPoint; j < firstPoint + pointCount; ++j) {
-        const btManifoldPoint& p = manifold.getContactPoint(j);
-        // Bullet's normal points from the manifold's second object towards its first.
-        const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
-        points.push_back({(ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f,
-                          swapped ? -normal : normal, p.getDistance(), p.getAppliedImpulse()});
-    }
     const bool trigger = a->isTrigger || b->isTrigger;
+    const auto first = static_cast<uint32_t>(firstPoint);
     if (!current.empty()) {
         PairRecord& last = current.back();
-        if (last.first == a && last.second == b && last.trigger == trigger && last.firstPoint + last.pointCount == start) {
+        if (last.first == a && last.second == b && last.trigger == trigger && last.manifold == &manifold &&
+            last.firstPoint + last.pointCount == first) {
             last.pointCount += static_cast<uint32_t>(pointCount);
             return;
         }
     }
-    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, a, b, start,
-                       static_cast<uint32_t>(pointCount)});
+    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, resting, false, swapped, a, b,
+                       &manifold, first, static_cast<uint32_t>(pointCount)});
+}
+
+void PhysicsWorld::StorePoints(PairRecord& record) {
+    if (record.stored) return;
+    const auto start = static_cast<uint32_t>(points.size());
+    for (uint32_t j = record.firstPoint; j < record.firstPoint + record.pointCount; ++j) {
+        const btManifoldPoint& p = record.manifold->getContactPoint(static_cast<int>(j));
+        // Bullet's normal points from the manifold's second object towards its first.
+        const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
+        points.push_back({(ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f,
+                          record.swapped ? -normal : normal, p.getDistance(), p.getAppliedImpulse()});
+    }
+    record.firstPoint = start;
+    record.stored = true;
 }
 
 void PhysicsWorld::Gather() {
@@ -673,8 +751,9 @@ void PhysicsWorld::Gather() {
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
+        const bool resting = !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
         if (p0->collider && p1->collider) {
-            AddRecord(p0->collider, p1->collider, m, 0, count);
+            AddRecord(p0->collider, p1->collider, *m, 0, count, resting);
             continue;
         }
         // A compound body: each point names the child it touched.
@@ -682,7 +761,7 @@ void PhysicsWorld::Gather() {
             const btManifoldPoint& point = m->getContactPoint(j);
             Collider* c0 = p0->Resolve(point.m_index0);
             Collider* c1 = p1->Resolve(point.m_index1);
-            if (c0 && c1) AddRecord(c0, c1, m, j, 1);
+            if (c0 && c1) AddRecord(c0, c1, *m, j, 1, resting);
         }
     }
     for (const SweepHit& hit : sweepHits) {
@@ -691,9 +770,10 @@ void PhysicsWorld::Gather() {
         Collider* b = swapped ? hit.mover : hit.trigger;
         const auto start = static_cast<uint32_t>(points.size());
         points.push_back({hit.point, swapped ? -hit.normal : hit.normal, 0.0f, 0.0f});
-        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, a, b, start, 1});
+        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, false, true, swapped, a, b, nullptr,
+                           start, 1});
     }
-    std::sort(current.begin(), current.end(), KeyLess<PairRecord>);
+    SortCurrent();
     // The same pair can come from several manifolds or a sweep; keep one record, its first points.
     size_t out = 0;
     for (size_t i = 0; i < current.size(); ++i) {
@@ -701,6 +781,26 @@ void PhysicsWorld::Gather() {
         current[out++] = current[i];
     }
     current.resize(out);
+    for (PairRecord& record : current) {
+        if (!record.resting) StorePoints(record);
+    }
+}
+
+// Bullet keeps its manifolds in the same order from step to step while nothing changes, so the
+// order that sorted the last step's records most likely sorts this step's too: try it, and sort
+// afresh only when it fails.
+void PhysicsWorld::SortCurrent() {
+    auto keyLess = [&](uint32_t a, uint32_t b) { return KeyLess(current[a], current[b]); };
+    bool sorted = sortOrder.size() == current.size();
+    for (size_t i = 1; sorted && i < sortOrder.size(); ++i) sorted = !keyLess(sortOrder[i], sortOrder[i - 1]);
+    if (!sorted) {
+        sortOrder.resize(current.size());
+        for (size_t i = 0; i < sortOrder.size(); ++i) sortOrder[i] = static_cast<uint32_t>(i);
+        std::sort(sortOrder.begin(), sortOrder.end(), keyLess);
+    }
+    sortScratch.clear();
+    for (const uint32_t i : sortOrder) sortScratch.push_back(current[i]);
+    current.swap(sortScratch);
 }
 
 bool PhysicsWorld::IsTouching(const PairRecord& record) const {
@@ -715,9 +815,12 @@ void PhysicsWorld::Dispatch() {
         if (c == current.size() || (p < previous.size() && KeyLess(previous[p], current[c]))) {
             events.push_back({Phase::End, previous[p++]});
         } else if (p == previous.size() || KeyLess(current[c], previous[p])) {
+            StorePoints(current[c]);
             events.push_back({Phase::Begin, current[c++]});
         } else {
-            events.push_back({Phase::Stay, current[c++]});
+            // A resting pair stays as it was; telling it so each step would cost every sleeper.
+            if (!current[c].resting) events.push_back({Phase::Stay, current[c]});
+            ++c;
             ++p;
         }
     }

@@ -17,10 +17,15 @@
 // while it still exists; a pair moved apart or onto layers that do not collide ends after the
 // next step. Nothing ends while its scene is being unloaded.
 //
+// Stay notifications go only to pairs in which at least one side's body is awake: a pair of
+// sleepers (or a sleeper on static ground) stays touching silently until one wakes or it ends.
+//
 // Notifications go to every enabled component of the collider's object and, if different, of the
 // object that owns its rigid body, each call contained so one failure does not stop the rest.
 // Collision notifications need a dynamic body on one side; trigger notifications need any rigid
 // body (dynamic or kinematic) on one side.
+//
+// Joints (Joint.h) are built into Bullet constraints before each step while they may act.
 //
 // One world at a time, on the main thread. Components find it through Current(); those enabled
 // before it existed are picked up when it is made, and it lets go of all of them when destroyed.
@@ -38,9 +43,12 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
+class btPersistentManifold;
+
 namespace Engine {
 
 class Collider;
+class Joint;
 class RigidBody;
 class SceneObject;
 
@@ -92,6 +100,7 @@ public:
 private:
     friend class RigidBody;
     friend class Collider;
+    friend class Joint;
 
     struct Bullet;
     struct PairRecord;
@@ -107,6 +116,8 @@ private:
     void AddCollider(Collider& collider);
     // notify: send the ends of its pairs (never while its scene unloads).
     void RemoveCollider(Collider& collider, bool notify);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
     void BodyKindChanged(RigidBody& body);
     void BodyShapeChanged(RigidBody& body);
     void ColliderChanged(Collider& collider);
@@ -126,13 +137,21 @@ private:
     // Puts a dynamic body's object back where physics left it in the world.
     static void KeepWorldPose(RigidBody& body);
 
+    // Builds the constraints of joints that may act now and drops those that may not; rebuilds
+    // those whose bodies changed shape.
+    void SyncJoints();
+    void DropConstraint(Joint& joint);
     void Push(bool beforeStep);
     void WakeTouched(Collider& collider);
     void Pull();
     void SweepPath(RigidBody& body);
     void Gather();
+    void SortCurrent();
     void Dispatch();
-    void AddRecord(Collider* a, Collider* b, const void* manifold, int firstPoint, int pointCount);
+    void AddRecord(Collider* a, Collider* b, const btPersistentManifold& manifold, int firstPoint, int pointCount,
+                   bool resting);
+    // Copies a record's contact points out of its manifold (valid until the next step).
+    void StorePoints(PairRecord& record);
     bool IsTouching(const PairRecord& record) const;
     void SendEnd(const PairRecord& record, Collider& removed, RigidBody* removedBody);
     void Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
@@ -147,10 +166,13 @@ private:
     bool bodiesSorted = true;
     std::vector<Collider*> colliders;    // in the world, attached or not
     std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
+    std::vector<Joint*> joints;          // enabled joints, acting or not
 
     // Touching pairs, sorted by key; reused from step to step to avoid allocations.
     std::vector<PairRecord> current;
     std::vector<PairRecord> previous;
+    std::vector<uint32_t> sortOrder;       // the permutation that sorted the last gathered records
+    std::vector<PairRecord> sortScratch;
     std::vector<StoredPoint> points;
     std::vector<PairEvent> events;
     std::vector<SweepHit> sweepHits;

@@ -8,9 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/animation/AnimationController.h"
-#include "gameplay/animation/CharacterAnimatorController.h"
 #include "platform/animation/CharacterRig.h"
 #include "platform/core/Runtime.h"
+#include "tests/gameplay/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::AnimationController;
@@ -32,7 +32,8 @@ std::vector<glm::quat> BoneRotations(const CharacterRig& rig) {
 class AnimationControllerTest : public ::testing::Test {
 protected:
     Runtime runtime;
-    AnimatorController& machine = runtime.Assets().Add("animation/Character", GameAssets::Scripts::MakeCharacterAnimatorController());
+    GameTest::ShippedContent content{runtime};
+    AnimatorController& machine = GameTest::ShippedCharacterMachine(runtime);
     CharacterRig rig;
     Animator* animator = nullptr;
     AnimationController* front = nullptr;
@@ -103,6 +104,29 @@ TEST_F(AnimationControllerTest, DrivesTheCharacterStateMachine) {
         steps[i].first();
         runtime.RunFrames(2);
         EXPECT_EQ(animator->CurrentStateName(), steps[i].second) << "step " << i;
+    }
+}
+
+// Every state of the shipped machine, the pick-up included, holds a pose of its own.
+TEST_F(AnimationControllerTest, EveryShippedStateShowsItsOwnPose) {
+    struct Case {
+        const char* state;
+        Flags flags;  // that keep the machine in the state
+    };
+    const Case cases[] = {
+        {"Idle", {false, false}},  {"Run", {true, false}}, {"CarryRun", {true, true}}, {"PickUp", {false, false}},
+        {"Win", {false, false}},   {"PlayerDeath", {false, false}}, {"Death", {false, false}},
+    };
+    std::vector<std::vector<glm::quat>> poses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Set(c.flags);
+        ASSERT_NO_THROW(animator->Play(c.state));
+        runtime.RunFrames(15);
+        EXPECT_EQ(animator->CurrentStateName(), c.state);
+        const std::vector<glm::quat> pose = BoneRotations(rig);
+        for (const auto& earlier : poses) EXPECT_NE(pose, earlier);
+        poses.push_back(pose);
     }
 }
 

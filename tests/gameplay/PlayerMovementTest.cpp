@@ -139,6 +139,18 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     const glm::vec3 stopped = world.player->GetTransform().Position();
     world.runtime.RunFrames(30);
     EXPECT_LT(glm::distance(world.player->GetTransform().Position(), stopped), 0.01f);
+
+    // No guard: carried out of the trigger and back in, the character finishes again.
+    const auto finishes = [&] {
+        int count = 0;
+        for (const auto& raise : world.Traced("raise")) count += raise.value("event", "") == "OnFinishReached";
+        return count;
+    };
+    world.player->GetTransform().SetPosition({8.0f, 0.0f, 40.0f});
+    world.runtime.RunFrames(3);
+    world.player->GetTransform().SetPosition(stopped);
+    world.runtime.RunFrames(3);
+    EXPECT_EQ(finishes(), 2);
 }
 
 // An enemy's touch kills whenever it happens; a carried object is thrown by the loss's GameEnd,

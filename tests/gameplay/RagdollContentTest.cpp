@@ -183,7 +183,9 @@ TEST_F(RagdollRuleTest, PartsOfAnotherCharacterOrUnsetPartsAreReportedWhereTheyA
       {"name": "Character", "components": [{"type": "GameAssets.Scripts.RagdollController", "fields": {
          "rigidbodies": [{"object": "Character/Hips"}, {"object": "Crate"}, null],
          "colliders": [{"object": "Character/Hips"}, {"object": "Crate"}]}}],
-       "children": [{"name": "Hips", "components": [{"type": "Engine.RigidBody"}, {"type": "Engine.SphereCollider"}]}]}]}})");
+       "children": [{"name": "Hips", "components": [{"type": "Engine.RigidBody"}, {"type": "Engine.SphereCollider"},
+         {"type": "Engine.HingeJoint", "fields": {"ConnectedBody": {"object": "Crate"}}},
+         {"type": "Engine.FixedJoint"}]}]}]}})");
     Write("scenes/Main.json", R"({"objects": [)" +
                                   CharacterObject("Left", "Left/", R"({"object": "Right/Hips"})") + ", " +
                                   CharacterObject("Right", "Right/", R"({"object": "Right/Hips"})") +
@@ -195,6 +197,8 @@ TEST_F(RagdollRuleTest, PartsOfAnotherCharacterOrUnsetPartsAreReportedWhereTheyA
     const auto problems = RunRules(runtime, loader);
     const std::vector<std::string> expected = {
         "scenes/Main.json:/objects/0/components/0/fields/colliders/0",
+        "templates/Pair.json:/object/children/1/children/0/components/2/fields/ConnectedBody",
+        "templates/Pair.json:/object/children/1/children/0/components/3/fields/ConnectedBody",
         "templates/Pair.json:/object/children/1/components/0/fields/colliders/1",
         "templates/Pair.json:/object/children/1/components/0/fields/rigidbodies/1",
         "templates/Pair.json:/object/children/1/components/0/fields/rigidbodies/2",

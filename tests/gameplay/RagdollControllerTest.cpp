@@ -4,11 +4,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "gameplay/animation/CharacterAnimatorController.h"
 #include "gameplay/ragdoll/RagdollController.h"
 #include "platform/animation/CharacterRig.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/gameplay/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::RagdollController;
@@ -23,8 +23,8 @@ constexpr float Step = Runtime::PhysicsStep;
 struct Character {
     Runtime runtime;
     PhysicsWorld physics{runtime};
-    AnimatorController& machine =
-        runtime.Assets().Add("animation/Character", GameAssets::Scripts::MakeCharacterAnimatorController());
+    GameTest::ShippedContent content{runtime};
+    AnimatorController& machine = GameTest::ShippedCharacterMachine(runtime);
     CharacterRig rig;
     Animator* animator = nullptr;
     CapsuleCollider* base = nullptr;

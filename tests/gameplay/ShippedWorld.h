@@ -13,6 +13,7 @@
 
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -38,19 +39,31 @@ struct TouchLog final : Engine::Component {
     void OnTriggerBegin(Engine::Collider& other) override { touched.insert(other.Owner().Name()); }
 };
 
-struct ShippedWorld {
+// The shipped project and assets loaded into `runtime`, with the game's own registrations.
+struct ShippedContent {
     Engine::TypeRegistry registry = [] {
         Engine::TypeRegistry r;
         Overhead::RegisterGameTypes(r);
         return r;
     }();
-    Engine::Runtime runtime;
     Engine::ContentLoader loader{registry, ContentRoot()};
+
+    explicit ShippedContent(Engine::Runtime& runtime) { loader.LoadProject(runtime); }
+};
+
+// The state machine every character shares, as shipped.
+inline Engine::AnimatorController& ShippedCharacterMachine(Engine::Runtime& runtime) {
+    return runtime.Assets().Load<Engine::AnimatorController>("assets/animation/Character");
+}
+
+struct ShippedWorld {
+    Engine::Runtime runtime;
+    ShippedContent content{runtime};
+    Engine::ContentLoader& loader = content.loader;
     std::optional<Overhead::EngineModules> modules;
     Engine::Scene* scene = nullptr;
 
     ShippedWorld() {
-        loader.LoadProject(runtime);
         modules.emplace(runtime);
         scene = &runtime.CreateScene("World");
     }

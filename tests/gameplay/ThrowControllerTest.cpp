@@ -157,3 +157,20 @@ TEST(ThrowController, AShippedThrowCarriesACrateEightToFifteenUnitsAndItCanBeLif
     ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 300)) << "walks up to it and lifts it";
     EXPECT_EQ(world.hands->CarryingObject(), &crate);
 }
+
+// With the joystick at rest, a throwable that runs into the character is lifted by the contact and
+// thrown by the next movement step, its jump completed at once.
+TEST(ThrowController, SomethingThatRunsIntoTheRestingCharacterIsLiftedAndThrownAtOnce) {
+    GameTest::PlayWorld world;
+    SceneObject& crate = world.Place("templates/throwables/Crate", {0.0f, 0.5f, 3.0f});
+    world.Start();
+    world.Steer(0.0f, 0.0f);
+    crate.GetComponent<RigidBody>()->SetVelocity({0.0f, 0.0f, -6.0f});
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Traced("pickup").empty(); }, 60));
+    const uint64_t lifted = world.Traced("pickup")[0]["frame"];
+    ASSERT_TRUE(world.RunUntil([&] { return !world.Traced("throw").empty(); }, 3));
+    EXPECT_EQ(world.Traced("throw")[0]["frame"], lifted) << "the movement step follows the contact in that frame";
+    EXPECT_TRUE(world.hands->PickUpJump().IsComplete());
+    EXPECT_FALSE(world.hands->IsCarrying);
+    EXPECT_EQ(crate.Parent(), nullptr);
+}

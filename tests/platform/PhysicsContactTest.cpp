@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -349,3 +350,38 @@ TEST(PhysicsContact, ColliderThatLeavesInsideANotificationEndsItsPairsOnce) {
 }
 
 }  // namespace
+
+// A box that has come to rest on the ground stops hearing stays, keeps touching silently, and
+// hears them again once woken; its pair neither ends nor begins again meanwhile.
+TEST(PhysicsContact, RestingPairsGetNoStaysUntilWoken) {
+    std::vector<Event> log;
+    Fixture f;
+    RigidBody* box = nullptr;
+    f.runtime.CreateScene("Floor", [&](Scene& s) {
+        SceneObject& ground = s.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        SceneObject& crate = s.CreateObject("Crate");
+        crate.GetTransform().SetPosition({0, 0.5f, 0});
+        box = &crate.AddComponent<RigidBody>();
+        crate.AddComponent<BoxCollider>();
+        crate.AddComponent<ContactRecorder>(log, f.counter);
+    });
+    auto count = [&](const char* what, int fromStep) {
+        return std::count_if(log.begin(), log.end(), [&](const Event& e) { return e.what == what && e.step >= fromStep; });
+    };
+    f.runtime.RunFrames(300);  // five seconds: at rest and asleep after about two
+    ASSERT_TRUE(box->IsSleeping());
+    EXPECT_EQ(count("collision.begin", 0), 1);
+    const int asleep = f.counter.steps;
+    f.runtime.RunFrames(60);
+    EXPECT_EQ(count("collision.stay", asleep), 0) << "a resting pair costs its listeners nothing";
+    EXPECT_EQ(f.physics.TouchingPairCount(), 1u) << "and still touches";
+
+    box->WakeUp();
+    const int woken = f.counter.steps;
+    f.runtime.RunFrames(10);
+    EXPECT_GT(count("collision.stay", woken), 5);
+    EXPECT_EQ(count("collision.begin", 0), 1);
+    EXPECT_EQ(count("collision.end", 0), 0);
+}

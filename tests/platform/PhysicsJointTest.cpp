@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+using namespace Engine;
+
+namespace {
+
+float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+// A bar hangs by its top end from a kinematic mount and is struck sideways: the joint keeps the
+// end on the mount and the bar within the joint's limits.
+TEST(PhysicsJoint, JointsHoldTheirAnchorAndTheirLimits) {
+    struct Case {
+        const char* name;
+        std::function<Joint&(SceneObject&)> add;
+        float maxSwing;     // degrees away from hanging straight down
+        bool stayInPlane;   // turns about the hinge's Z axis only
+    };
+    const Case cases[] = {
+        {"hinge, ±30°", [](SceneObject& o) -> Joint& {
+             auto& j = o.AddComponent<HingeJoint>();
+             j.Axis = {0, 0, 1};
+             j.LowerLimit = -30;
+             j.UpperLimit = 30;
+             return j;
+         }, 30.0f, true},
+        {"cone twist, 20° swing", [](SceneObject& o) -> Joint& {
+             auto& j = o.AddComponent<ConeTwistJoint>();
+             j.Axis = {0, -1, 0};
+             j.SwingLimit = 20;
+             j.TwistLimit = 10;
+             return j;
+         }, 20.0f, false},
+        {"fixed", [](SceneObject& o) -> Joint& { return o.AddComponent<FixedJoint>(); }, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        PhysicsWorld physics(runtime);
+        Scene& scene = runtime.CreateScene("Test");
+        SceneObject& mount = scene.CreateObject("Mount");
+        mount.GetTransform().SetPosition({0, 5, 0});
+        auto& mountBody = mount.AddComponent<RigidBody>();
+        mountBody.SetIsKinematic(true);
+        mount.AddComponent<BoxCollider>().SetSize({0.3f, 0.1f, 0.3f});
+
+        SceneObject& bar = scene.CreateObject("Bar");
+        bar.GetTransform().SetPosition({0, 4.95f, 0});
+        auto& barBody = bar.AddComponent<RigidBody>();
+        auto& shape = bar.AddComponent<BoxCollider>();
+        shape.SetSize({0.1f, 1.0f, 0.1f});
+        shape.SetCenter({0, -0.5f, 0});
+        Joint& joint = c.add(bar);
+        joint.ConnectedBody = &mountBody;
+        runtime.RunFrames(2);  // at least one physics step
+        ASSERT_TRUE(joint.IsActing());
+
+        barBody.AddForce({3, 0, 3}, ForceMode::Impulse);
+        float widest = 0.0f;
+        float furthest = 0.0f;
+        float offPlane = 0.0f;
+        for (int frame = 0; frame < 120; ++frame) {
+            runtime.RunFrame();
+            const Transform& t = bar.GetTransform();
+            widest = std::max(widest, DegreesBetween(t.Up(), {0, 1, 0}));
+            furthest = std::max(furthest, glm::distance(t.Position(), glm::vec3(0, 4.95f, 0)));
+            offPlane = std::max(offPlane, std::abs(t.Up().z));
+        }
+        EXPECT_LT(widest, c.maxSwing + 5.0f) << "limits are a little soft, never loose";
+        if (c.maxSwing > 0.0f) {
+            EXPECT_GT(widest, c.maxSwing * 0.5f) << "the blow did swing it";
+        }
+        EXPECT_LT(furthest, 0.05f) << "the top end stays on the mount";
+        if (c.stayInPlane) {
+            EXPECT_LT(offPlane, 0.03f);
+        }
+
+        // Without the joint the bar falls.
+        joint.SetEnabled(false);
+        EXPECT_FALSE(joint.IsActing());
+        runtime.RunFrames(30);
+        EXPECT_LT(bar.GetTransform().Position().y, 4.0f);
+    }
+}
