@@ -274,3 +274,27 @@ TEST(Utilities, StartAfterWaitsThroughDisablingAndUiTextShowsNumbers) {
     text->SetText(-5);
     EXPECT_EQ(text->text->Text(), "-5");
 }
+
+TEST(Utilities, DestroyComponentAndDestroySceneObjectTakeTheirTargetAtTheEndOfTheFrame) {
+    Runtime runtime;
+    DestroyComponent* destroyer = nullptr;
+    DestroySceneObject* self = nullptr;
+    Engine::Ref<Engine::Component> target;
+    runtime.CreateScene("Test", [&](Engine::Scene& s) {
+        Engine::SceneObject& object = s.CreateObject("Holder");
+        target = &object.AddComponent<Engine::Label>();
+        destroyer = &object.AddComponent<DestroyComponent>();
+        destroyer->componentToDestroy = target;
+        self = &s.CreateObject("Leaver").AddComponent<DestroySceneObject>();
+    });
+    const Engine::Ref<Engine::SceneObject> leaver(&self->Owner());
+    const Engine::Ref<Engine::SceneObject> holder(&destroyer->Owner());
+    runtime.RunFrame();
+    destroyer->Destroy();
+    self->Destroy();
+    EXPECT_TRUE(target && leaver) << "deferred";
+    runtime.RunFrame();
+    EXPECT_FALSE(target);
+    EXPECT_FALSE(leaver);
+    EXPECT_TRUE(holder) << "only the named component goes";
+}
