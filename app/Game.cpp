@@ -86,6 +86,12 @@ int RunGame(const Options& options) {
         std::cout << "Content is valid: " << runtime.BuildSceneCount() << " scenes.\n";
         return ExitDone;
     }
+    const std::string startScene =
+        options.scene.empty() ? runtime.Service<Engine::ProjectSettings>().BuildScenes.front() : options.scene;
+    if (runtime.BuildIndexOf(startScene) < 0) {
+        std::cerr << "overhead: --scene: '" << startScene << "' is not a scene of the build\n";
+        return ExitBadArguments;
+    }
     const EngineModules modules(runtime);
     Engine::Audio::Current().SetContentRoot(loader.Root());
 
@@ -139,7 +145,7 @@ int RunGame(const Options& options) {
     runtime.SetPreferences(std::move(preferences));
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 
-    runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
+    runtime.LoadScene(startScene, Engine::LoadMode::Single);
     Engine::Input& input = runtime.Service<Engine::Input>();
     const auto feed = [&](uint64_t frame) {
         if (script) script->Feed(frame, input);

@@ -6,10 +6,12 @@
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
+#include "gameplay/effects/EffectTypes.h"
 #include "gameplay/people/PeopleTypes.h"
 #include "gameplay/player/PlayerTypes.h"
 #include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
+#include "gameplay/runner/RunnerTypes.h"
 #include "gameplay/throwables/ThrowableTypes.h"
 #include "gameplay/throwing/ThrowingTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -22,6 +24,8 @@
 #include "services/ServiceTypes.h"
 #include "flow/level/LevelTypes.h"
 #include "flow/state/StateTypes.h"
+#include "flow/tutorials/TutorialTypes.h"
+#include "framework/FrameworkRules.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -44,6 +48,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
     GameAssets::Scripts::RegisterLevelTypes(registry);
+    GameAssets::Scripts::RegisterTutorialTypes(registry);
     GameAssets::Scripts::RegisterPanelTypes(registry);
     GameAssets::Scripts::RegisterConfigTypes(registry);
     GameAssets::Scripts::RegisterPoolTypes(registry);
@@ -56,12 +61,16 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterThrowingTypes(registry);
     GameAssets::Scripts::RegisterThrowableTypes(registry);
     GameAssets::Scripts::RegisterPeopleTypes(registry);
+    GameAssets::Scripts::RegisterRunnerTypes(registry);
+    GameAssets::Scripts::RegisterEffectTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 
 std::vector<Engine::ContentRule> GameContentRules() {
     std::vector<Engine::ContentRule> rules;
-    for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules()}) {
+    for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
+                       GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules(),
+                       GameAssets::Scripts::RunnerContentRules(), GameAssets::Scripts::EffectContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());

@@ -22,6 +22,7 @@ struct Options {
     bool debugKeys = false;       // F1 wins, F2 loses the level (until gameplay decides)
     bool narrate = false;         // print what happens in plain words
     std::string analyticsUrl;     // empty: the project's analyticsEndpoint, if any
+    std::string scene;            // the scene to start in; empty: the first of the build
 };
 
 inline constexpr int DefaultHeadlessFrames = 600;

@@ -1,7 +1,9 @@
 #include "framework/FrameworkTypes.h"
 
 #include "framework/events/GameEvents.h"
+#include "framework/raisers/RaiserTypes.h"
 #include "framework/singletons/Managers.h"
+#include "framework/variables/VariableTypes.h"
 
 namespace Tessel {
 
@@ -64,6 +66,8 @@ void RegisterFrameworkTypes(Engine::TypeRegistry& registry) {
     RegisterKind<ObjectGameEvent, ObjectGameEventListener>(registry);
     RegisterKind<TransformGameEvent, TransformGameEventListener>(registry);
     registry.Asset<VornFramework::Managers>().Field("managers", &VornFramework::Managers::managers);
+    RegisterVariableTypes(registry);
+    VornFramework::RegisterRaiserTypes(registry);
 }
 
 }  // namespace Tessel

@@ -3,7 +3,8 @@
 
 namespace Tessel {
 
-// Channels, listener components and the manager list, for content files.
+// Channels, listener components, the manager list, the shared variables, the raisers and the
+// small utilities, for content files.
 void RegisterFrameworkTypes(Engine::TypeRegistry& registry);
 
 }  // namespace Tessel

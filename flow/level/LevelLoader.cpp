@@ -39,7 +39,11 @@ void LevelLoader::LoadPreviousLevel() {
 
 void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelElements&)> completion) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
-    if (runtime.BuildSceneCount() < number + 1) number = 1;
+    // The saved number has no scene when the build does not hold its level scene at position
+    // `number`; a scene of another kind after the levels (the runner) does not count as one.
+    if (runtime.BuildSceneCount() < number + 1 || runtime.BuildIndexOf(LevelExtensions::LevelSceneName(number)) != number) {
+        number = 1;
+    }
     if (runtime.GetSceneByName(LevelExtensions::LevelSceneName(number))) runtime.UnloadScene(number);
     LevelExtensions::LoadLevelAsync(number,
                                     [number, completion = std::move(completion)](Engine::Scene& scene) {

@@ -45,7 +45,8 @@ public:
     Engine::Ref<Zoning> zoning;
 
 private:
-    // A number without a scene in the build falls back to level scene 1; the level system is left
+    // A number whose level scene is not at its place in the build falls back to level scene 1 (a
+    // scene of another kind after the levels does not stand in for it); the level system is left
     // as it is. An open scene of that number is unloaded first.
     void LoadLevelAsync(int32_t number, std::function<void(const LevelElements&)> completion);
     void RaiseNextLevelLoaded();

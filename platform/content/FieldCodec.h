@@ -181,8 +181,15 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_same_v<T, SceneObject>) {
             field = &context.ResolveObject(value);
         } else if constexpr (std::is_base_of_v<Component, T>) {
+            // Any component will do for a plain component reference (a cast to the same type
+            // would be a test that cannot fail).
             field = &dynamic_cast<T&>(context.ResolveComponent(
-                value, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, T::StaticTypeName));
+                value,
+                [](Component& c) {
+                    if constexpr (std::is_same_v<T, Component>) return true;
+                    else return dynamic_cast<T*>(&c) != nullptr;
+                },
+                T::StaticTypeName));
         } else if constexpr (std::is_base_of_v<Asset, T>) {
             Asset& asset = context.ResolveAsset(value);
             T* typed = dynamic_cast<T*>(&asset);

@@ -24,8 +24,8 @@ glm::mat4 Camera::ViewMatrix() const {
     return toGl * glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(FieldOfView), aspect, NearClip, FarClip);
+glm::mat4 Camera::ProjectionMatrix(float screenAspect) const {
+    return glm::perspective(glm::radians(FieldOfView), Aspect(screenAspect), NearClip, FarClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {

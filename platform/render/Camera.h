@@ -3,6 +3,8 @@
 // "MainCamera". Screen coordinates are pixels of the given screen size with (0,0) at the bottom
 // left, as in the reference layout; projection works the same with and without a window.
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -27,11 +29,22 @@ public:
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
 
+    // Forces the width-to-height ratio of the projection, whatever the screen's: the picture is
+    // stretched to fill the screen. Until then, and after ResetAspect, the screen's ratio is used.
+    void SetAspect(float value) { forcedAspect = value; }
+    void ResetAspect() { forcedAspect.reset(); }
+    // The ratio the projection uses on a screen of `screenAspect`.
+    float Aspect(float screenAspect) const { return forcedAspect.value_or(screenAspect); }
+
     glm::mat4 ViewMatrix() const;
-    glm::mat4 ProjectionMatrix(float aspect) const;
+    // The projection for a screen of `screenAspect` (a forced aspect takes its place).
+    glm::mat4 ProjectionMatrix(float screenAspect) const;
     // x, y in pixels of `screenSize`; z is the distance in front of the camera.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
     Ray ScreenPointToRay(const glm::vec2& screen, const glm::vec2& screenSize) const;
+
+private:
+    std::optional<float> forcedAspect;
 };
 
 }  // namespace Engine

@@ -205,7 +205,7 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
     // Cover the slice of the view up to the shadow distance with a sphere, so the map's extent
     // does not change as the camera turns, and move it in whole texels so edges do not crawl.
     const float far = std::min(camera.FarClip, settings.ShadowDistance);
-    const glm::mat4 slice = glm::perspective(glm::radians(camera.FieldOfView), aspect, camera.NearClip,
+    const glm::mat4 slice = glm::perspective(glm::radians(camera.FieldOfView), camera.Aspect(aspect), camera.NearClip,
                                              std::max(far, camera.NearClip + 0.01f)) *
                             camera.ViewMatrix();
     const glm::mat4 toWorld = glm::inverse(slice);

@@ -73,7 +73,7 @@ const ContentCase contentCases[] = {
      {"project.json:/layers/8x: a layer is a whole number from 0 to 31", "project.json:/layers/ 9: a layer",
       "project.json:/layers/1e3: a layer"}},
     {"BuildSceneMissing", "project.json", [](json& p) { p["buildScenes"].push_back("Nowhere"); }, "",
-     {"project.json:/buildScenes/6: the scene 'Nowhere' needs the file scenes/Nowhere.json, which does not exist"}},
+     {"project.json:/buildScenes/", ": the scene 'Nowhere' needs the file scenes/Nowhere.json, which does not exist"}},
 };
 
 // Failures name the case rather than dumping its bytes.

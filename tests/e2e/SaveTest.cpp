@@ -211,7 +211,9 @@ fs::path GrownContent(const E2E::Sandbox& sandbox) {
         fs::copy_file(content / "scenes/Level5.json", content / ("scenes/" + name + ".json"));
         std::ofstream(content / ("assets/levels/" + name + ".json"))
             << json{{"type", "GameAssets.Scripts.GameLevel"}, {"fields", {{"sceneNameToLoad", name}}}}.dump();
-        project["buildScenes"].push_back(name);
+        // Level n stands at build position n, before the scenes that follow the levels.
+        json& scenes = project["buildScenes"];
+        scenes.insert(scenes.begin() + n, name);
     }
     json chapters = json::array();
     for (const auto& sizes : {std::vector<int>{1, 2, 3}, {4, 5}, {6, 7, 8, 9}, {10, 11, 12}}) {

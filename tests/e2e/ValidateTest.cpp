@@ -126,6 +126,40 @@ const Breakage breakages[] = {
      "assets/economy/UpgradeConfig.json:/fields/coinRequiredPower: an upgrade needs at least one price"},
     {"AnalyticsEndpointNotWeb", "project.json", [](json& p) { p["analyticsEndpoint"] = "file:///tmp/calls"; },
      "project.json:/analyticsEndpoint: expected an http:// or https:// address"},
+    {"TutorialForAMissingLevel", "assets/tutorials/TutorialManager.json",
+     [](json& a) { a["fields"]["tutorialData"][1]["level"] = 5; },
+     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level index 5, but "
+     "the levels are 0 to 4"},
+    {"TutorialPanelWithoutContent", "scenes/Game.json",
+     [](json& s) {
+         for (json& o : s["objects"]) {
+             if (o["name"] != "Canvas") continue;
+             for (json& child : o["children"]) {
+                 if (child["name"] == "TutorialMove") child["components"][1]["fields"]["content"] = nullptr;
+             }
+         }
+     },
+     "/components/1/fields/content: 'content' must be set"},
+    {"RaiserTagNotInTheProject", "scenes/Level1.json",
+     [](json& s) {
+         s["objects"].push_back({{"name", "Gate"},
+                                 {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"IsTrigger", true}}}},
+                                                 {{"type", "VornFramework.TriggerEnter"}, {"fields", {{"tag", "Ghost"}}}}}}});
+     },
+     "/components/1/fields/tag: the tag 'Ghost' is not one of the project's tags"},
+    {"RunnerWithoutDominoPool", "scenes/Runner.json",
+     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Name"] = "Dominoes"; },
+     "scenes/Runner.json:/objects/3/components/0: the scene 'Runner' holds a stack runner but no pool \"Domino\""},
+    {"RunnerWithoutModel", "scenes/Runner.json",
+     [](json& s) { Component(s, "Runner", "GameAssets.Scripts.StackController")["fields"].erase("playerModel"); },
+     "scenes/Runner.json:/objects/3/components/0/fields/playerModel: 'playerModel' must be set"},
+    {"SceneSwitchToAMissingScene", "scenes/Runner.json",
+     [](json& s) {
+         for (json& o : s["objects"]) {
+             if (o["name"] == "Canvas") o["children"][2]["components"][3]["fields"]["sceneName"] = "Menu";
+         }
+     },
+     "scenes/Runner.json:/objects/4/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},

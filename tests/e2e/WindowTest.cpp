@@ -365,3 +365,55 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         EXPECT_NEAR(offset.x, -offset.y, 2.0f + 0.05f * glm::length(offset)) << "a 45-degree drag puts the knob at 45 degrees";
     }
 }
+
+// The hint panel of the first level, drawn as play starts on a fresh install and not after a
+// restart of the game.
+TEST_F(WindowTest, AFreshInstallDrawsTheTutorialHintOnceThePlayerTaps) {
+    const auto input = sandbox.WriteInput("tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 300}},
+                                                        {{"frame", 31}, {"action", "finger_up"}, {"id", 0}}});
+    const Picture window{540, 960, {}};  // the default window, which the screenshots have
+    const PixelRect hint = WidgetRect(game, FindObject(game, "Canvas/TutorialMove/Content"), window);
+    const json& title = Component(FindObject(game, "Canvas/TutorialMove/Content/Title"), "Engine.RichLabel");
+    const auto titleYellow = Near(glm::vec3(Vec4(title["fields"]["Color"])), 6);
+    // The level's own yellows (a passer-by, the cones) may fall in the hint's place, so the second
+    // picture is held against the first rather than against nothing.
+    int freshYellow = 0;
+    for (const bool fresh : {true, false}) {
+        const E2E::Run run = Windowed({"--frames", "60", "--input", input.string(), "--screenshot", shot.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto picture = Picture::Load(shot);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width, 540);
+        const int yellow = Count(*picture, hint, titleYellow);
+        if (fresh) {
+            EXPECT_GT(yellow, hint.Area() / 100) << "the hint's title";
+            freshYellow = yellow;
+        } else {
+            EXPECT_LT(yellow, freshYellow / 10) << "no hint after a restart";
+        }
+    }
+}
+
+// The runner after a while of swaying: a long back row, so a wave is always on its way along it.
+TEST_F(WindowTest, TheRunnerIsDrawnWithItsBackRowMidWave) {
+    std::vector<json> sway{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}};
+    int x = 540;
+    for (int frame = 21; frame < 700; ++frame) {
+        x += (frame / 150) % 2 == 0 ? 3 : -3;
+        sway.push_back({{"frame", frame}, {"action", "finger_move"}, {"id", 0}, {"x", x}, {"y", 900}});
+    }
+    const auto input = sandbox.WriteInput("sway.jsonl", sway);
+    const E2E::Run run = Windowed({"--scene", "Runner", "--frames", "700", "--input", input.string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto collects = run.Find("runner_collect", {{"row", "back"}});
+    ASSERT_FALSE(collects.empty());
+    const json runner = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Runner.json");
+    const double waveFrequency = Component(FindObject(runner, "Runner"), "GameAssets.Scripts.StackController")["fields"]["waveFrequency"];
+    const int count = collects.back()["count"];
+    EXPECT_GT((count - 1) * waveFrequency, 0.5) << "each wave lasts longer than the half second between collects";
+
+    const auto picture = Picture::Load(shot);
+    ASSERT_TRUE(picture);
+    const auto domino = [](const glm::ivec3& p) { return p.r > 150 && p.r - p.g > 60 && p.g - p.b > 25; };
+    EXPECT_GT(Count(*picture, Whole(*picture), domino), 1500) << "the row of dominoes";
+}

@@ -19,6 +19,7 @@ struct Options {
     int savedLevel = 0;        // "level" in the preferences; one chapter holds every level
     bool rootMarker = true;    // level scenes carry an EnvironmentRoot on a root object
     bool plainLevels = false;  // the chapter lists Level assets instead of GameLevel ones
+    bool sceneAfterLevels = false;  // the build goes on with a scene that is not a level
 };
 
 // The game as the level loader sees it: a build of "Game" and "Level1"…"LevelN", a game scene
@@ -73,6 +74,7 @@ struct LevelGame {
                                       if (marker) environment.AddComponent<EnvironmentRoot>();
                                   });
         }
+        if (options.sceneAfterLevels) runtime.RegisterScene("Runner", [](Engine::Scene& scene) { scene.CreateObject("Runner"); });
         runtime.Prefs().SetInt("level", options.savedLevel);
         runtime.Assets().Load(system.Path());
     }
@@ -104,15 +106,17 @@ TEST(LevelLoading, TheLevelSceneIsNamedByTheGlobalLevelNumber) {
     struct Case {
         int savedLevel, levelScenes;
         std::string loaded;
+        bool sceneAfterLevels = false;
     };
     const std::vector<Case> cases = {
         {0, 12, "Level1"},
         {11, 12, "Level12"},
         {10, 10, "Level1"},  // no scene 11 in the build: the first level scene stands in
+        {10, 10, "Level1", true},  // also when another kind of scene follows the levels
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("saved level " + std::to_string(c.savedLevel));
-        LevelGame game({.levelScenes = c.levelScenes, .savedLevel = c.savedLevel});
+        SCOPED_TRACE("saved level " + std::to_string(c.savedLevel) + (c.sceneAfterLevels ? " before Runner" : ""));
+        LevelGame game({.levelScenes = c.levelScenes, .savedLevel = c.savedLevel, .sceneAfterLevels = c.sceneAfterLevels});
         game.Start();
         EXPECT_TRUE(game.loadedOnRaise.empty()) << "the level scene is still on its way";
         EXPECT_EQ(game.runtime.Prefs().GetInt("_zone_color"), 1)

@@ -7,21 +7,14 @@
 #include "framework/events/GameEvents.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "tests/support/Frames.h"
 
 using namespace Tessel;
 using Engine::Runtime;
+using TestSupport::RunUntil;
+using TestSupport::Respond;
 
 namespace {
-
-// Runs frames until game time reaches `seconds`.
-void RunUntil(Runtime& runtime, double seconds) {
-    while (runtime.Time().time + 1e-9 < seconds) runtime.RunFrame();
-}
-
-template <typename... Args, typename F>
-void Respond(Engine::ResponseList<Args...>& list, F body) {
-    list.AddListener(Engine::Delegate<void(Args...)>::FromFunction(std::move(body)));
-}
 
 // A scene with one listener of type L on `channel`, set up before the scene goes live.
 template <typename L, typename Channel>

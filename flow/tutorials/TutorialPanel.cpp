@@ -1,0 +1,25 @@
+#include "flow/tutorials/TutorialPanel.h"
+
+#include "platform/core/Runtime.h"
+
+namespace GameAssets::Scripts {
+
+void TutorialPanel::OnCreate() {
+    thisTutorialLevel = false;
+    SetContentShown(false);
+    subscriptions.Add(onFirstTutorialShowed->AsObservable().Subscribe([this](const Engine::Unit&) { thisTutorialLevel = true; }));
+    subscriptions.Add(onGameStart->AsObservable().Subscribe([this](const Engine::Unit&) {
+        if (!thisTutorialLevel) return;
+        SetContentShown(true);
+        Engine::Runtime::Current().GetScheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
+    }));
+}
+
+void TutorialPanel::SetContentShown(bool shown) {
+    const bool changed = content->ActiveSelf() != shown;
+    content->SetActive(shown);
+    if (!changed) return;
+    Engine::Runtime::Current().GetTrace().Record("tutorial", {{"object", content->Path()}, {"shown", shown}});
+}
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,18 @@
+#include "framework/utilities/Utilities.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
+namespace VornFramework {
+
+void StartAfter::OnFirstFrame() {
+    Engine::Runtime::Current().GetScheduler().After(delay, [this] { onDelayPassed.Invoke(); }, this);
+}
+
+void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*componentToDestroy); }
+
+void DestroySceneObject::Destroy() { Engine::Runtime::Current().Destroy(Owner()); }
+
+void SceneSwitch::Load() { Engine::Runtime::Current().LoadScene(sceneName, Engine::LoadMode::Single); }
+
+}  // namespace VornFramework

@@ -1,0 +1,17 @@
+#pragma once
+// The stack runner for content files, and the rules a runner scene must follow.
+
+#include <vector>
+
+#include "platform/content/ContentReview.h"
+#include "platform/content/TypeRegistry.h"
+
+namespace GameAssets::Scripts {
+
+void RegisterRunnerTypes(Engine::TypeRegistry& registry);
+
+// A scene with a StackController offers the pool "Domino" (with a template) and sets the
+// runner's model.
+std::vector<Engine::ContentRule> RunnerContentRules();
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,91 @@
+// The stack runner scene through the real executable: started with --scene, driven by a
+// scripted drag, read back from the trace.
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A finger that goes down at frame 20 (the tap that starts the run) and drags right by 25
+// screen units a frame for 60 frames.
+std::vector<json> DragRight() {
+    std::vector<json> actions{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 300}, {"y", 900}}};
+    for (int frame = 21; frame <= 80; ++frame) {
+        actions.push_back({{"frame", frame}, {"action", "finger_move"}, {"id", 0}, {"x", 300 + 25 * (frame - 20)}, {"y", 900}});
+    }
+    actions.push_back({{"frame", 81}, {"action", "finger_up"}, {"id", 0}});
+    return actions;
+}
+
+}  // namespace
+
+TEST(Runner, AScriptedDragSteersToTheRightLimitAndTheBackRowGrowsEveryHalfSecond) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput("drag.jsonl", DragRight());
+    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "260", "--input", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.Find("scene_load").size(), 1u);
+    EXPECT_EQ(run.Find("scene_load")[0]["scene"], "Runner");
+
+    const auto steering = run.Find("runner_steer");
+    ASSERT_FALSE(steering.empty());
+    double target = 0, model = 0, largestModelStep = 0;
+    for (const json& line : steering) {
+        largestModelStep = std::max(largestModelStep, std::abs(line["model"].get<double>() - model));
+        target = line["target"].get<double>();
+        model = line["model"].get<double>();
+        EXPECT_LE(target, 3.0) << "never past maxXPos";
+    }
+    EXPECT_EQ(target, 3.0) << "the drag ends at maxXPos";
+    EXPECT_NEAR(model, 3.0, 0.01) << "and the model has eased there";
+    EXPECT_LT(largestModelStep, 0.5) << "without jumping";
+
+    const int start = run.IndexOf("raise", {{"event", "GameStart"}});
+    ASSERT_GE(start, 0);
+    const double startTime = run.trace[static_cast<size_t>(start)]["time"].get<double>();
+    std::vector<json> fed;
+    for (const json& line : run.Find("runner_collect", {{"row", "back"}})) {
+        if (line["time"].get<double>() > startTime) fed.push_back(line);
+    }
+    ASSERT_EQ(fed.size(), 8u) << "the four seconds from the start (frame 20) to the end (frame 260)";
+    for (size_t i = 0; i < fed.size(); ++i) {
+        EXPECT_NEAR(fed[i]["time"].get<double>() - startTime, 0.5 * static_cast<double>(i + 1), 0.02);
+        EXPECT_EQ(fed[i]["count"], 5 + i) << "the model, three starting items, then one more each time";
+    }
+    EXPECT_EQ(run.Find("haptic", {{"pattern", "LightImpact"}}).size(), 3u + fed.size());
+}
+
+TEST(Runner, TheSameDragGivesTheSameTraceByteForByte) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput("drag.jsonl", DragRight());
+    const std::vector<std::string> arguments = {"--headless", "--scene", "Runner", "--frames", "120", "--input", input.string()};
+    const E2E::Run first = sandbox.Overhead(arguments);
+    const E2E::Run second = sandbox.Overhead(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_FALSE(first.Find("runner_steer").empty());
+    EXPECT_EQ(first.traceText, second.traceText);
+}
+
+TEST(Runner, AnUnknownStartSceneIsABadArgument) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Level9", "--frames", "5"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("'Level9' is not a scene of the build"), std::string::npos) << run.output;
+}
+
+TEST(Runner, TheMainPanelsButtonOpensTheRunnerAndItsBackButtonReturnsToTheGame) {
+    E2E::Sandbox sandbox;
+    // A real touch on the button (top right of the default screen), then the runner's back button.
+    const auto input = sandbox.WriteInput("switch.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 840}, {"y", 1805}},
+                                                           {{"frame", 11}, {"action", "finger_up"}, {"id", 0}},
+                                                           {{"frame", 40}, {"action", "click"}, {"path", "Canvas/BackButton"}}});
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> loads;
+    for (const json& line : run.Find("scene_load")) loads.push_back(line["scene"].get<std::string>() + "/" + line["mode"].get<std::string>());
+    EXPECT_EQ(loads, (std::vector<std::string>{"Game/single", "Level1/additive", "Runner/single", "Game/single", "Level1/additive"}));
+    EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty()) << "the button opens the runner without starting the level";
+}
