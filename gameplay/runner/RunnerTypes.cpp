@@ -4,6 +4,7 @@
 
 #include "framework/FrameworkRules.h"
 #include "gameplay/runner/StackController.h"
+#include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {
@@ -38,6 +39,13 @@ bool OffersDominoPool(const Engine::Scene& scene) {
     return false;
 }
 
+bool OffersHaptics(const Engine::Scene& scene) {
+    for (const Engine::SceneObject* object : scene.AllObjects()) {
+        if (!object->GetComponents<HapticManager>().empty()) return true;
+    }
+    return false;
+}
+
 void RunnerScenesRule(Engine::ContentReview& review) {
     for (const std::string& name : review.Settings().BuildScenes) {
         const Engine::Scene* scene = review.BuiltScene(name);
@@ -48,6 +56,9 @@ void RunnerScenesRule(Engine::ContentReview& review) {
                 if (!OffersDominoPool(*scene)) {
                     review.Problem(*runner, "", "the scene '" + name +
                                                     "' holds a stack runner but no pool \"Domino\" with a template");
+                }
+                if (!OffersHaptics(*scene)) {
+                    review.Problem(*runner, "", "the scene '" + name + "' holds a stack runner but no HapticManager");
                 }
             }
         }

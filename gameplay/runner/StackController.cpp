@@ -5,9 +5,9 @@
 
 #include "flow/state/EventManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/streams/TimeStreams.h"
 #include "platform/tween/Tweens.h"
+#include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {
@@ -110,7 +110,7 @@ void StackController::CollectBackStack(Engine::Ref<Engine::SceneObject> stack) {
 }
 
 void StackController::Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep, Engine::SceneObject& stack) {
-    Engine::Haptics::Current().Play(Engine::HapticPattern::LightImpact);
+    HapticManager::Require().HapticFeedback(HapticType::Light);
     row.push_back(&stack);
     Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
     if (trace.IsOn()) trace.Record("runner_collect", {{"row", rowName}, {"count", row.size()}});

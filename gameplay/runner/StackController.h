@@ -10,6 +10,8 @@
 // steering and placement). Items are made children of the runner's root object; the rows only
 // name them. A collect whose pool yields nothing is skipped. A wave addresses items by index from
 // the row's end as it was when the wave began; an index the row has meanwhile lost is passed over.
+// Every collect asks the scene's HapticManager for a light pattern, so the player's vibration
+// switch holds here too; a scene without one cannot collect (the scene check says so).
 
 #include <vector>
 

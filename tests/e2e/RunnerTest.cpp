@@ -89,3 +89,20 @@ TEST(Runner, TheMainPanelsButtonOpensTheRunnerAndItsBackButtonReturnsToTheGame) 
     EXPECT_EQ(loads, (std::vector<std::string>{"Game/single", "Level1/additive", "Runner/single", "Game/single", "Level1/additive"}));
     EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty()) << "the button opens the runner without starting the level";
 }
+
+// The vibration switch of the main panel holds in the runner too: switched off there, the
+// runner's starting items and its feed come without a single pattern.
+TEST(Runner, WithVibrationSwitchedOffTheRunnerPlaysNoPattern) {
+    E2E::Sandbox sandbox;
+    const auto toggle = sandbox.WriteInput("toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 310}, {"y", 192}},
+                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const E2E::Run off = sandbox.Overhead({"--headless", "--frames", "20", "--input", toggle.string()});
+    ASSERT_EQ(off.exitCode, 0) << off.output;
+    ASSERT_EQ(off.Find("pref", {{"key", "Haptic"}, {"value", 0}}).size(), 1u);
+
+    const auto drag = sandbox.WriteInput("drag.jsonl", DragRight());
+    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "140", "--input", drag.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GE(run.Find("runner_collect").size(), 4u) << "the starting items and the feed";
+    EXPECT_TRUE(run.Find("haptic").empty()) << run.traceText;
+}

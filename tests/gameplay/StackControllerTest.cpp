@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "flow/state/EventManager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/tween/TweenRunner.h"
+#include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"
 #include "services/pools/PooledObject.h"
 #include "tests/support/Frames.h"
@@ -24,10 +26,13 @@ namespace {
 struct Settings {
     float startStackCount = 0.0f;
     float forwardSpeed = 1.0f;
+    // The stored vibration switch; absent when empty.
+    std::optional<int> haptic = std::nullopt;
 };
 
-// A runner scene built in code: the registry with GameStart, a two-copy "Domino" pool (so the
-// feed also makes the pool grow), and the runner with its model; its first frame has run.
+// A runner scene built in code: the registry with GameStart and the haptics service, a two-copy
+// "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
+// frame has run.
 struct RunnerScene {
     Runtime runtime;
     Tessel::GameEvent& gameStart = runtime.Assets().Create<Tessel::GameEvent>("channels/GameStart");
@@ -37,6 +42,7 @@ struct RunnerScene {
 
     explicit RunnerScene(Settings settings = {}) {
         Engine::TweenRunner::Install(runtime);
+        if (settings.haptic) runtime.Prefs().SetInt(HapticManager::hapticKey, *settings.haptic);
         runtime.Service<Engine::TemplateLibrary>().Add("templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
             SceneObject& domino = s.CreateObject("Domino", parent);
             domino.AddComponent<PooledObject>();
@@ -46,7 +52,9 @@ struct RunnerScene {
             if (line["kind"] == "haptic" && line["pattern"] == "LightImpact") ++haptics;
         });
         runtime.CreateScene("Runner", [&](Engine::Scene& s) {
-            s.CreateObject("Managers").AddComponent<EventManager>().events.push_back({&gameStart, GameEventType::GameStart});
+            SceneObject& managers = s.CreateObject("Managers");
+            managers.AddComponent<EventManager>().events.push_back({&gameStart, GameEventType::GameStart});
+            managers.AddComponent<HapticManager>();
             Pool pool;
             pool.Name = "Domino";
             pool.Size = 2;
@@ -80,15 +88,18 @@ TEST(StackController, StartingItemsLineUpBehindTheModelOneSpacingApartEachWithAL
     struct Case {
         float startStackCount;
         size_t items;
+        std::optional<int> haptic = std::nullopt;
+        int haptics;
     };
-    for (const Case& c : {Case{0.0f, 0}, Case{2.5f, 3}, Case{3.0f, 3}}) {
-        RunnerScene scene({c.startStackCount});
+    // Vibration switched off (0, or any value but 1) plays no pattern; the items still line up.
+    for (const Case& c : {Case{0.0f, 0, {}, 0}, Case{2.5f, 3, {}, 3}, Case{3.0f, 3, 1, 3}, Case{3.0f, 3, 0, 0}, Case{3.0f, 3, 2, 0}}) {
+        RunnerScene scene({c.startStackCount, 1.0f, c.haptic});
         const StackController& r = *scene.runner;
         ASSERT_EQ(r.BackStack().size(), c.items + 1) << c.startStackCount;
         ASSERT_EQ(r.FrontStack().size(), 1u);
         EXPECT_EQ(r.BackStack()[0].Get(), scene.model);
         EXPECT_EQ(r.FrontStack()[0].Get(), scene.model);
-        EXPECT_EQ(scene.haptics, static_cast<int>(c.items));
+        EXPECT_EQ(scene.haptics, c.haptics) << c.startStackCount;
         for (size_t i = 1; i <= c.items; ++i) {
             EXPECT_EQ(scene.Back(i).Parent(), &r.Owner());
             EXPECT_NEAR(scene.Back(i).GetTransform().LocalPosition().z, -0.3f * static_cast<float>(i), 1e-5f);
