@@ -48,6 +48,37 @@ TEST(Play, ScriptedJoystickPicksUpAndThrowsACrateTheSameWayEveryRun) {
     EXPECT_EQ(run.traceText, again.traceText);
 }
 
+// The character's aim marker shows while it carries, so the pick-up and the throw sounds hang on
+// its showing and hiding; with the sound switched off on the main panel the next run plays them
+// muted, like every other sound.
+TEST(Play, APickUpAndAThrowEachPlayTheirSoundUnlessSoundIsSwitchedOff) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput("play.jsonl", PickUpAndThrow);
+    const std::vector<std::string> arguments{"--headless", "--frames", "200", "--input", input.string()};
+    const E2E::Run on = sandbox.Overhead(arguments);
+    ASSERT_EQ(on.exitCode, 0) << on.output;
+    const auto pickupSound = on.Find("sound", {{"clip", "Pop"}, {"object", "Player/AimIndicator"}});
+    const auto throwSound = on.Find("sound", {{"clip", "Whoosh"}, {"object", "Player/AimIndicator"}});
+    ASSERT_EQ(pickupSound.size(), 1u) << on.traceText;
+    ASSERT_EQ(throwSound.size(), 1u);
+    EXPECT_EQ(pickupSound[0]["frame"], on.Find("pickup").at(0)["frame"]);
+    EXPECT_EQ(throwSound[0]["frame"], on.Find("throw").at(0)["frame"]);
+    EXPECT_FALSE(pickupSound[0].contains("muted"));
+    EXPECT_FALSE(throwSound[0].contains("muted"));
+
+    const auto toggle = sandbox.WriteInput("toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 770}, {"y", 192}},
+                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const E2E::Run off = sandbox.Overhead({"--headless", "--frames", "20", "--input", toggle.string()});
+    ASSERT_FALSE(off.Find("pref", {{"key", "sound-enabled"}, {"value", 1}}).empty()) << off.traceText;
+    const E2E::Run muted = sandbox.Overhead(arguments);
+    ASSERT_EQ(muted.exitCode, 0) << muted.output;
+    ASSERT_EQ(muted.Find("pickup").size(), 1u);
+    ASSERT_EQ(muted.Find("throw").size(), 1u);
+    const auto sounds = muted.Find("sound");
+    EXPECT_EQ(muted.Find("sound", {{"object", "Player/AimIndicator"}}).size(), 2u);
+    EXPECT_EQ(muted.Find("sound", {{"muted", true}}).size(), sounds.size()) << "none heard: " << muted.traceText;
+}
+
 TEST(Play, NarrationTellsOfPickUpsAndThrows) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput("play.jsonl", PickUpAndThrow);
