@@ -1,6 +1,7 @@
 #include "platform/prefs/Preferences.h"
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Sqlite.h"
 
 #include <sqlite3.h>
 
@@ -74,25 +75,10 @@ void MemoryPreferences::Erase(std::string_view key) {
 
 namespace {
 
-class SqliteError : public std::runtime_error {
-public:
-    SqliteError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
-    int Code() const { return code; }
-
-private:
-    int code;
-};
-
-[[noreturn]] void Fail(sqlite3* db, int code, std::string_view what) {
-    std::string message(what);
-    message += ": ";
-    message += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw SqliteError(code, message);
-}
-
-void Check(sqlite3* db, int code, std::string_view what) {
-    if (code != SQLITE_OK) Fail(db, code, what);
-}
+using Sqlite::Check;
+using Sqlite::Fail;
+using Sqlite::StatementUse;
+using Sqlite::StepToEnd;
 
 // Whether an error at open says the file's contents are not a store we can use, as opposed to
 // a problem of access or resources that moving the file aside would not cure.
@@ -109,22 +95,6 @@ bool IsContentError(int code) {
     }
 }
 
-// Resets and unbinds a cached statement however the step ends, so it never holds a read
-// transaction or a pointer to the caller's key.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* statement;
-};
-
 void BindKey(sqlite3* db, sqlite3_stmt* statement, std::string_view key) {
     if (key.size() > static_cast<std::size_t>(INT_MAX))
         throw std::runtime_error("Preference key is too long");
@@ -132,11 +102,6 @@ void BindKey(sqlite3* db, sqlite3_stmt* statement, std::string_view key) {
     const char* text = key.data() ? key.data() : "";
     Check(db, sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC),
           "Binding a preference key failed");
-}
-
-void StepToEnd(sqlite3* db, sqlite3_stmt* statement, std::string_view what) {
-    const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) Fail(db, code, what);
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -175,23 +140,17 @@ std::optional<std::string> Damage(const std::filesystem::path& path) {
 }
 
 void CheckIntegrity(sqlite3* db) {
-    sqlite3_stmt* raw = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr),
-          "Checking the preferences file failed");
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> check(raw, sqlite3_finalize);
+    const Sqlite::Statement check = Sqlite::Prepare(db, "PRAGMA integrity_check", "Checking the preferences file failed");
     const int code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) Fail(db, code, "Checking the preferences file failed");
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::string_view(verdict) != "ok") {
-        throw SqliteError(SQLITE_CORRUPT, "Integrity check failed: " + Summarize(verdict ? verdict : "?"));
+        throw Sqlite::Error(SQLITE_CORRUPT, "Integrity check failed: " + Summarize(verdict ? verdict : "?"));
     }
 }
 
 std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
-    sqlite3_stmt* raw = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &raw, nullptr),
-          "Reading the preferences failed");
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> select(raw, sqlite3_finalize);
+    const Sqlite::Statement select = Sqlite::Prepare(db, "SELECT key, value FROM prefs", "Reading the preferences failed");
     std::map<std::string, int, std::less<>> values;
     int code;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -235,12 +194,12 @@ std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(FileUri(file, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                            nullptr);
-        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+        const Sqlite::Database db(raw);
         if (opened != SQLITE_OK) continue;
         try {
             CheckIntegrity(db.get());
             return ReadValues(db.get());
-        } catch (const SqliteError& failure) {
+        } catch (const Sqlite::Error& failure) {
             if (IsContentError(failure.Code())) return {};
         }
     }
@@ -248,12 +207,6 @@ std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem
 }
 
 }  // namespace
-
-void SqlitePreferences::DatabaseCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
-
-void SqlitePreferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
 
 SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
     : filePath(dataDirectory / FileName) {
@@ -274,7 +227,7 @@ void SqlitePreferences::OpenOrSetAside() {
         try {
             Open();
             return;
-        } catch (const SqliteError& failure) {
+        } catch (const Sqlite::Error& failure) {
             if (!IsContentError(failure.Code())) throw;
             // Closing would otherwise checkpoint the WAL into the file and delete it; both are kept
             // as found.
@@ -337,16 +290,12 @@ void SqlitePreferences::Open() {
           "Creating the preferences table failed");
     mirror = ReadValues(db.get());
 
-    auto prepare = [this](const char* sql, std::string_view what) {
-        sqlite3_stmt* raw = nullptr;
-        Check(db.get(), sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr), what);
-        return Statement(raw);
-    };
-    upsert = prepare(
+    upsert = Sqlite::Prepare(
+        db.get(),
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
         "excluded.value",
         "Preparing the preference write failed");
-    remove = prepare("DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
+    remove = Sqlite::Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
 
     // Only now that the file is known to be ours may the header change. WAL plus synchronous=FULL
     // makes every commit reach the disk before the commit returns.

@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/Sqlite.h"
 
 namespace Engine {
 
@@ -146,14 +145,6 @@ protected:
     void AbandonBatch() override;
 
 private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
     using Values = std::map<std::string, int, std::less<>>;
 
     void OpenOrSetAside();
@@ -173,9 +164,9 @@ private:
     Values batchSnapshot;
     bool inTransaction = false;
     // Declared before the statements so that they are finalized before it closes.
-    Database db;
-    Statement upsert;
-    Statement remove;
+    Sqlite::Database db;
+    Sqlite::Statement upsert;
+    Sqlite::Statement remove;
 };
 
 }  // namespace Engine

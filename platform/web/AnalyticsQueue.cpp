@@ -3,39 +3,13 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <stdexcept>
 
 namespace Engine {
 
-namespace {
-
-[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-void Check(sqlite3* db, int code, std::string_view what) {
-    if (code != SQLITE_OK) Fail(db, what);
-}
-
-// Resets a cached statement however its use ends, so it never holds a read transaction.
-class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* statement;
-};
-
-}  // namespace
-
-void AnalyticsQueue::DatabaseCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
-void AnalyticsQueue::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+using Sqlite::Check;
+using Sqlite::Fail;
+using Sqlite::StatementUse;
+using Sqlite::StepToEnd;
 
 AnalyticsQueue::AnalyticsQueue(const std::filesystem::path& file) {
     sqlite3* handle = nullptr;
@@ -45,33 +19,28 @@ AnalyticsQueue::AnalyticsQueue(const std::filesystem::path& file) {
     // The preferences connection may hold the write lock for the length of its own commit.
     sqlite3_busy_timeout(db.get(), 1000);
     const bool onDisk = file != ":memory:";
+    constexpr std::string_view preparing = "Preparing the analytics queue failed";
     for (const char* sql : {onDisk ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=MEMORY", "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS analytics_queue (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "payload TEXT NOT NULL)"}) {
-        Check(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), "Preparing the analytics queue failed");
+        Check(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), preparing);
     }
-    insert = Prepare("INSERT INTO analytics_queue (payload) VALUES (?1)");
-    select = Prepare("SELECT id, payload FROM analytics_queue ORDER BY id LIMIT ?1");
-    remove = Prepare("DELETE FROM analytics_queue WHERE id = ?1");
-    count = Prepare("SELECT COUNT(*) FROM analytics_queue");
+    insert = Sqlite::Prepare(db.get(), "INSERT INTO analytics_queue (payload) VALUES (?1)", preparing);
+    select = Sqlite::Prepare(db.get(), "SELECT id, payload FROM analytics_queue ORDER BY id LIMIT ?1", preparing);
+    remove = Sqlite::Prepare(db.get(), "DELETE FROM analytics_queue WHERE id = ?1", preparing);
+    count = Sqlite::Prepare(db.get(), "SELECT COUNT(*) FROM analytics_queue", preparing);
 }
 
 std::unique_ptr<AnalyticsQueue> AnalyticsQueue::InMemory() { return std::make_unique<AnalyticsQueue>(":memory:"); }
 
 AnalyticsQueue::~AnalyticsQueue() = default;
 
-AnalyticsQueue::Statement AnalyticsQueue::Prepare(const char* sql) const {
-    sqlite3_stmt* raw = nullptr;
-    Check(db.get(), sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr), "Preparing the analytics queue failed");
-    return Statement(raw);
-}
-
 int64_t AnalyticsQueue::Append(std::string_view payload) {
     StatementUse use(insert.get());
     Check(db.get(), sqlite3_bind_text(insert.get(), 1, payload.data() ? payload.data() : "", static_cast<int>(payload.size()),
                                       SQLITE_STATIC),
           "Queueing an analytics call failed");
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) Fail(db.get(), "Queueing an analytics call failed");
+    StepToEnd(db.get(), insert.get(), "Queueing an analytics call failed");
     return sqlite3_last_insert_rowid(db.get());
 }
 
@@ -86,19 +55,19 @@ std::vector<QueuedCall> AnalyticsQueue::Oldest(std::size_t limit) const {
         const int size = sqlite3_column_bytes(select.get(), 1);
         calls.push_back({sqlite3_column_int64(select.get(), 0), text ? std::string(text, static_cast<std::size_t>(size)) : ""});
     }
-    if (code != SQLITE_DONE) Fail(db.get(), "Reading the analytics queue failed");
+    if (code != SQLITE_DONE) Fail(db.get(), code, "Reading the analytics queue failed");
     return calls;
 }
 
 void AnalyticsQueue::Remove(int64_t id) {
     StatementUse use(remove.get());
     Check(db.get(), sqlite3_bind_int64(remove.get(), 1, id), "Removing a delivered analytics call failed");
-    if (sqlite3_step(remove.get()) != SQLITE_DONE) Fail(db.get(), "Removing a delivered analytics call failed");
+    StepToEnd(db.get(), remove.get(), "Removing a delivered analytics call failed");
 }
 
 std::size_t AnalyticsQueue::Count() const {
     StatementUse use(count.get());
-    if (sqlite3_step(count.get()) != SQLITE_ROW) Fail(db.get(), "Counting the analytics queue failed");
+    if (const int code = sqlite3_step(count.get()); code != SQLITE_ROW) Fail(db.get(), code, "Counting the analytics queue failed");
     return static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0));
 }
 

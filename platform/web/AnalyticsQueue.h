@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/Sqlite.h"
 
 namespace Engine {
 
@@ -45,21 +44,11 @@ public:
     std::size_t Count() const;
 
 private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-    Statement Prepare(const char* sql) const;
-
-    std::unique_ptr<sqlite3, DatabaseCloser> db;
-    Statement insert;
-    Statement select;
-    Statement remove;
-    Statement count;
+    Sqlite::Database db;
+    Sqlite::Statement insert;
+    Sqlite::Statement select;
+    Sqlite::Statement remove;
+    Sqlite::Statement count;
 };
 
 }  // namespace Engine
