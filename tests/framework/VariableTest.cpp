@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,9 @@ TEST(Variable, UntypedAccessAndTextForm) {
 }
 
 TEST(Reference, ConstantModeVariableModeAndALostVariable) {
-    auto shared = std::make_unique<IntVariable>();
+    // Held in place rather than on the heap: the reference's liveness test is opaque to the
+    // optimiser, which would otherwise take the read after the delete for a use after free.
+    std::optional<IntVariable> shared(std::in_place);
     shared->_value = 7;
 
     const IntReference constant(3);
@@ -111,7 +114,7 @@ TEST(Reference, ConstantModeVariableModeAndALostVariable) {
 
     IntReference reference;
     reference._constantValue = 1;
-    reference._variable = shared.get();
+    reference._variable = &*shared;
     EXPECT_EQ(reference.Value(), 7);
     reference.Value(8);
     EXPECT_EQ(shared->Value(), 8) << "a write in variable mode goes to the variable";
