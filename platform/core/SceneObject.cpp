@@ -61,6 +61,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     } else {
         scene->AddRoot(*this);
     }
+    transform.Moved();
     if (keepWorldPlacement) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
