@@ -11,7 +11,9 @@
 // An error thrown by a hook is caught and recorded by the runtime; the frame goes on.
 
 #include <memory>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/streams/Observable.h"
@@ -22,6 +24,15 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The stay hooks a component type overrides, noted when the component is added: stay contacts
+// are told each step for as long as a pair touches, so the physics world sends them only to
+// objects that have a component able to hear them.
+enum StayHooks : uint8_t {
+    NoStayHooks = 0,
+    CollisionStayHook = 1u << 0,
+    TriggerStayHook = 1u << 1,
+};
 
 class Component : public Object {
 public:
@@ -62,6 +73,15 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerEnd(Collider&) {}
     virtual void OnPointerDown() {}
+
+    template <typename T>
+    static constexpr uint8_t StayHooksOf() {
+        // Not overridden, the hook is still Component's own member.
+        using CollisionHook = void (Component::*)(const Collision&);
+        using TriggerHook = void (Component::*)(Collider&);
+        return (std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ? 0 : CollisionStayHook) |
+               (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0 : TriggerStayHook);
+    }
 
 private:
     friend class SceneObject;

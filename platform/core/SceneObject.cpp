@@ -95,8 +95,9 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + Name() : Name(); }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stayHooks) {
     component->owner = this;
+    stayListeners |= stayHooks;
     Component& attached = *component;
     components.push_back(std::move(component));
     if (scene->IsLive()) Runtime::Current().GetLifecycle().Refresh(attached);

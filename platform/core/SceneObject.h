@@ -60,10 +60,12 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), Component::StayHooksOf<T>());
         return result;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The stay hooks (StayHooks) that some component of this object, enabled or not, overrides.
+    uint8_t StayListeners() const { return stayListeners; }
 
     template <typename T>
     T* GetComponent() const {
@@ -125,7 +127,7 @@ private:
     friend class Lifecycle;
     friend class Runtime;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t stayHooks);
     void RefreshActiveInHierarchy();
     void DetachFromParent();
     void MoveToScene(Scene& target);
@@ -137,6 +139,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyPending = false;
+    uint8_t stayListeners = NoStayHooks;
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Component>> components;

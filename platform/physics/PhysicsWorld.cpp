@@ -107,8 +107,8 @@ struct PhysicsWorld::PairRecord {
     uint64_t secondKey = 0;
     bool trigger = false;
     bool resting = false;  // neither side has an awake body: nothing about the contact changed
-    // Whether firstPoint indexes `points`; until then the points are read from the manifold (a
-    // resting pair's are copied only if someone is told of them).
+    // Whether firstPoint indexes `points`; until then the points are read from the manifold (they
+    // are copied only for a pair someone is told of).
     bool stored = false;
     bool swapped = false;  // `first` is the manifold's second object
     Collider* first = nullptr;
@@ -781,9 +781,6 @@ void PhysicsWorld::Gather() {
         current[out++] = current[i];
     }
     current.resize(out);
-    for (PairRecord& record : current) {
-        if (!record.resting) StorePoints(record);
-    }
 }
 
 // Bullet keeps its manifolds in the same order from step to step while nothing changes, so the
@@ -803,6 +800,14 @@ void PhysicsWorld::SortCurrent() {
     current.swap(sortScratch);
 }
 
+bool PhysicsWorld::HearsStay(const PairRecord& record) const {
+    const uint8_t hook = record.trigger ? TriggerStayHook : CollisionStayHook;
+    auto hears = [&](const Collider& c) {
+        return (c.Owner().StayListeners() & hook) || (c.body && (c.body->Owner().StayListeners() & hook));
+    };
+    return hears(*record.first) || hears(*record.second);
+}
+
 bool PhysicsWorld::IsTouching(const PairRecord& record) const {
     return std::binary_search(current.begin(), current.end(), record, KeyLess<PairRecord>);
 }
@@ -819,7 +824,10 @@ void PhysicsWorld::Dispatch() {
             events.push_back({Phase::Begin, current[c++]});
         } else {
             // A resting pair stays as it was; telling it so each step would cost every sleeper.
-            if (!current[c].resting) events.push_back({Phase::Stay, current[c]});
+            if (!current[c].resting && HearsStay(current[c])) {
+                StorePoints(current[c]);
+                events.push_back({Phase::Stay, current[c]});
+            }
             ++c;
             ++p;
         }
