@@ -89,6 +89,7 @@ void Lifecycle::RunLateUpdate() {
 
 void Lifecycle::Retire(Component& c) {
     c.destroyPending = true;
+    SceneObject::NoteStructureChange();
     if (c.lifecycleEnabled) {
         c.lifecycleEnabled = false;
         Delist(c);

@@ -29,11 +29,13 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
+    NoteStructureChange();
     activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
     for (SceneObject* child : children) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::DetachFromParent() {
+    NoteStructureChange();
     if (parent) {
         std::erase(parent->children, this);
     } else {
@@ -62,6 +64,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
         scene->AddRoot(*this);
     }
     transform.Moved();
+    NoteStructureChange();
     if (keepWorldPlacement) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
@@ -98,6 +101,7 @@ std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + N
 void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stayHooks) {
     component->owner = this;
     stayListeners |= stayHooks;
+    NoteStructureChange();
     Component& attached = *component;
     components.push_back(std::move(component));
     if (scene->IsLive()) Runtime::Current().GetLifecycle().Refresh(attached);

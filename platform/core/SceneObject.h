@@ -2,6 +2,7 @@
 // A node of a scene: name, one tag, one layer, an active flag, a transform, ordered children and
 // ordered components. The scene owns its objects; an object owns its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,6 +111,12 @@ public:
         return nullptr;
     }
 
+    // Changes whenever a lookup across scenes could find something else: an object or component
+    // added, destroyed or marked for destruction, an object re-parented or switched on or off, a
+    // scene added or removed. Lookups may keep their answers while it stays the same.
+    static uint64_t StructureVersion() { return structureVersion; }
+    static void NoteStructureChange() { ++structureVersion; }
+
     // Depth-first walk, this object first; `visit` returns false to stop. Inactive subtrees are
     // skipped unless includeInactive. Returns false when stopped.
     template <typename F>
@@ -143,6 +150,7 @@ private:
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    static inline uint64_t structureVersion = 1;
 };
 
 template <typename T>
