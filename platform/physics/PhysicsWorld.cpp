@@ -588,7 +588,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                     body.setInterpolationWorldTransform(pose);
                     body.activate();
                 }
-                bullet->world.updateSingleAabb(&body);
+                RefreshBounds(body, beforeStep);
                 RecordPose(*rb);
             }
         }
@@ -613,9 +613,15 @@ void PhysicsWorld::Push(bool beforeStep) {
         const btTransform pose = ToBullet(position + rotation * (c->center * c->shapeScale), rotation);
         c->object->setWorldTransform(pose);
         c->object->setInterpolationWorldTransform(pose);
-        bullet->world.updateSingleAabb(c->object.get());
+        RefreshBounds(*c->object, beforeStep);
         if (!c->body) WakeTouched(*c);
     }
+}
+
+// The step itself refreshes the bounds of every awake object before it looks for pairs; doing it
+// here as well would pay twice for each kinematic part that follows an animated bone.
+void PhysicsWorld::RefreshBounds(btCollisionObject& object, bool beforeStep) {
+    if (!beforeStep || !object.isActive()) bullet->world.updateSingleAabb(&object);
 }
 
 // A body-less collider sleeps like the static geometry it usually is, and Bullet never pairs two

@@ -45,6 +45,7 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
+class btCollisionObject;
 class btPersistentManifold;
 
 namespace Engine {
@@ -144,6 +145,8 @@ private:
     void SyncJoints();
     void DropConstraint(Joint& joint);
     void Push(bool beforeStep);
+    // Brings a moved object's broadphase bounds up to date, or leaves it to the coming step.
+    void RefreshBounds(btCollisionObject& object, bool beforeStep);
     void WakeTouched(Collider& collider);
     void Pull();
     void SweepPath(RigidBody& body);
