@@ -491,7 +491,11 @@ void PhysicsWorld::DropConstraint(Joint& j) {
 
 void PhysicsWorld::SyncJoints() {
     for (Joint* j : joints) {
-        RigidBody* own = j->Owner().GetComponent<RigidBody>();
+        if (j->ownBodyVersion != SceneObject::StructureVersion()) {
+            j->ownBody = j->Owner().GetComponent<RigidBody>();
+            j->ownBodyVersion = SceneObject::StructureVersion();
+        }
+        RigidBody* own = j->ownBody;
         RigidBody* connected = j->ConnectedBody.Get();
         const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
                             (!own->isKinematic || !connected->isKinematic);
