@@ -98,9 +98,10 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + Name() : Name(); }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t stayHooks) {
+void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     component->owner = this;
-    stayListeners |= stayHooks;
+    component->hooks = hooks;
+    overriddenHooks |= hooks;
     NoteStructureChange();
     Component& attached = *component;
     components.push_back(std::move(component));

@@ -61,12 +61,12 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
-        Attach(std::move(component), Component::StayHooksOf<T>());
+        Attach(std::move(component), Component::HooksOf<T>());
         return result;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
-    // The stay hooks (StayHooks) that some component of this object, enabled or not, overrides.
-    uint8_t StayListeners() const { return stayListeners; }
+    // The hooks (ComponentHooks) that some component of this object, enabled or not, overrides.
+    uint8_t OverriddenHooks() const { return overriddenHooks; }
 
     template <typename T>
     T* GetComponent() const {
@@ -134,7 +134,7 @@ private:
     friend class Lifecycle;
     friend class Runtime;
 
-    void Attach(std::unique_ptr<Component> component, uint8_t stayHooks);
+    void Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void RefreshActiveInHierarchy();
     void DetachFromParent();
     void MoveToScene(Scene& target);
@@ -146,7 +146,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyPending = false;
-    uint8_t stayListeners = NoStayHooks;
+    uint8_t overriddenHooks = NoHooks;
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -813,7 +813,7 @@ void PhysicsWorld::SortCurrent() {
 bool PhysicsWorld::HearsStay(const PairRecord& record) const {
     const uint8_t hook = record.trigger ? TriggerStayHook : CollisionStayHook;
     auto hears = [&](const Collider& c) {
-        return (c.Owner().StayListeners() & hook) || (c.body && (c.body->Owner().StayListeners() & hook));
+        return (c.Owner().OverriddenHooks() & hook) || (c.body && (c.body->Owner().OverriddenHooks() & hook));
     };
     return hears(*record.first) || hears(*record.second);
 }

@@ -20,7 +20,7 @@
 // Stay notifications go only to pairs in which at least one side's body is awake: a pair of
 // sleepers (or a sleeper on static ground) stays touching silently until one wakes or it ends.
 // Nor are they sent, or their contact points copied, where no object to be told has a component
-// whose type overrides that stay hook (see StayHooks in Component.h).
+// whose type overrides that stay hook (see ComponentHooks in Component.h).
 //
 // Notifications go to every enabled component of the collider's object and, if different, of the
 // object that owns its rigid body, each call contained so one failure does not stop the rest.
