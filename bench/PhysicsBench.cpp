@@ -5,7 +5,9 @@
 //    on the ground from the first step and the others land over the run;
 //  - settled (phase 1): three seconds once every box has come to rest, after eight unmeasured
 //    seconds.
-// Both runs follow the same trajectory from the same start.
+// Both runs follow the same trajectory from the same start. In the engine each box is a root or,
+// with "nested", sits three levels down under empty objects at the origin, which costs the engine
+// its parent chain and bare Bullet nothing.
 // Target: engine / bare <= 1.25 in both phases at 50, 200 and 800 bodies.
 
 #include <benchmark/benchmark.h>
@@ -66,7 +68,9 @@ void Engine_Step(benchmark::State& state) {
         ground.GetTransform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
         for (int i = 0; i < count; ++i) {
-            Engine::SceneObject& box = scene.CreateObject("Box");
+            Engine::SceneObject* parent = nullptr;
+            for (int level = 0; state.range(2) == 1 && level < 3; ++level) parent = &scene.CreateObject("Shelf", parent);
+            Engine::SceneObject& box = scene.CreateObject("Box", parent);
             const btVector3 p = BoxStart(i, count);
             box.GetTransform().SetPosition({p.x(), p.y(), p.z()});
             box.AddComponent<Engine::RigidBody>();
@@ -122,11 +126,13 @@ void Bare_Step(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: body count, phase (0 falling, 1 settled).
+// Arguments: body count, phase (0 falling, 1 settled), boxes nested three deep (0 or 1; bare
+// Bullet runs the same world either way).
 void Cases(benchmark::internal::Benchmark* bench) {
-    bench->ArgNames({"bodies", "settled"});
+    bench->ArgNames({"bodies", "settled", "nested"});
     for (const int phase : {0, 1}) {
-        for (const int count : {50, 200, 800}) bench->Args({count, phase});
+        for (const int count : {50, 200, 800}) bench->Args({count, phase, 0});
+        bench->Args({200, phase, 1});
     }
     bench->Iterations(Steps)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 }

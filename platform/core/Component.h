@@ -11,7 +11,9 @@
 // An error thrown by a hook is caught and recorded by the runtime; the frame goes on.
 
 #include <memory>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/streams/Observable.h"
@@ -22,6 +24,19 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The hooks called over and over that a component type overrides, noted when the component is
+// added: the frame passes skip components that would only run an empty hook, and the physics
+// world sends stay contacts only to objects that have a component able to hear them.
+enum ComponentHooks : uint8_t {
+    NoHooks = 0,
+    CollisionStayHook = 1u << 0,
+    TriggerStayHook = 1u << 1,
+    UpdateHook = 1u << 2,
+    PhysicsStepHook = 1u << 3,
+    LateUpdateHook = 1u << 4,
+    AllHooks = 0x1F,
+};
 
 class Component : public Object {
 public:
@@ -63,6 +78,21 @@ public:
     virtual void OnTriggerEnd(Collider&) {}
     virtual void OnPointerDown() {}
 
+    template <typename T>
+    static constexpr uint8_t HooksOf() {
+        // Not overridden, a hook is still Component's own member.
+        using CollisionHook = void (Component::*)(const Collision&);
+        using TriggerHook = void (Component::*)(Collider&);
+        using FrameHook = void (Component::*)();
+        return (std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ? 0 : CollisionStayHook) |
+               (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0 : TriggerStayHook) |
+               (std::is_same_v<decltype(&T::OnUpdate), FrameHook> ? 0 : UpdateHook) |
+               (std::is_same_v<decltype(&T::OnPhysicsStep), FrameHook> ? 0 : PhysicsStepHook) |
+               (std::is_same_v<decltype(&T::OnLateUpdate), FrameHook> ? 0 : LateUpdateHook);
+    }
+    // The hooks of HooksOf for the component's own type.
+    uint8_t OverriddenHooks() const { return hooks; }
+
 private:
     friend class SceneObject;
     friend class Lifecycle;
@@ -75,6 +105,7 @@ private:
     bool firstFrameDone = false;
     bool firstFramePending = false;
     bool destroyPending = false;
+    uint8_t hooks = AllHooks;
     int enabledIndex = -1;  // slot in the runtime's list of enabled components
     std::unique_ptr<struct ComponentSignals> signals;  // created on first use
 };

@@ -66,29 +66,30 @@ void Lifecycle::RunFirstFrames() {
 }
 
 template <typename Hook>
-void Lifecycle::RunPass(const char* where, Hook hook) {
+void Lifecycle::RunPass(const char* where, uint8_t overridden, Hook hook) {
     if (passDepth == 0 && needsCompaction) Compact();
     ++passDepth;
     for (size_t i = 0; i < enabled.size(); ++i) {
         Component* c = enabled[i];
-        if (!c || !c->firstFrameDone || c->destroyPending) continue;
+        if (!c || !(c->hooks & overridden) || !c->firstFrameDone || c->destroyPending) continue;
         Contain(where, [&] { hook(*c); });
     }
     --passDepth;
 }
 
 void Lifecycle::RunUpdate() {
-    RunPass("OnUpdate", [](Component& c) { c.OnUpdate(); });
+    RunPass("OnUpdate", UpdateHook, [](Component& c) { c.OnUpdate(); });
 }
 void Lifecycle::RunPhysicsStep() {
-    RunPass("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+    RunPass("OnPhysicsStep", PhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
 }
 void Lifecycle::RunLateUpdate() {
-    RunPass("OnLateUpdate", [](Component& c) { c.OnLateUpdate(); });
+    RunPass("OnLateUpdate", LateUpdateHook, [](Component& c) { c.OnLateUpdate(); });
 }
 
 void Lifecycle::Retire(Component& c) {
     c.destroyPending = true;
+    SceneObject::NoteStructureChange();
     if (c.lifecycleEnabled) {
         c.lifecycleEnabled = false;
         Delist(c);

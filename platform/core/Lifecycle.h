@@ -1,6 +1,7 @@
 #pragma once
 // Drives component lifecycle transitions and the per-frame hook passes of the runtime.
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -24,8 +25,9 @@ public:
     void Retire(Component& component);
 
 private:
+    // Calls the hook of every enabled component past its first frame whose type overrides it.
     template <typename Hook>
-    void RunPass(const char* where, Hook hook);
+    void RunPass(const char* where, uint8_t overridden, Hook hook);
     void Enlist(Component& component);
     void Delist(Component& component);
     void Compact();

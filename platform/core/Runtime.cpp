@@ -91,6 +91,7 @@ void Runtime::RunPhysics(float deltaTime) {
 
 void Runtime::Destroy(SceneObject& object) {
     if (object.destroyPending) return;
+    SceneObject::NoteStructureChange();
     object.VisitHierarchy(true, [](const SceneObject& o) {
         auto& mutableObject = const_cast<SceneObject&>(o);
         mutableObject.destroyPending = true;
@@ -103,6 +104,7 @@ void Runtime::Destroy(SceneObject& object) {
 void Runtime::Destroy(Component& component) {
     if (component.destroyPending) return;
     component.destroyPending = true;
+    SceneObject::NoteStructureChange();
     componentsToDestroy.emplace_back(&component);
 }
 
@@ -126,6 +128,7 @@ void Runtime::DestroyNow(Component& component) {
     lifecycle.Retire(component);
     auto& list = component.owner->components;
     std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    SceneObject::NoteStructureChange();
 }
 
 void Runtime::DestroyNow(SceneObject& object) {
@@ -176,6 +179,7 @@ void Runtime::UnloadScene(int buildIndex) { pendingUnloads.push_back(buildIndex)
 
 Scene& Runtime::CreateScene(std::string name, const SceneBuilder& build) {
     scenes.push_back(std::make_unique<Scene>(std::move(name), -1));
+    SceneObject::NoteStructureChange();
     Scene& scene = *scenes.back();
     if (build) build(scene);
     MakeLive(scene);
@@ -244,6 +248,7 @@ Scene& Runtime::Instantiate(const BuildScene& source, int buildIndex) {
     Scene& result = *scene;
     if (source.builder) source.builder(result);
     scenes.push_back(std::move(scene));
+    SceneObject::NoteStructureChange();
     MakeLive(result);
     return result;
 }
@@ -277,6 +282,7 @@ void Runtime::Unload(Scene& scene) {
         for (size_t i = 0; i < object->components.size(); ++i) lifecycle.Retire(*object->components[i]);
     }
     std::erase_if(scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+    SceneObject::NoteStructureChange();
 }
 
 }  // namespace Engine

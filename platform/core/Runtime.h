@@ -16,6 +16,7 @@
 // Frame time is fixed at 1/60 s headless. Everything runs on the calling (main) thread; a
 // runtime is the current one from construction to destruction, and only one exists at a time.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,15 +160,24 @@ public:
         }
         return nullptr;
     }
-    // Every component of type T in all loaded scenes, in the same order.
+    // Every component of type T in all loaded scenes, in the same order. The answer is kept
+    // until the scenes' structure changes (SceneObject::StructureVersion), since some callers ask
+    // every frame.
     template <typename T>
     std::vector<T*> FindAll(bool includeInactive) const {
-        std::vector<T*> result;
-        for (const auto& scene : scenes) {
-            for (SceneObject* root : scene->RootObjects()) {
-                for (T* c : root->GetComponentsInChildren<T>(includeInactive)) result.push_back(c);
+        Found& found = foundByType[std::type_index(typeid(T))][includeInactive ? 1 : 0];
+        if (found.version != SceneObject::StructureVersion()) {
+            found.items.clear();
+            for (const auto& scene : scenes) {
+                for (SceneObject* root : scene->RootObjects()) {
+                    for (T* c : root->GetComponentsInChildren<T>(includeInactive)) found.items.push_back(c);
+                }
             }
+            found.version = SceneObject::StructureVersion();
         }
+        std::vector<T*> result;
+        result.reserve(found.items.size());
+        for (void* item : found.items) result.push_back(static_cast<T*>(item));
         return result;
     }
 
@@ -202,6 +213,11 @@ public:
     }
 
 private:
+    struct Found {
+        uint64_t version = 0;  // never a structure version
+        std::vector<void*> items;  // each a T* of the type it is kept under
+    };
+    mutable std::unordered_map<std::type_index, std::array<Found, 2>> foundByType;
     static inline Runtime* current = nullptr;
     bool shuttingDown = false;
     [[noreturn]] static void NoRuntime();

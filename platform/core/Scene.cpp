@@ -7,6 +7,7 @@ namespace Engine {
 Scene::Scene(std::string name, int buildIndex) : buildIndex(buildIndex) { SetName(std::move(name)); }
 
 Scene::~Scene() {
+    SceneObject::NoteStructureChange();
     // Children point at parents; drop the hierarchy links before freeing in any order.
     for (auto& object : objects) {
         object->parent = nullptr;
@@ -18,6 +19,7 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects.back();
+    SceneObject::NoteStructureChange();
     if (parent) {
         object.parent = parent;
         parent->children.push_back(&object);

@@ -29,11 +29,13 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
+    NoteStructureChange();
     activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
     for (SceneObject* child : children) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::DetachFromParent() {
+    NoteStructureChange();
     if (parent) {
         std::erase(parent->children, this);
     } else {
@@ -61,6 +63,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     } else {
         scene->AddRoot(*this);
     }
+    transform.Moved();
+    NoteStructureChange();
     if (keepWorldPlacement) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
@@ -94,8 +98,11 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + Name() : Name(); }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     component->owner = this;
+    component->hooks = hooks;
+    overriddenHooks |= hooks;
+    NoteStructureChange();
     Component& attached = *component;
     components.push_back(std::move(component));
     if (scene->IsLive()) Runtime::Current().GetLifecycle().Refresh(attached);

@@ -2,6 +2,7 @@
 // A node of a scene: name, one tag, one layer, an active flag, a transform, ordered children and
 // ordered components. The scene owns its objects; an object owns its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,10 +61,12 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), Component::HooksOf<T>());
         return result;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The hooks (ComponentHooks) that some component of this object, enabled or not, overrides.
+    uint8_t OverriddenHooks() const { return overriddenHooks; }
 
     template <typename T>
     T* GetComponent() const {
@@ -108,6 +111,12 @@ public:
         return nullptr;
     }
 
+    // Changes whenever a lookup across scenes could find something else: an object or component
+    // added, destroyed or marked for destruction, an object re-parented or switched on or off, a
+    // scene added or removed. Lookups may keep their answers while it stays the same.
+    static uint64_t StructureVersion() { return structureVersion; }
+    static void NoteStructureChange() { ++structureVersion; }
+
     // Depth-first walk, this object first; `visit` returns false to stop. Inactive subtrees are
     // skipped unless includeInactive. Returns false when stopped.
     template <typename F>
@@ -125,7 +134,7 @@ private:
     friend class Lifecycle;
     friend class Runtime;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void RefreshActiveInHierarchy();
     void DetachFromParent();
     void MoveToScene(Scene& target);
@@ -137,9 +146,11 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyPending = false;
+    uint8_t overriddenHooks = NoHooks;
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    static inline uint64_t structureVersion = 1;
 };
 
 template <typename T>

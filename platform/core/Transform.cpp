@@ -60,29 +60,44 @@ glm::mat4 Transform::LocalMatrix() const {
            glm::scale(glm::mat4(1.0f), localScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    const SceneObject* parent = owner.Parent();
-    return parent ? parent->GetTransform().LocalToWorld() * LocalMatrix() : LocalMatrix();
+const Transform::World& Transform::Current() const {
+    if (!stale) return world;
+    if (const SceneObject* parent = owner.Parent()) {
+        const World& up = parent->GetTransform().Current();
+        world.localToWorld = up.localToWorld * LocalMatrix();
+        world.position = glm::vec3(up.localToWorld * glm::vec4(localPosition, 1.0f));
+        world.rotation = glm::normalize(up.rotation * localRotation);
+    } else {
+        world.localToWorld = LocalMatrix();
+        world.position = localPosition;
+        world.rotation = localRotation;
+    }
+    stale = false;
+    return world;
 }
 
-glm::vec3 Transform::Position() const {
-    const SceneObject* parent = owner.Parent();
-    return parent ? parent->GetTransform().TransformPoint(localPosition) : localPosition;
+void Transform::Moved() {
+    if (stale) return;
+    stale = true;
+    for (SceneObject* child : owner.Children()) child->GetTransform().Moved();
 }
 
-glm::quat Transform::Rotation() const {
-    const SceneObject* parent = owner.Parent();
-    return parent ? glm::normalize(parent->GetTransform().Rotation() * localRotation) : localRotation;
-}
+glm::mat4 Transform::LocalToWorld() const { return Current().localToWorld; }
+
+glm::vec3 Transform::Position() const { return owner.Parent() ? Current().position : localPosition; }
+
+glm::quat Transform::Rotation() const { return owner.Parent() ? Current().rotation : localRotation; }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const SceneObject* parent = owner.Parent();
     localPosition = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const SceneObject* parent = owner.Parent();
     localRotation = glm::normalize(parent ? glm::inverse(parent->GetTransform().Rotation()) * world : world);
+    Moved();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

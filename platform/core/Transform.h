@@ -2,8 +2,10 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 //
 // Conventions: +X right, +Y up, +Z forward; Euler angles in degrees, applied about Z, then X,
-// then Y. World values are derived from the parent chain at every read, so a child always sees
-// where its parent is now.
+// then Y. World values are derived from the parent chain: a child always sees where its parent is
+// now. They are kept from one read to the next and worked out again only after this transform or
+// one of its ancestors changed (a local value written, a new parent), each from its parent's kept
+// values with the same arithmetic as a fresh walk of the chain, so they are the same to the bit.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -28,9 +30,18 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition; }
     const glm::quat& LocalRotation() const { return localRotation; }
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
-    void SetLocalRotation(const glm::quat& value) { localRotation = glm::normalize(value); }
-    void SetLocalScale(const glm::vec3& value) { localScale = value; }
+    void SetLocalPosition(const glm::vec3& value) {
+        localPosition = value;
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& value) {
+        localRotation = glm::normalize(value);
+        Moved();
+    }
+    void SetLocalScale(const glm::vec3& value) {
+        localScale = value;
+        Moved();
+    }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
     glm::vec3 Position() const;
@@ -51,10 +62,25 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
 private:
+    friend class SceneObject;
+
+    struct World {
+        glm::mat4 localToWorld{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // The world values, worked out again first if they are stale.
+    const World& Current() const;
+    // Marks this transform's world values and those of its whole subtree stale. A stale transform's
+    // descendants are all stale, so the walk stops at one that already is.
+    void Moved();
+
     SceneObject& owner;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    mutable World world;
+    mutable bool stale = true;
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 // world with at least one of them dynamic; a joint without a connected body, or without a body
 // on its own object, does nothing. Joined bodies never collide with each other.
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -70,6 +71,9 @@ private:
     RigidBody* builtConnected = nullptr;
     glm::vec3 builtOwnCentre{0.0f};
     glm::vec3 builtConnectedCentre{0.0f};
+    // The object's own body, looked up again only after the scenes' structure changed.
+    RigidBody* ownBody = nullptr;
+    uint64_t ownBodyVersion = 0;
 };
 
 // A ball joint whose swing away from Axis and twist about it are limited (degrees; 0 locks).

@@ -107,8 +107,8 @@ struct PhysicsWorld::PairRecord {
     uint64_t secondKey = 0;
     bool trigger = false;
     bool resting = false;  // neither side has an awake body: nothing about the contact changed
-    // Whether firstPoint indexes `points`; until then the points are read from the manifold (a
-    // resting pair's are copied only if someone is told of them).
+    // Whether firstPoint indexes `points`; until then the points are read from the manifold (they
+    // are copied only for a pair someone is told of).
     bool stored = false;
     bool swapped = false;  // `first` is the manifold's second object
     Collider* first = nullptr;
@@ -491,7 +491,11 @@ void PhysicsWorld::DropConstraint(Joint& j) {
 
 void PhysicsWorld::SyncJoints() {
     for (Joint* j : joints) {
-        RigidBody* own = j->Owner().GetComponent<RigidBody>();
+        if (j->ownBodyVersion != SceneObject::StructureVersion()) {
+            j->ownBody = j->Owner().GetComponent<RigidBody>();
+            j->ownBodyVersion = SceneObject::StructureVersion();
+        }
+        RigidBody* own = j->ownBody;
         RigidBody* connected = j->ConnectedBody.Get();
         const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
                             (!own->isKinematic || !connected->isKinematic);
@@ -588,7 +592,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                     body.setInterpolationWorldTransform(pose);
                     body.activate();
                 }
-                bullet->world.updateSingleAabb(&body);
+                RefreshBounds(body, beforeStep);
                 RecordPose(*rb);
             }
         }
@@ -613,9 +617,15 @@ void PhysicsWorld::Push(bool beforeStep) {
         const btTransform pose = ToBullet(position + rotation * (c->center * c->shapeScale), rotation);
         c->object->setWorldTransform(pose);
         c->object->setInterpolationWorldTransform(pose);
-        bullet->world.updateSingleAabb(c->object.get());
+        RefreshBounds(*c->object, beforeStep);
         if (!c->body) WakeTouched(*c);
     }
+}
+
+// The step itself refreshes the bounds of every awake object before it looks for pairs; doing it
+// here as well would pay twice for each kinematic part that follows an animated bone.
+void PhysicsWorld::RefreshBounds(btCollisionObject& object, bool beforeStep) {
+    if (!beforeStep || !object.isActive()) bullet->world.updateSingleAabb(&object);
 }
 
 // A body-less collider sleeps like the static geometry it usually is, and Bullet never pairs two
@@ -781,9 +791,6 @@ void PhysicsWorld::Gather() {
         current[out++] = current[i];
     }
     current.resize(out);
-    for (PairRecord& record : current) {
-        if (!record.resting) StorePoints(record);
-    }
 }
 
 // Bullet keeps its manifolds in the same order from step to step while nothing changes, so the
@@ -803,6 +810,14 @@ void PhysicsWorld::SortCurrent() {
     current.swap(sortScratch);
 }
 
+bool PhysicsWorld::HearsStay(const PairRecord& record) const {
+    const uint8_t hook = record.trigger ? TriggerStayHook : CollisionStayHook;
+    auto hears = [&](const Collider& c) {
+        return (c.Owner().OverriddenHooks() & hook) || (c.body && (c.body->Owner().OverriddenHooks() & hook));
+    };
+    return hears(*record.first) || hears(*record.second);
+}
+
 bool PhysicsWorld::IsTouching(const PairRecord& record) const {
     return std::binary_search(current.begin(), current.end(), record, KeyLess<PairRecord>);
 }
@@ -819,7 +834,10 @@ void PhysicsWorld::Dispatch() {
             events.push_back({Phase::Begin, current[c++]});
         } else {
             // A resting pair stays as it was; telling it so each step would cost every sleeper.
-            if (!current[c].resting) events.push_back({Phase::Stay, current[c]});
+            if (!current[c].resting && HearsStay(current[c])) {
+                StorePoints(current[c]);
+                events.push_back({Phase::Stay, current[c]});
+            }
             ++c;
             ++p;
         }

@@ -19,6 +19,8 @@
 //
 // Stay notifications go only to pairs in which at least one side's body is awake: a pair of
 // sleepers (or a sleeper on static ground) stays touching silently until one wakes or it ends.
+// Nor are they sent, or their contact points copied, where no object to be told has a component
+// whose type overrides that stay hook (see ComponentHooks in Component.h).
 //
 // Notifications go to every enabled component of the collider's object and, if different, of the
 // object that owns its rigid body, each call contained so one failure does not stop the rest.
@@ -43,6 +45,7 @@
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
+class btCollisionObject;
 class btPersistentManifold;
 
 namespace Engine {
@@ -142,6 +145,8 @@ private:
     void SyncJoints();
     void DropConstraint(Joint& joint);
     void Push(bool beforeStep);
+    // Brings a moved object's broadphase bounds up to date, or leaves it to the coming step.
+    void RefreshBounds(btCollisionObject& object, bool beforeStep);
     void WakeTouched(Collider& collider);
     void Pull();
     void SweepPath(RigidBody& body);
@@ -153,6 +158,8 @@ private:
     // Copies a record's contact points out of its manifold (valid until the next step).
     void StorePoints(PairRecord& record);
     bool IsTouching(const PairRecord& record) const;
+    // Whether an object told of the pair has a component that overrides its stay hook.
+    bool HearsStay(const PairRecord& record) const;
     void SendEnd(const PairRecord& record, Collider& removed, RigidBody* removedBody);
     void Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
                 RigidBody* otherBody, bool selfIsFirst, bool withPoints);

@@ -181,3 +181,40 @@ TEST(Scenes, LoadsCompleteOnALaterFrameAndTheStartupHookRunsOnce) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "startup"), 1);
     EXPECT_THROW(runtime.LoadScene("Nowhere", LoadMode::Single), std::invalid_argument);
 }
+
+namespace {
+
+// Counts its frame hooks; the derived type overrides none itself.
+class FrameHookCounter : public Engine::Component {
+public:
+    OVERHEAD_TYPE("Tests.FrameHookCounter")
+    void OnUpdate() override { ++updates; }
+    void OnPhysicsStep() override { ++steps; }
+    void OnLateUpdate() override { ++lateUpdates; }
+    int updates = 0;
+    int steps = 0;
+    int lateUpdates = 0;
+};
+class InheritedFrameHooks : public FrameHookCounter {
+public:
+    OVERHEAD_TYPE("Tests.InheritedFrameHooks")
+};
+
+}  // namespace
+
+// The frame passes skip components whose type leaves a hook empty; one that only inherits the
+// override is not among them, whether added while the scene is built or once it is live.
+TEST(Lifecycle, FrameHooksReachTypesThatInheritTheirOverride) {
+    Engine::Runtime runtime;
+    Engine::Scene& scene = runtime.CreateScene("Main", [](Engine::Scene& s) {
+        s.CreateObject("Built").AddComponent<InheritedFrameHooks>();
+    });
+    auto& built = *scene.FindObject("Built")->GetComponent<InheritedFrameHooks>();
+    auto& added = scene.CreateObject("Added").AddComponent<InheritedFrameHooks>();
+    runtime.RunFrames(6);  // 0.1 s: five physics steps
+    for (const FrameHookCounter* c : {static_cast<FrameHookCounter*>(&built), static_cast<FrameHookCounter*>(&added)}) {
+        EXPECT_GE(c->updates, 5);
+        EXPECT_GE(c->lateUpdates, 5);
+        EXPECT_GE(c->steps, 4);
+    }
+}

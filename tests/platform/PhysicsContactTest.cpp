@@ -385,3 +385,61 @@ TEST(PhysicsContact, RestingPairsGetNoStaysUntilWoken) {
     EXPECT_EQ(count("collision.begin", 0), 1);
     EXPECT_EQ(count("collision.end", 0), 0);
 }
+
+namespace {
+
+// Hears collision stays only, with their points.
+class StayListener : public Component {
+public:
+    OVERHEAD_TYPE("Tests.StayListener")
+    void OnCollisionStay(const Collision& c) override { stays.push_back(c); }
+    std::vector<Collision> stays;
+};
+// Overrides nothing itself: the hook it inherits still counts.
+class InheritedStayListener : public StayListener {
+public:
+    OVERHEAD_TYPE("Tests.InheritedStayListener")
+};
+class TriggerStayCounter : public Component {
+public:
+    OVERHEAD_TYPE("Tests.TriggerStayCounter")
+    void OnTriggerStay(Collider&) override { ++stays; }
+    int stays = 0;
+};
+
+}  // namespace
+
+// Stays go only where a component overrides the hook, so they must reach every such component:
+// one that only inherits the override, one on the body's object while the touching collider is a
+// child's, one added while the pair already touches, each with the contact as it is now.
+TEST(PhysicsContact, StaysReachEveryComponentThatOverridesTheHook) {
+    Fixture f;
+    SceneObject* crate = nullptr;
+    SceneObject* zone = nullptr;
+    f.runtime.CreateScene("Drop", [&](Scene& s) {
+        SceneObject& g = s.CreateObject("Ground");
+        g.GetTransform().SetPosition({0, -0.5f, 0});
+        g.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        zone = &s.CreateObject("Zone");
+        zone->AddComponent<BoxCollider>().SetSize({4, 4, 4});
+        zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        crate = &s.CreateObject("Crate");
+        crate->GetTransform().SetPosition({0, 1.5f, 0});
+        crate->AddComponent<RigidBody>();
+        SceneObject& foot = s.CreateObject("Foot", crate);
+        foot.GetTransform().SetLocalPosition({0, -1, 0});
+        foot.AddComponent<BoxCollider>();
+    });
+    f.runtime.RunFrames(40);  // landed, still awake
+    auto& listener = crate->AddComponent<InheritedStayListener>();
+    auto& counter = zone->AddComponent<TriggerStayCounter>();
+    f.runtime.RunFrames(10);
+
+    EXPECT_GE(counter.stays, 5);
+    ASSERT_GE(listener.stays.size(), 5u);
+    const Collision& last = listener.stays.back();
+    EXPECT_EQ(last.ThisCollider.Get(), crate->FindChild("Foot")->GetComponent<BoxCollider>());
+    ASSERT_GE(last.ContactCount, 1);
+    EXPECT_GT(last.Contacts[0].Normal.y, 0.99f) << "points from the ground towards the foot";
+    EXPECT_NEAR(last.Contacts[0].Point.y, 0.0f, 0.05f);
+}

@@ -95,3 +95,32 @@ TEST(PhysicsJoint, JointsHoldTheirAnchorAndTheirLimits) {
         EXPECT_LT(bar.GetTransform().Position().y, 4.0f);
     }
 }
+
+// A joint acts through its object's body as it is now: it lets go when that body is destroyed and
+// takes hold again through a body added later.
+TEST(PhysicsJoint, AJointFollowsItsObjectLosingAndGainingABody) {
+    Runtime runtime;
+    PhysicsWorld physics(runtime);
+    Scene& scene = runtime.CreateScene("Test");
+    SceneObject& mount = scene.CreateObject("Mount");
+    mount.GetTransform().SetPosition({0, 5, 0});
+    auto& mountBody = mount.AddComponent<RigidBody>();
+    mountBody.SetIsKinematic(true);
+    SceneObject& bar = scene.CreateObject("Bar");
+    bar.GetTransform().SetPosition({0, 4.5f, 0});
+    bar.AddComponent<RigidBody>();
+    bar.AddComponent<BoxCollider>().SetSize({0.1f, 1.0f, 0.1f});
+    auto& joint = bar.AddComponent<FixedJoint>();
+    joint.ConnectedBody = &mountBody;
+    runtime.RunFrames(2);
+    ASSERT_TRUE(joint.IsActing());
+
+    runtime.Destroy(*bar.GetComponent<RigidBody>());
+    runtime.RunFrames(2);
+    EXPECT_FALSE(joint.IsActing());
+
+    bar.AddComponent<RigidBody>();
+    runtime.RunFrames(30);
+    EXPECT_TRUE(joint.IsActing());
+    EXPECT_NEAR(bar.GetTransform().Position().y, 4.5f, 0.05f) << "held where it hangs, not falling";
+}

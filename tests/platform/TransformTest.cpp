@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+using namespace Engine;
+
+namespace {
+
+// The world matrix from a fresh walk of the parent chain.
+glm::mat4 Walk(const SceneObject& object) {
+    const glm::mat4 local = object.GetTransform().LocalMatrix();
+    return object.Parent() ? Walk(*object.Parent()) * local : local;
+}
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " axis " << i;
+}
+
+}  // namespace
+
+// World values are kept between reads; every kind of change above a deep object must reach it,
+// even when it was read (and its values kept) just before.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& root, SceneObject& middle, SceneObject& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"root moved", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalPosition({5, 0, -2}); }},
+        {"root turned", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"root scaled", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"middle placed in the world", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.GetTransform().SetPosition({0, 7, 0}); }},
+        {"middle turned in the world", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.GetTransform().SetEulerAngles({30, 0, 0}); }},
+        {"middle re-parented, local kept", [](SceneObject&, SceneObject& middle, SceneObject& other) { middle.SetParent(&other, false); }},
+        {"middle made a root, local kept", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        Runtime runtime;
+        Scene& scene = runtime.CreateScene("Chain", [](Scene& s) {
+            SceneObject& root = s.CreateObject("Root");
+            root.GetTransform().SetLocalPosition({1, 2, 3});
+            SceneObject& middle = s.CreateObject("Middle", &root);
+            middle.GetTransform().SetLocalPosition({0, 1, 0});
+            middle.GetTransform().SetLocalEulerAngles({0, 45, 0});
+            SceneObject& leaf = s.CreateObject("Leaf", &middle);
+            leaf.GetTransform().SetLocalPosition({0, 0, 2});
+            s.CreateObject("Other").GetTransform().SetLocalPosition({-4, 0, 0});
+        });
+        SceneObject& root = *scene.FindObject("Root");
+        SceneObject& middle = *root.FindChild("Middle");
+        SceneObject& leaf = *middle.FindChild("Leaf");
+        SceneObject& other = *scene.FindObject("Other");
+        const Transform& t = leaf.GetTransform();
+        const glm::vec3 before = t.Position();
+        (void)t.Rotation();
+
+        c.change(root, middle, other);
+
+        const glm::mat4 expected = Walk(leaf);
+        ExpectNear(t.Position(), glm::vec3(expected[3]), c.name);
+        ExpectNear(t.Forward(), glm::normalize(glm::vec3(expected[2])), c.name);
+        ExpectNear(t.TransformPoint({1, 0, 0}), glm::vec3(expected * glm::vec4(1, 0, 0, 1)), c.name);
+        EXPECT_NE(t.Position(), before) << c.name;
+    }
+}
