@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -75,18 +76,26 @@ fs::path ContentWithCrates(int crates) {
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path level = root / "scenes/Level1.json";
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
-    nlohmann::json& environment = scene["objects"][0]["children"];
+    // The new crates join the shipped ones, wherever in the hierarchy the level keeps them.
+    nlohmann::json* siblings = nullptr;
     nlohmann::json crate;
     int count = 0;
-    for (const nlohmann::json& object : environment) {
-        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
-        crate = object;
-        ++count;
-    }
+    const auto visit = [&](auto& self, nlohmann::json& objects) -> void {
+        for (nlohmann::json& object : objects) {
+            if (object.value("name", std::string()).starts_with("Crate")) {
+                siblings = &objects;
+                crate = object;
+                ++count;
+            }
+            if (object.contains("children")) self(self, object["children"]);
+        }
+    };
+    visit(visit, scene["objects"]);
+    if (!siblings) throw std::runtime_error("level 1 has no crate to copy");
     for (int i = 0; count < crates; ++i, ++count) {
-        crate["name"] = "Crate" + std::to_string(count);
+        crate["name"] = "Crate" + std::to_string(count + 1);
         crate["position"] = {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.5f, -6.0f + static_cast<float>(i / 10) * 2.5f};
-        environment.push_back(crate);
+        siblings->push_back(crate);
     }
     std::ofstream(level) << scene.dump(2);
     return root;
