@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The time all of the process's threads ran, the software renderer's included: what a frame
+// costs, which a busy machine inflates less than the time it takes.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // One window for the whole run, so both measurements share the same surface and swap path.
 Engine::SdlWindow* SharedWindow() {
@@ -134,20 +143,27 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
         // Each scene frame is followed by an empty one, so both see the same machine: a busy
         // machine slows both, and the ratio stays what the scene itself costs.
         Clock::duration scene{}, empty{};
+        double sceneCpu = 0.0, emptyCpu = 0.0;
         for (auto _ : state) {
             const auto start = Clock::now();
+            const double startCpu = ProcessCpuSeconds();
             presentation.PumpEvents();
             runtime.RunFrame();
             window->Swap();
             const auto between = Clock::now();
+            const double betweenCpu = ProcessCpuSeconds();
             DrawEmptyFrame(*window);
             scene += between - start;
             empty += Clock::now() - between;
+            sceneCpu += betweenCpu - startCpu;
+            emptyCpu += ProcessCpuSeconds() - betweenCpu;
         }
         const auto iterations = static_cast<double>(state.iterations());
         state.counters["SceneMs"] = std::chrono::duration<double, std::milli>(scene).count() / iterations;
         state.counters["EmptyMs"] = std::chrono::duration<double, std::milli>(empty).count() / iterations;
         state.counters["ScenePerEmpty"] = std::chrono::duration<double>(scene) / std::chrono::duration<double>(empty);
+        state.counters["SceneCpuMs"] = sceneCpu * 1000.0 / iterations;
+        state.counters["CpuPerEmpty"] = sceneCpu / emptyCpu;
         state.counters["Instances"] = presentation.GetRenderer().LastFrame().Instances;
         state.counters["Samples"] = window->Samples();
     }
