@@ -32,15 +32,19 @@ const std::string_view SceneVertexShader =
     "#version 330 core\n" OVERHEAD_PLACE_VERTEX
     "uniform mat4 uViewProjection;\n"
     "uniform mat4 uView;\n"
-    "out vec3 vWorld;\n"
+    "uniform mat4 uLightMatrix;\n"
+    "uniform float uNormalOffset;\n"  // metres along the normal, against acne
+    "out vec3 vShadow;\n"
     "out vec3 vNormal;\n"
     "out vec4 vColor;\n"
     "out float vDepth;\n"
     "void main() {\n"
     "    vec3 scale = ShapeScale();\n"
     "    vec4 world = WorldPosition(scale);\n"
-    "    vWorld = world.xyz;\n"
     "    vNormal = iNormalMatrix * (aNormal / max(abs(scale), vec3(1e-5)));\n"
+    // Where the point lies in the shadow map, per vertex: exact on flat faces, and a software
+    // renderer pays for a matrix per pixel otherwise.
+    "    vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
     "    vColor = iColor;\n"
     "    vDepth = -(uView * world).z;\n"
     "    gl_Position = uViewProjection * world;\n"
@@ -50,7 +54,7 @@ const std::string_view SceneVertexShader =
 // direct light, so shadowed colours stay the material's hue. Fog is linear in view depth.
 const std::string_view SceneFragmentShader =
     "#version 330 core\n"
-    "in vec3 vWorld;\n"
+    "in vec3 vShadow;\n"
     "in vec3 vNormal;\n"
     "in vec4 vColor;\n"
     "in float vDepth;\n"
@@ -61,14 +65,12 @@ const std::string_view SceneFragmentShader =
     "uniform vec3 uFog;\n"  // start, end, 1 when on
     "uniform bool uShadows;\n"
     "uniform sampler2DShadow uShadowMap;\n"
-    "uniform mat4 uLightMatrix;\n"
-    "uniform float uNormalOffset;\n"  // metres along the normal, against acne
     "uniform float uShadowStrength;\n"
     "uniform vec2 uShadowFade;\n"  // view depths where shadows start to fade and are gone
     "out vec4 fragColor;\n"
-    "float Sunlit(vec3 normal, float facing) {\n"
+    "float Sunlit(float facing) {\n"
     "    if (!uShadows || facing <= 0.0) return 1.0;\n"
-    "    vec3 p = (uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
+    "    vec3 p = vShadow;\n"
     "    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;\n"
     "    float depth = p.z - 0.002;\n"
     // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge,
@@ -82,7 +84,7 @@ const std::string_view SceneFragmentShader =
     "    vec3 normal = normalize(vNormal);\n"
     "    float facing = dot(normal, uToLight);\n"
     "    float halfLambert = facing * 0.5 + 0.5;\n"
-    "    float direct = halfLambert * halfLambert * (1.0 - uShadowStrength * (1.0 - Sunlit(normal, facing)));\n"
+    "    float direct = halfLambert * halfLambert * (1.0 - uShadowStrength * (1.0 - Sunlit(facing)));\n"
     "    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct);\n"
     "    if (uFog.z > 0.0) {\n"
     "        float visible = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
