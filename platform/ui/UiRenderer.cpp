@@ -525,11 +525,16 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     // pixel is paid for.
     const bool covers = 1.0f - alpha < CoverAlpha;
     const auto under = [&](const PixelRect& layer, float coverBottom, ImU32 colour) {
-        const float from = covers ? coverBottom - rounding : layer.min.y;
-        if (from >= layer.max.y) return;
-        list->PushClipRect({layer.min.x, from}, layer.max, true);
+        // The strip starts where the cover's bottom corners begin to round, below the layer's
+        // own top corners, so it is the layer's lower part with the layer's bottom corners.
+        const float from = coverBottom - rounding;
+        if (covers && from >= layer.min.y + rounding) {
+            if (from < layer.max.y) {
+                list->AddRectFilled({layer.min.x, from}, layer.max, colour, rounding, ImDrawFlags_RoundCornersBottom);
+            }
+            return;
+        }
         list->AddRectFilled(layer.min, layer.max, colour, rounding);
-        list->PopClipRect();
     };
     if (shortSide >= 12.0f * unitScale) {
         const float drop = std::max(depth, 6.0f * unitScale) + 4.0f * unitScale;
