@@ -418,7 +418,12 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     }
 
     ImGui::Render();
+    // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
+    // multisampling, and a software renderer then blends each pixel once instead of per sample.
+    const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
+    glDisable(GL_MULTISAMPLE);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (multisample) glEnable(GL_MULTISAMPLE);
     if (!state->textureDataFreed) {
         // The atlas lives on the GPU now; its CPU copy is several megabytes.
         io.Fonts->ClearTexData();
