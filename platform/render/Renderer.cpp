@@ -28,6 +28,12 @@ size_t BatchIndex(PrimitiveMesh mesh, bool mirrored) {
     return static_cast<size_t>(mesh) * 2 + (mirrored ? 1 : 0);
 }
 
+// (a, b) for clamp(a - depth * b, 0, 1): 1 up to `start`, falling linearly to 0 at `end`.
+glm::vec2 DepthRamp(float start, float end) {
+    const float span = std::max(end - start, 1e-4f);
+    return {end / span, 1.0f / span};
+}
+
 // An object scaled to nothing in some axis draws nothing and has no normal matrix.
 constexpr float DegenerateDeterminant = 1e-12f;
 
@@ -293,10 +299,11 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glUniform3fv(sceneProgram->Uniform("uLightColor"), 1, glm::value_ptr(Light.Color));
     glUniform3f(sceneProgram->Uniform("uAmbient"), look.AmbientColor.r, look.AmbientColor.g, look.AmbientColor.b);
     glUniform3f(sceneProgram->Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
-    glUniform3f(sceneProgram->Uniform("uFog"), look.FogStart, look.FogEnd, look.Fog ? 1.0f : 0.0f);
-    glUniform1i(sceneProgram->Uniform("uShadows"), shadowsDrawn ? 1 : 0);
+    glUniform2fv(sceneProgram->Uniform("uFog"), 1,
+                 glm::value_ptr(look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f)));
     glUniform1f(sceneProgram->Uniform("uShadowStrength"), Light.ShadowStrength);
-    glUniform2f(sceneProgram->Uniform("uShadowFade"), settings.ShadowDistance * 0.75f, settings.ShadowDistance);
+    const glm::vec2 shadowFade = DepthRamp(settings.ShadowDistance * 0.75f, settings.ShadowDistance);
+    glUniform2fv(sceneProgram->Uniform("uShadowFade"), 1, glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);
