@@ -3,7 +3,9 @@
 // with a copy of level 1 that holds 200 crates, against a frame that only clears and swaps, in the
 // same run and the same window. Target: each scene costs at most 4 empty frames
 // (ScenePerEmpty <= 4). A GameScene iteration is one scene frame plus one empty frame; its
-// counters split the two.
+// counters split the two, in time taken and in CPU time of all threads (SceneCpuMs,
+// CpuPerEmpty), which shows what the software renderer's threads did when a busy machine makes
+// the time taken swing.
 //
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench_render
 
