@@ -80,8 +80,11 @@ const std::string_view SceneFragmentShader =
     // The shadowed slice lies inside the map by construction, so the map is read unchecked.
     // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge.
     "    float lit = texture(uShadowMap, vShadow);\n"
-    "    float shade = vLight.y * clamp(uShadowFade.x - vDepth * uShadowFade.y, 0.0, 1.0);\n"
-    "    float direct = vLight.x * (1.0 - uShadowStrength * shade * (1.0 - lit));\n"
+    // Clamped, since multisampling reads the light at the pixel's centre even where that lies
+    // off a thin triangle's edge, beyond the range of its vertices.
+    "    vec2 light = clamp(vLight, 0.0, 1.0);\n"
+    "    float shade = light.y * clamp(uShadowFade.x - vDepth * uShadowFade.y, 0.0, 1.0);\n"
+    "    float direct = light.x * (1.0 - uShadowStrength * shade * (1.0 - lit));\n"
     "    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct);\n"
     "    float visible = clamp(uFog.x - vDepth * uFog.y, 0.0, 1.0);\n"
     "    fragColor = vec4(mix(uFogColor, color, visible), vColor.a);\n"
