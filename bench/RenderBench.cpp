@@ -3,16 +3,20 @@
 // with a copy of level 1 that holds 200 crates, against a frame that only clears and swaps, in the
 // same run and the same window. Target: each scene costs at most 4 empty frames
 // (ScenePerEmpty <= 4). A GameScene iteration is one scene frame plus one empty frame; its
-// counters split the two.
+// counters split the two, in time taken and in CPU time of all threads (SceneCpuMs,
+// CpuPerEmpty), which shows what the software renderer's threads did when a busy machine makes
+// the time taken swing.
 //
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench_render
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +36,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The time all of the process's threads ran, the software renderer's included: what a frame
+// costs, which a busy machine inflates less than the time it takes.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // One window for the whole run, so both measurements share the same surface and swap path.
 Engine::SdlWindow* SharedWindow() {
@@ -75,18 +87,26 @@ fs::path ContentWithCrates(int crates) {
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path level = root / "scenes/Level1.json";
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
-    nlohmann::json& environment = scene["objects"][0]["children"];
+    // The new crates join the shipped ones, wherever in the hierarchy the level keeps them.
+    nlohmann::json* siblings = nullptr;
     nlohmann::json crate;
     int count = 0;
-    for (const nlohmann::json& object : environment) {
-        if (!object["name"].get<std::string>().starts_with("Crate")) continue;
-        crate = object;
-        ++count;
-    }
+    const auto visit = [&](auto& self, nlohmann::json& objects) -> void {
+        for (nlohmann::json& object : objects) {
+            if (object.value("name", std::string()).starts_with("Crate")) {
+                siblings = &objects;
+                crate = object;
+                ++count;
+            }
+            if (object.contains("children")) self(self, object["children"]);
+        }
+    };
+    visit(visit, scene["objects"]);
+    if (!siblings) throw std::runtime_error("level 1 has no crate to copy");
     for (int i = 0; count < crates; ++i, ++count) {
-        crate["name"] = "Crate" + std::to_string(count);
+        crate["name"] = "Crate" + std::to_string(count + 1);
         crate["position"] = {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.5f, -6.0f + static_cast<float>(i / 10) * 2.5f};
-        environment.push_back(crate);
+        siblings->push_back(crate);
     }
     std::ofstream(level) << scene.dump(2);
     return root;
@@ -125,20 +145,27 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
         // Each scene frame is followed by an empty one, so both see the same machine: a busy
         // machine slows both, and the ratio stays what the scene itself costs.
         Clock::duration scene{}, empty{};
+        double sceneCpu = 0.0, emptyCpu = 0.0;
         for (auto _ : state) {
             const auto start = Clock::now();
+            const double startCpu = ProcessCpuSeconds();
             presentation.PumpEvents();
             runtime.RunFrame();
             window->Swap();
             const auto between = Clock::now();
+            const double betweenCpu = ProcessCpuSeconds();
             DrawEmptyFrame(*window);
             scene += between - start;
             empty += Clock::now() - between;
+            sceneCpu += betweenCpu - startCpu;
+            emptyCpu += ProcessCpuSeconds() - betweenCpu;
         }
         const auto iterations = static_cast<double>(state.iterations());
         state.counters["SceneMs"] = std::chrono::duration<double, std::milli>(scene).count() / iterations;
         state.counters["EmptyMs"] = std::chrono::duration<double, std::milli>(empty).count() / iterations;
         state.counters["ScenePerEmpty"] = std::chrono::duration<double>(scene) / std::chrono::duration<double>(empty);
+        state.counters["SceneCpuMs"] = sceneCpu * 1000.0 / iterations;
+        state.counters["CpuPerEmpty"] = sceneCpu / emptyCpu;
         state.counters["Instances"] = presentation.GetRenderer().LastFrame().Instances;
         state.counters["Samples"] = window->Samples();
     }

@@ -8,8 +8,15 @@ namespace Engine {
 
 namespace {
 
-constexpr int Segments = 24;    // around the Y axis
-constexpr int SphereRings = 12; // pole to pole
+// How finely the round shapes are cut.
+struct Tessellation {
+    int segments;  // around the Y axis
+    int rings;     // pole to pole, even so that a capsule splits at its equator
+};
+
+Tessellation TessellationOf(MeshDetail detail) {
+    return detail == MeshDetail::Full ? Tessellation{24, 12} : Tessellation{12, 6};
+}
 constexpr float Pi = std::numbers::pi_v<float>;
 
 uint32_t Next(const MeshData& mesh) { return static_cast<uint32_t>(mesh.vertices.size()); }
@@ -36,20 +43,20 @@ struct Ring {
 
 // A surface of revolution through rings of a sphere of diameter 1. Consecutive rings are joined;
 // two rings at the same polar angle with different caps become the capsule's straight part.
-void Lathe(MeshData& mesh, const std::vector<Ring>& rings) {
+void Lathe(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
     const uint32_t base = Next(mesh);
     for (const Ring& ring : rings) {
-        for (int j = 0; j <= Segments; ++j) {
-            const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / Segments);
+        for (int j = 0; j <= segments; ++j) {
+            const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments));
             const glm::vec3 normal{std::sin(ring.polar) * around.x, std::cos(ring.polar), std::sin(ring.polar) * around.z};
             mesh.vertices.push_back({0.5f * normal, normal, ring.cap});
         }
     }
-    const uint32_t stride = Segments + 1;
+    const auto stride = static_cast<uint32_t>(segments + 1);
     for (uint32_t i = 0; i + 1 < rings.size(); ++i) {
         const bool topPole = rings[i].polar == 0.0f;
         const bool bottomPole = rings[i + 1].polar == Pi;
-        for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
             const uint32_t a = base + i * stride + j, b = a + 1, c = b + stride, d = a + stride;
             if (!topPole) Triangle(mesh, a, b, c);
             if (!bottomPole) Triangle(mesh, a, c, d);
@@ -57,33 +64,35 @@ void Lathe(MeshData& mesh, const std::vector<Ring>& rings) {
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Tessellation cut) {
     std::vector<Ring> rings;
-    for (int i = 0; i <= SphereRings; ++i) rings.push_back({Pi * static_cast<float>(i) / SphereRings, 0.0f});
+    for (int i = 0; i <= cut.rings; ++i) rings.push_back({Pi * static_cast<float>(i) / static_cast<float>(cut.rings), 0.0f});
     MeshData mesh;
-    Lathe(mesh, rings);
+    Lathe(mesh, rings, cut.segments);
     return mesh;
 }
 
-MeshData Capsule() {
-    constexpr int half = SphereRings / 2;
+MeshData Capsule(Tessellation cut) {
+    const int half = cut.rings / 2;
     std::vector<Ring> rings;
-    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * static_cast<float>(i) / half, 1.0f});
-    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * (1.0f + static_cast<float>(i) / half), -1.0f});
+    const auto part = [half](int i) { return static_cast<float>(i) / static_cast<float>(half); };
+    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * part(i), 1.0f});
+    for (int i = 0; i <= half; ++i) rings.push_back({0.5f * Pi * (1.0f + part(i)), -1.0f});
     MeshData mesh;
-    Lathe(mesh, rings);
+    Lathe(mesh, rings, cut.segments);
     return mesh;
 }
 
 // A flat disc of radius 0.5 at height y facing up (+1) or down (−1).
-void Disc(MeshData& mesh, float y, float facing) {
+void Disc(MeshData& mesh, float y, float facing, int segments) {
     const uint32_t centre = Next(mesh);
     const glm::vec3 normal{0.0f, facing, 0.0f};
     mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, 0.0f});
-    for (int j = 0; j <= Segments; ++j) {
-        mesh.vertices.push_back({0.5f * Around(2.0f * Pi * static_cast<float>(j) / Segments) + glm::vec3(0, y, 0), normal, 0.0f});
+    for (int j = 0; j <= segments; ++j) {
+        const float angle = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
+        mesh.vertices.push_back({0.5f * Around(angle) + glm::vec3(0, y, 0), normal, 0.0f});
     }
-    for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         const uint32_t here = centre + 1 + j;
         if (facing > 0.0f) {
             Triangle(mesh, centre, here + 1, here);
@@ -93,41 +102,41 @@ void Disc(MeshData& mesh, float y, float facing) {
     }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     MeshData mesh;
     const uint32_t base = Next(mesh);
-    for (int j = 0; j <= Segments; ++j) {
-        const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / Segments);
+    for (int j = 0; j <= segments; ++j) {
+        const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments));
         mesh.vertices.push_back({0.5f * around + glm::vec3(0, 0.5f, 0), around, 0.0f});
         mesh.vertices.push_back({0.5f * around - glm::vec3(0, 0.5f, 0), around, 0.0f});
     }
-    for (uint32_t j = 0; j < static_cast<uint32_t>(Segments); ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         const uint32_t top = base + 2 * j, bottom = top + 1, nextTop = top + 2, nextBottom = top + 3;
         Triangle(mesh, top, nextTop, nextBottom);
         Triangle(mesh, top, nextBottom, bottom);
     }
-    Disc(mesh, 0.5f, 1.0f);
-    Disc(mesh, -0.5f, -1.0f);
+    Disc(mesh, 0.5f, 1.0f, segments);
+    Disc(mesh, -0.5f, -1.0f, segments);
     return mesh;
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
     MeshData mesh;
     // The side rises 1 while the radius shrinks by 0.5, so its normal leans up by that slope.
     const auto slantNormal = [](float angle) {
         const glm::vec3 around = Around(angle);
         return glm::normalize(glm::vec3(around.x, 0.5f, around.z));
     };
-    for (int j = 0; j < Segments; ++j) {
-        const float from = 2.0f * Pi * static_cast<float>(j) / Segments;
-        const float to = 2.0f * Pi * static_cast<float>(j + 1) / Segments;
+    for (int j = 0; j < segments; ++j) {
+        const float from = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
+        const float to = 2.0f * Pi * static_cast<float>(j + 1) / static_cast<float>(segments);
         const uint32_t apex = Next(mesh);
         mesh.vertices.push_back({{0.0f, 0.5f, 0.0f}, slantNormal(0.5f * (from + to)), 0.0f});
         mesh.vertices.push_back({0.5f * Around(to) - glm::vec3(0, 0.5f, 0), slantNormal(to), 0.0f});
         mesh.vertices.push_back({0.5f * Around(from) - glm::vec3(0, 0.5f, 0), slantNormal(from), 0.0f});
         Triangle(mesh, apex, apex + 1, apex + 2);
     }
-    Disc(mesh, -0.5f, -1.0f);
+    Disc(mesh, -0.5f, -1.0f, segments);
     return mesh;
 }
 
@@ -154,14 +163,15 @@ glm::vec3 CapsuleScale(const glm::vec3& size) { return {size.x, std::min(size.x,
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
+    const Tessellation cut = TessellationOf(detail);
     switch (mesh) {
         case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Sphere: return Sphere(cut);
+        case PrimitiveMesh::Capsule: return Capsule(cut);
+        case PrimitiveMesh::Cylinder: return Cylinder(cut.segments);
         case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Cone: return Cone();
+        case PrimitiveMesh::Cone: return Cone(cut.segments);
     }
     return Box();
 }

@@ -33,7 +33,13 @@ struct MeshData {
 
 inline constexpr int PrimitiveMeshCount = 6;
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh);
+// Full for what is drawn large; coarse, with half the segments around and from pole to pole,
+// for what is small enough on screen that its outline moves by under a pixel. Boxes and planes
+// are the same in both.
+enum class MeshDetail { Full, Coarse };
+inline constexpr int MeshDetailCount = 2;
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 
 // Where a vertex of a primitive drawn at `size` lies, and the per-axis factor its normal is
 // divided by before it is renormalised.

@@ -24,8 +24,24 @@ constexpr std::array<PrimitiveMesh, PrimitiveMeshCount> AllMeshes{PrimitiveMesh:
                                                                   PrimitiveMesh::Capsule,  PrimitiveMesh::Cylinder,
                                                                   PrimitiveMesh::Plane,    PrimitiveMesh::Cone};
 
-size_t BatchIndex(PrimitiveMesh mesh, bool mirrored) {
-    return static_cast<size_t>(mesh) * 2 + (mirrored ? 1 : 0);
+size_t MeshIndex(PrimitiveMesh mesh, MeshDetail detail) {
+    return static_cast<size_t>(mesh) * MeshDetailCount + static_cast<size_t>(detail);
+}
+
+size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored) {
+    return MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
+}
+
+constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse};
+
+// A coarse round shape's outline strays from the full one's by 3.4 % of its radius, under a
+// pixel up to this radius on screen.
+constexpr float CoarseBelowPixels = 24.0f;
+
+// (a, b) for clamp(a - depth * b, 0, 1): 1 up to `start`, falling linearly to 0 at `end`.
+glm::vec2 DepthRamp(float start, float end) {
+    const float span = std::max(end - start, 1e-4f);
+    return {end / span, 1.0f / span};
 }
 
 // An object scaled to nothing in some axis draws nothing and has no normal matrix.
@@ -44,9 +60,10 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     shadowProgram = std::make_unique<ShaderProgram>(ShadowVertexShader, ShadowFragmentShader);
 
     glGenBuffers(1, &instanceBuffer);
-    for (PrimitiveMesh kind : AllMeshes) {
-        const MeshData data = BuildPrimitiveMesh(kind);
-        GpuMesh& mesh = meshes[static_cast<size_t>(kind)];
+    for (size_t index = 0; index < meshes.size(); ++index) {
+        const PrimitiveMesh kind = AllMeshes[index / MeshDetailCount];
+        const MeshData data = BuildPrimitiveMesh(kind, AllDetails[index % MeshDetailCount]);
+        GpuMesh& mesh = meshes[index];
         mesh.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &mesh.vertexArray);
         glGenBuffers(1, &mesh.vertexBuffer);
@@ -105,9 +122,14 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     }
 
     for (PrimitiveMesh kind : AllMeshes) {
-        batches[BatchIndex(kind, false)].mesh = kind;
-        batches[BatchIndex(kind, true)].mesh = kind;
-        batches[BatchIndex(kind, true)].mirrored = true;
+        for (MeshDetail detail : AllDetails) {
+            for (bool mirrored : {false, true}) {
+                Batch& batch = batches[BatchIndex(kind, detail, mirrored)];
+                batch.mesh = kind;
+                batch.detail = detail;
+                batch.mirrored = mirrored;
+            }
+        }
     }
 }
 
@@ -122,7 +144,7 @@ Renderer::~Renderer() {
     if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
 }
 
-void Renderer::Gather(const Camera& camera) {
+void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
     for (Batch& batch : batches) {
         batch.casters.clear();
         batch.others.clear();
@@ -137,13 +159,19 @@ void Renderer::Gather(const Camera& camera) {
         if (std::abs(determinant) < DegenerateDeterminant) continue;
         const Instance instance{model, glm::inverseTranspose(glm::mat3(model)), renderer->Size, renderer->DrawColor()};
         const bool mirrored = determinant < 0.0f;
+        if (instance.color.a <= 0.0f) continue;
+        const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+        // Half the sum of the placed unit cube's edges bounds the primitive.
+        const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * renderer->Size.x) +
+                                     glm::length(glm::vec3(model[1]) * renderer->Size.y) +
+                                     glm::length(glm::vec3(model[2]) * renderer->Size.z));
+        const bool small = depth > radius && radius * pixelsPerMetre < CoarseBelowPixels * (depth - radius);
+        const MeshDetail detail = small ? MeshDetail::Coarse : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
-            if (instance.color.a <= 0.0f) continue;
-            const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
-            translucent.push_back({renderer->Mesh, mirrored, depth, instance});
+            translucent.push_back({renderer->Mesh, detail, mirrored, depth, instance});
             continue;
         }
-        Batch& batch = batches[BatchIndex(renderer->Mesh, mirrored)];
+        Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored)];
         (renderer->CastShadows ? batch.casters : batch.others).push_back(instance);
     }
     std::stable_sort(translucent.begin(), translucent.end(),
@@ -185,9 +213,8 @@ void Renderer::BindInstances(const GpuMesh& mesh, size_t first) const {
     glVertexAttribPointer(InstanceLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
 }
 
-void Renderer::Draw(PrimitiveMesh kind, bool mirrored, size_t first, size_t count) {
+void Renderer::Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count) {
     if (count == 0) return;
-    const GpuMesh& mesh = meshes[static_cast<size_t>(kind)];
     BindInstances(mesh, first);
     // The camera mirrors Z into GL's view space, so outward faces reach the screen clockwise;
     // a negative scale mirrors them back.
@@ -248,9 +275,10 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
         if (batch.casters.empty()) continue;
         // The light's view does not mirror, so outward faces keep their counter-clockwise turn.
         glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
-        BindInstances(meshes[static_cast<size_t>(batch.mesh)], batch.first);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<size_t>(batch.mesh)].indexCount, GL_UNSIGNED_INT,
-                                nullptr, static_cast<GLsizei>(batch.casters.size()));
+        const GpuMesh& mesh = meshes[MeshIndex(batch.mesh, batch.detail)];
+        BindInstances(mesh, batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.casters.size()));
         ++stats.DrawCalls;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -268,7 +296,10 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     }
     stats.HadCamera = true;
     const float aspect = static_cast<float>(drawableSize.x) / static_cast<float>(drawableSize.y);
-    Gather(*camera);
+    // The larger side over the vertical field of view: never less than the picture's own scale.
+    const float pixelsPerMetre = static_cast<float>(std::max(drawableSize.x, drawableSize.y)) * 0.5f /
+                                 std::tan(glm::radians(camera->FieldOfView) * 0.5f);
+    Gather(*camera, pixelsPerMetre);
     Upload();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -293,10 +324,11 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glUniform3fv(sceneProgram->Uniform("uLightColor"), 1, glm::value_ptr(Light.Color));
     glUniform3f(sceneProgram->Uniform("uAmbient"), look.AmbientColor.r, look.AmbientColor.g, look.AmbientColor.b);
     glUniform3f(sceneProgram->Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
-    glUniform3f(sceneProgram->Uniform("uFog"), look.FogStart, look.FogEnd, look.Fog ? 1.0f : 0.0f);
-    glUniform1i(sceneProgram->Uniform("uShadows"), shadowsDrawn ? 1 : 0);
+    glUniform2fv(sceneProgram->Uniform("uFog"), 1,
+                 glm::value_ptr(look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f)));
     glUniform1f(sceneProgram->Uniform("uShadowStrength"), Light.ShadowStrength);
-    glUniform2f(sceneProgram->Uniform("uShadowFade"), settings.ShadowDistance * 0.75f, settings.ShadowDistance);
+    const glm::vec2 shadowFade = DepthRamp(settings.ShadowDistance * 0.75f, settings.ShadowDistance);
+    glUniform2fv(sceneProgram->Uniform("uShadowFade"), 1, glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);
@@ -304,7 +336,8 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glUniform1f(sceneProgram->Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
 
     for (const Batch& batch : batches) {
-        Draw(batch.mesh, batch.mirrored, batch.first, batch.casters.size() + batch.others.size());
+        Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
+             batch.casters.size() + batch.others.size());
     }
     if (!translucent.empty()) {
         glEnable(GL_BLEND);
@@ -314,11 +347,12 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
         // Runs of the same mesh stay one draw; order between runs is what blending needs.
         for (size_t i = 0; i < translucent.size();) {
             size_t end = i + 1;
-            while (end < translucent.size() && translucent[end].mesh == translucent[i].mesh &&
-                   translucent[end].mirrored == translucent[i].mirrored) {
+            const Translucent& run = translucent[i];
+            while (end < translucent.size() && translucent[end].mesh == run.mesh &&
+                   translucent[end].detail == run.detail && translucent[end].mirrored == run.mirrored) {
                 ++end;
             }
-            Draw(translucent[i].mesh, translucent[i].mirrored, first + i, end - i);
+            Draw(meshes[MeshIndex(run.mesh, run.detail)], run.mirrored, first + i, end - i);
             i = end;
         }
         glDepthMask(GL_TRUE);

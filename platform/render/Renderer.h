@@ -4,7 +4,9 @@
 // light and fog, over the camera's background colour.
 //
 // OpenGL 3.3 core; construct, render and destroy only while the window's context is current. One
-// instanced draw per primitive kind (and per winding, for objects mirrored by a negative scale);
+// instanced draw per primitive kind and detail (round shapes small on screen are drawn with fewer
+// triangles, which a software renderer pays for one by one), and per winding for objects mirrored
+// by a negative scale;
 // translucent colours (alpha below 1) are drawn after the opaque ones, far to near, without
 // writing depth and without casting shadows.
 //
@@ -78,9 +80,11 @@ private:
     };
     static_assert(sizeof(Instance) == 32 * sizeof(float), "instances are uploaded as packed floats");
 
-    // The instances of one mesh kind and winding; casters first, so the shadow pass draws a prefix.
+    // The instances of one mesh kind, detail and winding; casters first, so the shadow pass draws
+    // a prefix.
     struct Batch {
         PrimitiveMesh mesh = PrimitiveMesh::Box;
+        MeshDetail detail = MeshDetail::Full;
         bool mirrored = false;
         std::vector<Instance> casters;
         std::vector<Instance> others;
@@ -88,6 +92,7 @@ private:
     };
     struct Translucent {
         PrimitiveMesh mesh;
+        MeshDetail detail;
         bool mirrored;
         float depth;
         Instance instance;
@@ -99,16 +104,17 @@ private:
         int indexCount = 0;
     };
 
-    void Gather(const Camera& camera);
+    // `pixelsPerMetre`: how many pixels a metre spans one metre in front of the camera.
+    void Gather(const Camera& camera, float pixelsPerMetre);
     void Upload();
     void DrawShadowMap(const Camera& camera, float aspect);
     void BindInstances(const GpuMesh& mesh, size_t first) const;
-    void Draw(PrimitiveMesh mesh, bool mirrored, size_t first, size_t count);
+    void Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count);
 
     RendererSettings settings;
     std::unique_ptr<ShaderProgram> sceneProgram;
     std::unique_ptr<ShaderProgram> shadowProgram;
-    std::array<GpuMesh, PrimitiveMeshCount> meshes{};
+    std::array<GpuMesh, PrimitiveMeshCount * MeshDetailCount> meshes{};
     unsigned instanceBuffer = 0;
     size_t instanceCapacity = 0;
     unsigned shadowTexture = 0;
@@ -117,7 +123,7 @@ private:
     float shadowTexelMetres = 0.0f;
     bool shadowsDrawn = false;
 
-    std::array<Batch, 2 * PrimitiveMeshCount> batches;
+    std::array<Batch, 2 * PrimitiveMeshCount * MeshDetailCount> batches;
     std::vector<Translucent> translucent;
     std::vector<Instance> uploads;
     RenderStats stats;

@@ -28,67 +28,66 @@ namespace {
 
 }  // namespace
 
+// Half-Lambert diffuse keeps the unlit sides readable instead of black; the shadow only dims the
+// direct light, so shadowed colours stay the material's hue. Fog is linear in view depth.
+//
+// All that is linear across a face, or nearly so on the round primitives, is found per vertex:
+// a software renderer pays for each instruction of the fragment shader on every pixel.
 const std::string_view SceneVertexShader =
     "#version 330 core\n" OVERHEAD_PLACE_VERTEX
     "uniform mat4 uViewProjection;\n"
     "uniform mat4 uView;\n"
-    "out vec3 vWorld;\n"
-    "out vec3 vNormal;\n"
-    "out vec4 vColor;\n"
+    "uniform vec3 uToLight;\n"
+    "uniform mat4 uLightMatrix;\n"
+    "uniform float uNormalOffset;\n"  // metres along the normal, against acne
+    "out vec3 vShadow;\n"             // place in the shadow map, depth less the bias
+    "out vec2 vLight;\n"              // direct light before shadowing, how much a shadow takes of it
+    "flat out vec4 vColor;\n"
     "out float vDepth;\n"
     "void main() {\n"
     "    vec3 scale = ShapeScale();\n"
     "    vec4 world = WorldPosition(scale);\n"
-    "    vWorld = world.xyz;\n"
-    "    vNormal = iNormalMatrix * (aNormal / max(abs(scale), vec3(1e-5)));\n"
+    "    vec3 normal = normalize(iNormalMatrix * (aNormal / max(abs(scale), vec3(1e-5))));\n"
+    "    float facing = dot(normal, uToLight);\n"
+    "    float halfLambert = facing * 0.5 + 0.5;\n"
+    // Faces turned from the sun are in their own shade; the map would only add acne there.
+    "    vLight = vec2(halfLambert * halfLambert, smoothstep(0.0, 0.2, facing));\n"
+    "    vShadow = (uLightMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
+    "    vShadow.z -= 0.002;\n"
     "    vColor = iColor;\n"
     "    vDepth = -(uView * world).z;\n"
     "    gl_Position = uViewProjection * world;\n"
     "}\n";
 
-// Half-Lambert diffuse keeps the unlit sides readable instead of black; the shadow only dims the
-// direct light, so shadowed colours stay the material's hue. Fog is linear in view depth.
 const std::string_view SceneFragmentShader =
     "#version 330 core\n"
-    "in vec3 vWorld;\n"
-    "in vec3 vNormal;\n"
-    "in vec4 vColor;\n"
+    "in vec3 vShadow;\n"
+    "in vec2 vLight;\n"
+    "flat in vec4 vColor;\n"
     "in float vDepth;\n"
-    "uniform vec3 uToLight;\n"
     "uniform vec3 uLightColor;\n"
     "uniform vec3 uAmbient;\n"
     "uniform vec3 uFogColor;\n"
-    "uniform vec3 uFog;\n"  // start, end, 1 when on
-    "uniform bool uShadows;\n"
+    // Both as (a, b) for clamp(a - depth * b, 0, 1): how much of the surface shows through the
+    // fog, and how much of the shadow is left towards the end of the shadowed slice (fading it
+    // out so no edge shows where the map stops). (1, 0) is no fog; (0, 0) no shadows.
+    "uniform vec2 uFog;\n"
+    "uniform vec2 uShadowFade;\n"
     "uniform sampler2DShadow uShadowMap;\n"
-    "uniform mat4 uLightMatrix;\n"
-    "uniform float uNormalOffset;\n"  // metres along the normal, against acne
     "uniform float uShadowStrength;\n"
-    "uniform vec2 uShadowFade;\n"  // view depths where shadows start to fade and are gone
     "out vec4 fragColor;\n"
-    "float Sunlit(vec3 normal, float facing) {\n"
-    "    if (!uShadows || facing <= 0.0) return 1.0;\n"
-    "    vec3 p = (uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;\n"
-    "    if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;\n"
-    "    float depth = p.z - 0.002;\n"
-    // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge,
-    // and under software rendering each tap is paid on every pixel of the ground.
-    "    float lit = texture(uShadowMap, vec3(p.xy, depth));\n"
-    // Faded out towards the end of the shadowed slice, so no edge shows where the map stops.
-    "    float near = clamp((uShadowFade.y - vDepth) / max(uShadowFade.y - uShadowFade.x, 1e-4), 0.0, 1.0);\n"
-    "    return mix(1.0, lit, smoothstep(0.0, 0.2, facing) * near);\n"
-    "}\n"
     "void main() {\n"
-    "    vec3 normal = normalize(vNormal);\n"
-    "    float facing = dot(normal, uToLight);\n"
-    "    float halfLambert = facing * 0.5 + 0.5;\n"
-    "    float direct = halfLambert * halfLambert * (1.0 - uShadowStrength * (1.0 - Sunlit(normal, facing)));\n"
+    // The shadowed slice lies inside the map by construction, so the map is read unchecked.
+    // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge.
+    "    float lit = texture(uShadowMap, vShadow);\n"
+    // Clamped, since multisampling reads the light at the pixel's centre even where that lies
+    // off a thin triangle's edge, beyond the range of its vertices.
+    "    vec2 light = clamp(vLight, 0.0, 1.0);\n"
+    "    float shade = light.y * clamp(uShadowFade.x - vDepth * uShadowFade.y, 0.0, 1.0);\n"
+    "    float direct = light.x * (1.0 - uShadowStrength * shade * (1.0 - lit));\n"
     "    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct);\n"
-    "    if (uFog.z > 0.0) {\n"
-    "        float visible = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
-    "        color = mix(uFogColor, color, visible);\n"
-    "    }\n"
-    "    fragColor = vec4(color, vColor.a);\n"
+    "    float visible = clamp(uFog.x - vDepth * uFog.y, 0.0, 1.0);\n"
+    "    fragColor = vec4(mix(uFogColor, color, visible), vColor.a);\n"
     "}\n";
 
 const std::string_view ShadowVertexShader =

@@ -42,6 +42,10 @@ constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bo
 constexpr std::array<float, 4> BakedSizes{24.0f, 48.0f, 96.0f, 160.0f};
 // A slider without an image on its object fills with the game's accent yellow.
 constexpr glm::vec4 DefaultFill{1.0f, 0.78f, 0.2f, 1.0f};
+// A widget at least this close to opaque (1 - alpha below it) hides its own shadow and base.
+constexpr float CoverAlpha = 0.1f;
+// The gloss at the top of a button's face.
+constexpr float GlossAlpha = 0.23f;
 
 ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
     const glm::vec4 v = glm::clamp(glm::vec4(c.r, c.g, c.b, c.a * alpha), 0.0f, 1.0f);
@@ -414,7 +418,12 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     }
 
     ImGui::Render();
+    // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
+    // multisampling, and a software renderer then blends each pixel once instead of per sample.
+    const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
+    glDisable(GL_MULTISAMPLE);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (multisample) glEnable(GL_MULTISAMPLE);
     if (!state->textureDataFreed) {
         // The atlas lives on the GPU now; its CPU copy is several megabytes.
         io.Fonts->ClearTexData();
@@ -516,10 +525,25 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const float shortSide = std::min(px.Width(), px.Height());
     const float rounding = std::min(shortSide * 0.24f, 44.0f * unitScale);
     const float depth = button ? std::clamp(px.Height() * 0.08f, 4.0f * unitScale, 14.0f * unitScale) : 0.0f;
+    // What the widget covers nearly opaquely hides what lies under it; only the part of a layer
+    // below the cover's straight sides is drawn, since under a software renderer every blended
+    // pixel is paid for.
+    const bool covers = 1.0f - alpha < CoverAlpha;
+    const auto under = [&](const PixelRect& layer, float coverBottom, ImU32 colour) {
+        // The strip starts where the cover's bottom corners begin to round, below the layer's
+        // own top corners, so it is the layer's lower part with the layer's bottom corners.
+        const float from = coverBottom - rounding;
+        if (covers && from >= layer.min.y + rounding) {
+            if (from < layer.max.y) {
+                list->AddRectFilled({layer.min.x, from}, layer.max, colour, rounding, ImDrawFlags_RoundCornersBottom);
+            }
+            return;
+        }
+        list->AddRectFilled(layer.min, layer.max, colour, rounding);
+    };
     if (shortSide >= 12.0f * unitScale) {
         const float drop = std::max(depth, 6.0f * unitScale) + 4.0f * unitScale;
-        list->AddRectFilled(px.Offset(0.0f, drop).min, px.Offset(0.0f, drop).max, ToColor({0, 0, 0, 0.22f}, alpha),
-                            rounding);
+        under(px.Offset(0.0f, drop), px.max.y + depth, ToColor({0, 0, 0, 0.22f}, alpha));
     }
     if (!button) {
         list->AddRectFilled(px.min, px.max, ToColor(color, alpha), rounding);
@@ -535,21 +559,21 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     if (pressed) color = Darker(color, 0.92f);
 
     const PixelRect face = pressed ? px.Offset(0.0f, depth) : px;
-    list->AddRectFilled(px.Offset(0.0f, depth).min, px.Offset(0.0f, depth).max, ToColor(Darker(color, 0.68f), alpha),
-                        rounding);
+    under(px.Offset(0.0f, depth), face.max.y, ToColor(Darker(color, 0.68f), alpha));
     list->AddRectFilled(face.min, face.max, ToColor(color, alpha), rounding);
-    // A gloss over the upper half of the face that fades out downwards: stacked faint bands, as
-    // ImGui has no rounded gradient.
+    // A gloss over the upper half of the face that fades out downwards: even down to a fifth of
+    // the face, then a gradient to nothing at the half, as ImGui has no rounded gradient.
     const float inset = std::max(2.0f, shortSide * 0.05f);
-    constexpr int bands = 6;
-    for (int band = 0; band < bands; ++band) {
-        const float reach = 0.5f - 0.06f * static_cast<float>(band);
-        const ImVec2 shineMin{face.min.x + inset, face.min.y + inset * 0.6f};
-        const ImVec2 shineMax{face.max.x - inset, face.min.y + face.Height() * reach};
-        if (shineMax.x <= shineMin.x || shineMax.y <= shineMin.y) break;
-        list->AddRectFilled(shineMin, shineMax, ToColor({1, 1, 1, 0.045f}, alpha), std::max(0.0f, rounding - inset),
-                            ImDrawFlags_RoundCornersTop);
-    }
+    const float left = face.min.x + inset;
+    const float right = face.max.x - inset;
+    const float top = face.min.y + inset * 0.6f;
+    const float even = face.min.y + face.Height() * 0.2f;
+    const float end = face.min.y + face.Height() * 0.5f;
+    if (right <= left || even <= top) return;
+    const ImU32 shine = ToColor({1, 1, 1, GlossAlpha}, alpha);
+    list->AddRectFilled({left, top}, {right, even}, shine, std::max(0.0f, rounding - inset), ImDrawFlags_RoundCornersTop);
+    const ImU32 clear = ToColor({1, 1, 1, 0.0f}, alpha);
+    list->AddRectFilledMultiColor({left, even}, {right, end}, shine, shine, clear, clear);
 }
 
 void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha) {

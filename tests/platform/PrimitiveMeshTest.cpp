@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Meshes.h"
 
@@ -18,6 +20,21 @@ std::string Name(PrimitiveMesh mesh) {
     return names[static_cast<int>(mesh)];
 }
 
+const MeshDetail AllDetails[] = {MeshDetail::Full, MeshDetail::Coarse};
+
+// Every mesh kind at every detail.
+std::vector<std::pair<PrimitiveMesh, MeshDetail>> AllShapes() {
+    std::vector<std::pair<PrimitiveMesh, MeshDetail>> shapes;
+    for (PrimitiveMesh kind : AllMeshes) {
+        for (MeshDetail detail : AllDetails) shapes.emplace_back(kind, detail);
+    }
+    return shapes;
+}
+
+std::string Name(PrimitiveMesh mesh, MeshDetail detail) {
+    return Name(mesh) + (detail == MeshDetail::Full ? " (full)" : " (coarse)");
+}
+
 glm::vec3 PlacedNormal(const MeshVertex& vertex, const glm::vec3& size) {
     return glm::normalize(vertex.normal / NormalScale(vertex, size));
 }
@@ -26,10 +43,10 @@ glm::vec3 PlacedNormal(const MeshVertex& vertex, const glm::vec3& size) {
 // shape is drawn stretched, since that is where the capsule's straight part has any area.
 TEST(PrimitiveMesh, EveryTriangleWindsOutwardEvenWhenStretched) {
     for (const glm::vec3 size : {glm::vec3(1.0f), glm::vec3(0.6f, 2.5f, 1.4f)}) {
-        for (PrimitiveMesh kind : AllMeshes) {
-            const MeshData mesh = BuildPrimitiveMesh(kind);
-            ASSERT_FALSE(mesh.indices.empty()) << Name(kind);
-            ASSERT_EQ(mesh.indices.size() % 3, 0u) << Name(kind);
+        for (const auto& [kind, detail] : AllShapes()) {
+            const MeshData mesh = BuildPrimitiveMesh(kind, detail);
+            ASSERT_FALSE(mesh.indices.empty()) << Name(kind, detail);
+            ASSERT_EQ(mesh.indices.size() % 3, 0u) << Name(kind, detail);
             int inward = 0, degenerate = 0;
             for (size_t i = 0; i < mesh.indices.size(); i += 3) {
                 const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
@@ -43,10 +60,10 @@ TEST(PrimitiveMesh, EveryTriangleWindsOutwardEvenWhenStretched) {
                 const glm::vec3 normals = PlacedNormal(a, size) + PlacedNormal(b, size) + PlacedNormal(c, size);
                 if (glm::dot(face, normals) <= 0.0f) ++inward;
             }
-            EXPECT_EQ(inward, 0) << Name(kind) << " at " << size.x << "x" << size.y << "x" << size.z;
+            EXPECT_EQ(inward, 0) << Name(kind, detail) << " at " << size.x << "x" << size.y << "x" << size.z;
             // Unstretched, the capsule's straight part is flat by design.
             if (size != glm::vec3(1.0f)) {
-                EXPECT_EQ(degenerate, 0) << Name(kind);
+                EXPECT_EQ(degenerate, 0) << Name(kind, detail);
             }
         }
     }
@@ -55,8 +72,8 @@ TEST(PrimitiveMesh, EveryTriangleWindsOutwardEvenWhenStretched) {
 // Size is the drawn size: every shape spans exactly it (a plane is flat).
 TEST(PrimitiveMesh, EachShapeFillsItsSize) {
     const glm::vec3 size{2.0f, 3.0f, 2.0f};
-    for (PrimitiveMesh kind : AllMeshes) {
-        const MeshData mesh = BuildPrimitiveMesh(kind);
+    for (const auto& [kind, detail] : AllShapes()) {
+        const MeshData mesh = BuildPrimitiveMesh(kind, detail);
         glm::vec3 low(1e9f), high(-1e9f);
         for (const MeshVertex& vertex : mesh.vertices) {
             low = glm::min(low, PlaceVertex(vertex, size));
@@ -64,19 +81,21 @@ TEST(PrimitiveMesh, EachShapeFillsItsSize) {
         }
         const glm::vec3 expected = kind == PrimitiveMesh::Plane ? glm::vec3(2.0f, 0.0f, 2.0f) : size;
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(high[axis] - low[axis], expected[axis], 1e-4f) << Name(kind) << " axis " << axis;
-            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f) << Name(kind) << " is centred on axis " << axis;
+            EXPECT_NEAR(high[axis] - low[axis], expected[axis], 1e-4f) << Name(kind, detail) << " axis " << axis;
+            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f) << Name(kind, detail) << " is centred on axis " << axis;
         }
     }
 }
 
 TEST(PrimitiveMesh, AStretchedCapsuleKeepsRoundEnds) {
     const glm::vec3 size{1.0f, 3.0f, 1.0f};
-    for (const MeshVertex& vertex : BuildPrimitiveMesh(PrimitiveMesh::Capsule).vertices) {
-        const glm::vec3 p = PlaceVertex(vertex, size);
-        // Every point lies 0.5 from the segment between the two end centres at y = ±1.
-        const glm::vec3 nearest{0.0f, glm::clamp(p.y, -1.0f, 1.0f), 0.0f};
-        EXPECT_NEAR(glm::length(p - nearest), 0.5f, 1e-4f) << p.x << "," << p.y << "," << p.z;
+    for (MeshDetail detail : AllDetails) {
+        for (const MeshVertex& vertex : BuildPrimitiveMesh(PrimitiveMesh::Capsule, detail).vertices) {
+            const glm::vec3 p = PlaceVertex(vertex, size);
+            // Every point lies 0.5 from the segment between the two end centres at y = ±1.
+            const glm::vec3 nearest{0.0f, glm::clamp(p.y, -1.0f, 1.0f), 0.0f};
+            EXPECT_NEAR(glm::length(p - nearest), 0.5f, 1e-4f) << Name(PrimitiveMesh::Capsule, detail);
+        }
     }
 }
 
