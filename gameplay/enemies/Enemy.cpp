@@ -52,8 +52,8 @@ void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
     animationController->RunAnimation(false);
     navMeshAgent->Stop();
     navMeshAgent->SetEnabled(false);
-    EnemyHandler::Require().RemoveFromList(*this);
     RecordMoment("enemy_kill", {{"enemy", Owner().Path()}, {"by", rb.Owner().Path()}, {"at", TraceVector(position)}});
+    EnemyHandler::Require().RemoveFromList(*this);
     EventManager::Require().RaiseEvent(GameEventType::EnemyKill);
     Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(DeactivateDelay), *this).Subscribe([this](const Engine::Unit&) {
         Owner().SetActive(false);
