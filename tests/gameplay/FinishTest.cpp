@@ -137,3 +137,34 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
     }
     EXPECT_GE(hit, 1) << "the throw knocks over the finish enemies in its way";
 }
+
+// Only the finish throwable knocks a finish enemy over, and it does so again on a later entry.
+TEST(FinishEnemy, GoesLimpAndGreyOnEveryEntryOfTheFinishThrowableOnly) {
+    GameTest::PlayWorld world;
+    world.runtime.RunFrames(2);
+    SceneObject& target = *world.level->FindObject("FinishArea/FinishEnemies/FinishEnemy1");
+    FinishEnemy& enemy = *target.GetComponent<FinishEnemy>();
+    const GameConfig& config = GameConfig::Require();
+    for (const char* tag : {"Throwable", "FinishThrowable", "FinishThrowable"}) {
+        SCOPED_TRACE(tag);
+        const size_t before = world.Traced("finish_enemy_hit").size();
+        SceneObject& crate = world.Place("templates/throwables/Crate", target.GetTransform().Position() + glm::vec3(0, 1, -1.5f));
+        crate.SetTag(tag);
+        RigidBody& body = *crate.GetComponent<RigidBody>();
+        body.SetIsKinematic(false);
+        body.SetUseGravity(false);
+        body.SetVelocity({0.0f, 0.0f, 6.0f});
+        world.runtime.RunFrames(30);
+        const size_t after = world.Traced("finish_enemy_hit").size();
+        if (std::string_view(tag) == "Throwable") {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(enemy.ragdollController->animator->Enabled()) << "still standing";
+        } else {
+            EXPECT_GT(after, before);
+        }
+        world.runtime.Destroy(crate);
+        world.runtime.RunFrame();
+    }
+    EXPECT_EQ(enemy.bodyMesh.front()->SharedMaterial.Get(), config.greyMat.Get());
+    EXPECT_FALSE(enemy.ragdollController->animator->Enabled()) << "limp";
+}
