@@ -102,6 +102,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     validate->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
         ->type_name("DIR")
         ->check(Quiet(CLI::ExistingDirectory));
+    CLI::App* platforms = app.add_subcommand("platforms", "Rewrite every platform's enemy list from the level hierarchy");
+    platforms->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
+        ->type_name("DIR")
+        ->check(Quiet(CLI::ExistingDirectory));
     try {
         app.parse(argc, argv);
         if (options.headless && !options.screenshotFile.empty()) {
@@ -117,6 +121,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     }
     options.validateOnly = validate->parsed();
     options.analyticsOnly = analytics->parsed();
+    options.platformsOnly = platforms->parsed();
     exitCode = ExitDone;
     return options;
 }

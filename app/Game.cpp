@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/Narrator.h"
 #include "app/WindowedRun.h"
+#include "gameplay/platforms/PlatformLists.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentReview.h"
@@ -68,6 +69,29 @@ void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options
                                                         : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
 }
 
+// Stale lists still play (each platform opens when its listed enemies are dead), so they warn.
+void WarnAboutStalePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+    Engine::ContentReview review(runtime, loader);
+    for (const auto& list : GameAssets::Scripts::FindStalePlatformLists(review)) {
+        std::cout << "warning: " << list.file << ":" << list.jsonPath << ": the enemies list of platform '" << list.platform
+                  << "' does not match the enemies under it; run `overhead platforms`\n";
+    }
+}
+
+int RewritePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+    Engine::ContentReview review(runtime, loader);
+    const auto lists = GameAssets::Scripts::FindStalePlatformLists(review);
+    try {
+        GameAssets::Scripts::RewritePlatformLists(loader.Root().string(), lists);
+    } catch (const std::exception& error) {
+        std::cerr << "overhead: " << error.what() << '\n';
+        return ExitContentErrors;
+    }
+    for (const auto& list : lists) std::cout << "Rewrote the enemies list of '" << list.platform << "' in " << list.file << "\n";
+    std::cout << lists.size() << " platform lists rewritten.\n";
+    return ExitDone;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -82,7 +106,9 @@ int RunGame(const Options& options) {
         PrintProblems(problems);
         return ExitContentErrors;
     }
+    if (options.platformsOnly) return RewritePlatforms(runtime, loader);
     if (options.validateOnly) {
+        WarnAboutStalePlatforms(runtime, loader);
         std::cout << "Content is valid: " << runtime.BuildSceneCount() << " scenes.\n";
         return ExitDone;
     }

@@ -7,7 +7,10 @@
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
 #include "gameplay/effects/EffectTypes.h"
+#include "gameplay/enemies/EnemyTypes.h"
+#include "gameplay/finish/FinishTypes.h"
 #include "gameplay/people/PeopleTypes.h"
+#include "gameplay/platforms/PlatformTypes.h"
 #include "gameplay/player/PlayerTypes.h"
 #include "gameplay/ragdoll/LayerPlan.h"
 #include "gameplay/ragdoll/RagdollTypes.h"
@@ -63,6 +66,9 @@ void RegisterGameTypes(Engine::TypeRegistry& registry) {
     GameAssets::Scripts::RegisterPeopleTypes(registry);
     GameAssets::Scripts::RegisterRunnerTypes(registry);
     GameAssets::Scripts::RegisterEffectTypes(registry);
+    GameAssets::Scripts::RegisterEnemyTypes(registry);
+    GameAssets::Scripts::RegisterPlatformTypes(registry);
+    GameAssets::Scripts::RegisterFinishTypes(registry);
     RegisterDebugKeyTypes(registry);
 }
 

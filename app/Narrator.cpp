@@ -44,6 +44,22 @@ void Narrate(const nlohmann::ordered_json& line) {
         sentence = "Carry level " + Text(line, "carryPower") + "; the next bar needs " + Text(line, "levelXp") + " experience.";
     } else if (kind == "unlock") {
         sentence = "\"" + Text(line, "object") + "\" (level " + Text(line, "level") + ") is unlocked.";
+    } else if (kind == "enemy_kill") {
+        sentence = "\"" + Text(line, "by") + "\" kills the enemy \"" + Text(line, "enemy") + "\".";
+    } else if (kind == "enemies_cleared") {
+        sentence = "The last enemy is down; the character runs at " + Text(line, "speed") + ".";
+    } else if (kind == "bridge") {
+        sentence = "\"" + Text(line, "platform") + "\" is clear; its bridge opens.";
+    } else if (kind == "finish_reached") {
+        sentence = "The character reaches the finish; \"" + Text(line, "object") + "\" leaps onto its head.";
+    } else if (kind == "power_tap") {
+        sentence = "A tap charges the power meter to " + Text(line, "meter") + ".";
+    } else if (kind == "power_throw") {
+        sentence = "The character hurls \"" + Text(line, "object") + "\" with an impulse of " + Text(line, "impulse") + ".";
+    } else if (kind == "finish_enemy_hit") {
+        sentence = "The finish throw knocks over \"" + Text(line, "enemy") + "\".";
+    } else if (kind == "finish_win") {
+        sentence = "The thrown object has slowed to " + Text(line, "speed") + "; the level is won.";
     } else if (kind == "camera") {
         sentence = "The view goes to the camera \"" + Text(line, "live") + "\".";
     } else if (kind == "finger_down") {

@@ -10,6 +10,7 @@ namespace Overhead {
 struct Options {
     bool validateOnly = false;
     bool analyticsOnly = false;   // `overhead analytics`: list the queued calls
+    bool platformsOnly = false;   // `overhead platforms`: rewrite the platforms' enemy lists
     bool headless = false;
     std::optional<int> frames;    // headless runs without it play DefaultHeadlessFrames
     std::string inputFile;

@@ -32,6 +32,8 @@ public:
     // Whether `component` would run once its scene is live: it is enabled and its object and
     // every parent are active (dormant builds keep only the written flags, so they are read here).
     static bool WouldRun(const Component& component);
+    // Where the loader built `object` from (file and JSON path); empty when unknown.
+    ContentLocation Location(const Object& object) const { return loader.LocationOf(object); }
 
     // The one T in the build scene `sceneName`, for parts the game finds at run time as the first
     // running one of their type. Reports a problem when there is none or more than one (and

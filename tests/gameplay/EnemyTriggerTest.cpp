@@ -23,7 +23,8 @@ TEST(EnemyTrigger, ReachesAPlayerAtRest) {
         if (byAgent) {
             ASSERT_TRUE(enemy.GetComponent<NavMeshAgent>()->SetDestination({0, 0, 0}));
         }
-        for (int frame = 1; frame <= 90; ++frame) {
+        // The enemy walks at GameConfig.EnemySpeed: 5 units take it 2.5 s.
+        for (int frame = 1; frame <= 180; ++frame) {
             if (!byAgent) enemy.GetTransform().SetPosition({5.0f - 0.08f * static_cast<float>(frame), 0, 0});
             world.runtime.RunFrame();
         }

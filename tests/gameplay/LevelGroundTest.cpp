@@ -31,11 +31,12 @@ TEST(LevelGround, CharactersStandAndAgentsWalkInEveryLevel) {
         ASSERT_TRUE(Navigation::Install(world.runtime).HasNavMesh());
 
         SceneObject& player = world.Place("templates/characters/Player", {0, 1, 5});
-        SceneObject& person = world.Place("templates/characters/Person", {3, 0, 10});
+        // Along the levels' left edge, clear of the platforms and their enemies.
+        SceneObject& person = world.Place("templates/characters/Person", {-8, 0, 10});
         world.runtime.RunFrames(2);
         auto& agent = *person.GetComponent<NavMeshAgent>();
         ASSERT_TRUE(agent.IsOnNavMesh());
-        ASSERT_TRUE(agent.SetDestination({-3, 0, 20}));
+        ASSERT_TRUE(agent.SetDestination({-8, 0, 20}));
         world.RunSeconds(6);
         EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.05f) << "the player stands on the ground";
         EXPECT_LT(agent.RemainingDistance(), 0.2f) << "the person walked to its destination";

@@ -146,9 +146,10 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
         for (const auto& raise : world.Traced("raise")) count += raise.value("event", "") == "OnFinishReached";
         return count;
     };
+    // The finish puts the character on the level's midpoint, beyond the line: back onto the line.
     world.player->GetTransform().SetPosition({8.0f, 0.0f, 40.0f});
     world.runtime.RunFrames(3);
-    world.player->GetTransform().SetPosition(stopped);
+    world.player->GetTransform().SetPosition({8.0f, 0.0f, 44.0f});
     world.runtime.RunFrames(3);
     EXPECT_EQ(finishes(), 2);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Lookups of the loaded scenes that gameplay makes by the designers' tags and trace lines of
+// gameplay moments.
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneObject.h"
+
+namespace GameAssets::Scripts {
+
+// The first active object carrying `tag`, in scene load order and then hierarchy order;
+// throws MissingReferenceError when there is none.
+Engine::SceneObject& FindWithTag(std::string_view tag);
+
+// A trace line of `kind` when the run is traced; nothing otherwise.
+void RecordMoment(std::string_view kind, const nlohmann::json& fields);
+// A vector for a trace line, rounded to 1e-4 so that lines stay readable.
+nlohmann::json TraceVector(const glm::vec3& v);
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,33 @@
+#pragma once
+// A platform the level's enemies stand on. On every EnemyKill in the level it looks for a living
+// enemy in its list; once it finds none it is cleaned and asks its bridge animation to play. The
+// bridge is a designer tween, which plays once, so later kills never replay it.
+//
+// `enemies` is level data: every Enemy on an active object among the platform's object and its
+// descendants, in hierarchy order, when the level was last edited (`overhead platforms` writes
+// it, `overhead validate` warns when it is stale). An empty list cleans on the first kill
+// anywhere. An enemy that is gone from the scene counts as not alive.
+
+#include <vector>
+
+#include "gameplay/enemies/Enemy.h"
+#include "platform/core/Component.h"
+#include "platform/tween/TweenAnimation.h"
+
+namespace GameAssets::Scripts {
+
+class Platform final : public Engine::Component {
+public:
+    OVERHEAD_TYPE("GameAssets.Scripts.Platform")
+
+    std::vector<Engine::Ref<Enemy>> enemies;
+    Engine::Ref<Engine::TweenAnimation> bridgeAnimation;
+    bool isCleaned = false;
+
+    void OnEnable() override;
+
+private:
+    void CheckPlatformCleaned();
+};
+
+}  // namespace GameAssets::Scripts

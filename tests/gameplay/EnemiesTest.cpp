@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/config/GameConfig.h"
+#include "gameplay/enemies/Enemy.h"
+#include "gameplay/enemies/EnemyHandler.h"
+#include "gameplay/platforms/Platform.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/tween/TweenAnimation.h"
+#include "tests/gameplay/PlayWorld.h"
+
+using namespace Engine;
+using namespace GameAssets::Scripts;
+
+namespace {
+
+// Level1's enemies: Platform1 holds one, Platform2 two.
+struct LevelOne : GameTest::PlayWorld {
+    LevelOne() { runtime.RunFrames(2); }  // the enemies have stepped off their platforms
+
+    Platform& PlatformAt(const char* path) { return *level->FindObject(path)->GetComponent<Platform>(); }
+    Enemy& EnemyOf(const char* platform, size_t index) { return *PlatformAt(platform).enemies.at(index); }
+
+    // A crate floating (no gravity) towards `enemy` along `direction` at `speed`, 1.5 units short of it.
+    RigidBody& Fire(Enemy& enemy, const glm::vec3& direction, float speed, const std::string& tag = "Throwable") {
+        const glm::vec3 at = enemy.GetTransform().Position() - direction * 1.5f + glm::vec3(0.0f, 1.0f, 0.0f);
+        SceneObject& crate = Place("templates/throwables/Crate", at);
+        crate.SetTag(tag);
+        RigidBody& body = *crate.GetComponent<RigidBody>();
+        body.SetIsKinematic(false);
+        body.SetUseGravity(false);
+        body.SetVelocity(direction * speed);
+        return body;
+    }
+
+    // A body to pass to OnEnemyDie when a test only needs the kill.
+    RigidBody& AnyBody() { return *Place("templates/throwables/Crate", {-10.0f, 0.5f, 0.0f}).GetComponent<RigidBody>(); }
+
+    size_t Raised(const char* event) {
+        size_t count = 0;
+        for (const auto& raise : Traced("raise")) count += raise.value("event", "") == event;
+        return count;
+    }
+};
+
+}  // namespace
+
+// Only a thrown object strictly faster than 2 kills, and the object that kills is pushed by
+// (−p, −p, −p) whichever way it flew.
+TEST(Enemy, AThrowableFasterThanTwoKillsAndIsPushedBackAlongMinusOneMinusOneMinusOne) {
+    struct Case {
+        const char* name;
+        glm::vec3 direction;
+        float speed;
+        const char* tag;
+        bool kills;
+    };
+    const Case cases[] = {{"exactly 2", {0, 0, 1}, 2.0f, "Throwable", false},
+                          {"2.01", {0, 0, 1}, 2.01f, "Throwable", true},
+                          {"towards -X", {-1, 0, 0}, 6.0f, "Throwable", true},
+                          {"towards -Z", {0, 0, -1}, 6.0f, "Throwable", true},
+                          {"fast but untagged", {0, 0, 1}, 6.0f, "Untagged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelOne world;
+        Enemy& enemy = world.EnemyOf("Platforms/Platform1", 0);
+        RigidBody& crate = world.Fire(enemy, c.direction, c.speed, c.tag);
+        const bool died = world.RunUntil([&] { return enemy.isDead; }, 90);
+        ASSERT_EQ(died, c.kills);
+        if (!c.kills) {
+            EXPECT_TRUE(enemy.coll->Enabled());
+            EXPECT_EQ(world.Raised("EnemyKill"), 0u);
+            continue;
+        }
+        const GameConfig& config = GameConfig::Require();
+        const glm::vec3 push(-config.CounterForcePower / crate.Mass());
+        const glm::vec3 expected = c.direction * c.speed + push;
+        EXPECT_NEAR(crate.Velocity().x, expected.x, 0.05f);
+        EXPECT_NEAR(crate.Velocity().y, expected.y, 0.05f);
+        EXPECT_NEAR(crate.Velocity().z, expected.z, 0.05f);
+        EXPECT_EQ(world.Raised("EnemyKill"), 1u);
+        EXPECT_FALSE(enemy.coll->Enabled());
+        EXPECT_FALSE(enemy.navMeshAgent->Enabled());
+        EXPECT_FALSE(enemy.ragdollController->animator->Enabled()) << "limp";
+        for (const auto& mesh : enemy.bodyMesh) EXPECT_EQ(mesh->SharedMaterial.Get(), config.greyMat.Get());
+        const auto hits = world.ActiveCopies("Hit");
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_LT(glm::distance(hits[0]->GetTransform().Position(), enemy.GetTransform().Position() + glm::vec3(0, 2, 0)), 0.3f);
+        EXPECT_TRUE(EnemyHandler::Require().enemys.size() == 2u) << "out of the tracker";
+
+        world.Fire(enemy, c.direction, c.speed);
+        world.runtime.RunFrames(60);
+        EXPECT_EQ(world.Raised("EnemyKill"), 1u) << "a dead enemy ignores further hits";
+        EXPECT_TRUE(enemy.Owner().ActiveSelf());
+        world.runtime.RunFrames(3 * 60);
+        EXPECT_FALSE(enemy.Owner().ActiveSelf()) << "gone 3 s after death";
+    }
+}
+
+// The chase decision is strict at FollowDistance, and walks the agent to the player or stops it.
+TEST(Enemy, ChasesOnlyAPlayerStrictlyNearerThanTheFollowDistance) {
+    LevelOne world;
+    Enemy& enemy = world.EnemyOf("Platforms/Platform2", 0);
+    SceneObject& marker = world.level->CreateObject("Marker");
+    enemy.playerPos = marker;
+    const float follow = GameConfig::Require().FollowDistance;
+    struct Case {
+        float distance;
+        bool chases;
+    };
+    for (const Case c : {Case{follow, false}, Case{follow - 0.01f, true}, Case{follow + 1.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        enemy.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+        marker.GetTransform().SetPosition({c.distance, 0.0f, 30.0f});
+        enemy.CheckDistance();
+        EXPECT_NEAR(enemy.navMeshAgent->Destination().x, c.chases ? c.distance : 0.0f, 0.05f);
+        EXPECT_EQ(enemy.animationController->animator->GetBool("Run"), c.chases);
+    }
+}
+
+// Waiting until the first GameStart, chasing through a win, frozen by a loss with the win
+// animation asked of every enemy.
+TEST(EnemyHandler, ChasesFromTheFirstStartThroughAWinAndFreezesOnALoss) {
+    LevelOne world;
+    Enemy& enemy = world.EnemyOf("Platforms/Platform1", 0);
+    const glm::vec3 home = enemy.GetTransform().Position();
+    world.player->GetTransform().SetPosition(home + glm::vec3(0.0f, 0.0f, -5.0f));
+    world.runtime.RunFrames(60);
+    EXPECT_LT(glm::distance(enemy.GetTransform().Position(), home), 0.01f) << "no chase before GameStart";
+
+    world.Start();
+    world.runtime.RunFrames(30);
+    EXPECT_GT(glm::distance(enemy.GetTransform().Position(), home), 0.3f) << "chasing";
+
+    world.Events().RaiseEvent(GameEventType::GameWon);
+    world.player->GetTransform().SetPosition(home + glm::vec3(4.0f, 0.0f, -4.0f));
+    world.runtime.RunFrames(2);
+    EXPECT_NEAR(enemy.navMeshAgent->Destination().x, home.x + 4.0f, 0.3f) << "a win does not end the chase";
+
+    world.Events().RaiseEvent(GameEventType::GameLost);
+    for (const auto& tracked : EnemyHandler::Require().enemys) {
+        EXPECT_TRUE(tracked->animationController->animator->IsTriggerSet("Win")) << tracked->Owner().Path();
+    }
+    const glm::vec3 aimed = enemy.navMeshAgent->Destination();
+    world.player->GetTransform().SetPosition(home + glm::vec3(-4.0f, 0.0f, -4.0f));
+    world.runtime.RunFrames(10);
+    EXPECT_LT(glm::distance(enemy.navMeshAgent->Destination(), aimed), 0.01f) << "a loss freezes the decision";
+}
+
+// Platforms re-check on every kill in the level: a platform opens in the response to its last
+// enemy's death, once; an empty list opens on the first kill anywhere; the level's last kill
+// sets the end speed.
+TEST(Platform, OpensItsBridgeOnceInTheKillOfItsLastEnemy) {
+    LevelOne world;
+    SceneObject& emptyObject = world.level->CreateObject("EmptyPlatform");
+    SceneObject& emptyBridge = world.level->CreateObject("EmptyBridge");
+    auto& emptyTween = emptyBridge.AddComponent<TweenAnimation>();
+    emptyTween.Kind = TweenAnimationKind::Move;
+    emptyTween.To = {0.0f, 1.0f, 0.0f};
+    Platform& empty = emptyObject.AddComponent<Platform>();
+    empty.bridgeAnimation = emptyTween;
+    world.runtime.RunFrames(30);
+    EXPECT_FALSE(empty.isCleaned) << "no kill, no bridge";
+
+    Platform& one = world.PlatformAt("Platforms/Platform1");
+    Platform& two = world.PlatformAt("Platforms/Platform2");
+    RigidBody& body = world.AnyBody();
+    const float startSpeed = world.movement->Speed();
+
+    world.EnemyOf("Platforms/Platform2", 0).OnEnemyDie(body);
+    EXPECT_TRUE(empty.isCleaned) << "an empty list opens on the first kill anywhere";
+    EXPECT_FALSE(one.isCleaned);
+    EXPECT_FALSE(two.isCleaned) << "one of its enemies still stands";
+
+    world.EnemyOf("Platforms/Platform2", 1).OnEnemyDie(body);
+    EXPECT_TRUE(two.isCleaned) << "in the same EnemyKill response";
+    EXPECT_TRUE(two.bridgeAnimation->IsPlaying());
+    EXPECT_FALSE(one.isCleaned) << "other platforms' kills do not open it";
+    EXPECT_FLOAT_EQ(world.movement->Speed(), startSpeed);
+
+    world.EnemyOf("Platforms/Platform1", 0).OnEnemyDie(body);
+    EXPECT_TRUE(one.isCleaned);
+    EXPECT_FLOAT_EQ(world.movement->Speed(), GameConfig::Require().PlayerEndSped) << "the last kill";
+    world.runtime.RunFrames(90);
+    EXPECT_TRUE(two.bridgeAnimation->IsComplete());
+    EXPECT_EQ(world.Traced("bridge").size(), 3u) << "each bridge opens once";
+}

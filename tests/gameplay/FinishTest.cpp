@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gameplay/config/GameConfig.h"
+#include "gameplay/finish/FinishEnemy.h"
+#include "gameplay/finish/FinishGameplay.h"
+#include "gameplay/finish/FinishPowerPanel.h"
+#include "platform/core/Transform.h"
+#include "tests/gameplay/PlayWorld.h"
+
+using namespace Engine;
+using namespace GameAssets::Scripts;
+
+namespace {
+
+// Level1 played up to its finish line: the character starts just before it and runs in.
+struct AtTheFinish : GameTest::PlayWorld {
+    FinishGameplay& finish = *level->FindObject("LevelGameplay")->GetComponent<FinishGameplay>();
+    FinishPowerPanel& panel = *game->FindObject("FinishPower")->GetComponent<FinishPowerPanel>();
+
+    AtTheFinish() {
+        Start();
+        player->GetTransform().SetPosition({0.0f, 0.0f, 42.5f});
+        Steer(0.0f, 1.0f);
+        EXPECT_TRUE(RunUntil([&] { return finish.isFinished; }, 60));
+        Steer(0.0f, 0.0f);
+    }
+
+    // A finger down and up, then `gap` more frames.
+    void Tap(int gap = 2) {
+        Input& input = Input::Current();
+        input.InjectFingerDown(0, {540, 1000});
+        runtime.RunFrame();
+        input.InjectFingerUp(0);
+        runtime.RunFrame();
+        runtime.RunFrames(gap);
+    }
+
+    float Meter() const { return panel.powerSlider->Value(); }
+    float SpineBend() const { return QuatToEuler(panel.PlayerSpine->GetTransform().LocalRotation()).x; }
+    // How far the spine has bent back since `before`, in degrees (Euler angles wrap at 360).
+    float BentSince(float before) const { return std::remainder(before - SpineBend(), 360.0f); }
+
+    size_t Raised(const char* event) {
+        size_t count = 0;
+        for (const auto& raise : Traced("raise")) count += raise.value("event", "") == event;
+        return count;
+    }
+};
+
+}  // namespace
+
+// The finish puts the character on the midpoint; the throwable leaps onto it, and after the
+// leap the throw camera is live and the main camera looks at and follows the throwable.
+TEST(FinishGameplay, TheThrowableLeapsOntoTheSpineAndTheThrowCameraTakesOver) {
+    AtTheFinish world;
+    const glm::vec3 mid = world.finish.midPoint->GetTransform().Position();
+    EXPECT_NEAR(world.player->GetTransform().Position().x, mid.x, 1e-4f);
+    EXPECT_NEAR(world.player->GetTransform().Position().z, mid.z, 1e-4f);
+    EXPECT_TRUE(world.panel.FinishPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(world.Meter(), 0.0f) << "the tap that started the level did not count";
+
+    SceneObject& thrown = world.finish.throwingObject->Owner();
+    EXPECT_NE(thrown.Parent(), world.finish.playerSpine.Get()) << "still leaping";
+    world.runtime.RunFrames(26);  // 0.4 s and a frame
+    EXPECT_EQ(thrown.Parent(), world.finish.playerSpine.Get());
+    EXPECT_TRUE(world.finish.throwCamera->Owner().ActiveSelf());
+    EXPECT_EQ(world.finish.finishCamera->Follow.Get(), &thrown);
+    EXPECT_EQ(world.finish.finishCamera->LookAt.Get(), &thrown);
+}
+
+// The meter is a gate: quick taps fill it (7 × 16 clamps at 100) and throw once; taps at 1.25 a
+// second never lift it above 16 while it drains 20 a second.
+TEST(FinishPowerPanel, SevenQuickTapsThrowAndSlowTapsNeverDo) {
+    struct Case {
+        const char* name;
+        int gap;  // frames between one tap's release and the next tap
+        int taps;
+        bool throws;
+    };
+    const Case cases[] = {{"quick", 2, 7, true}, {"1.25 a second", 46, 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtTheFinish world;
+        float highest = 0.0f;
+        for (int tap = 1; tap <= c.taps; ++tap) {
+            EXPECT_EQ(world.Raised("OnObjectThrowed"), 0u) << "before tap " << tap;
+            world.Tap(c.gap);
+            highest = std::max(highest, world.Traced("power_tap").back()["meter"].get<float>());
+        }
+        EXPECT_EQ(world.Raised("OnObjectThrowed"), c.throws ? 1u : 0u);
+        EXPECT_EQ(world.finish.isThrowed, c.throws);
+        if (!c.throws) {
+            EXPECT_LE(highest, 16.0f + 1e-3f);
+        }
+    }
+}
+
+// The throw goes along +Z with 3 × ThrowPower² × Δt whatever the meter says, taps after it still
+// bend the spine and spawn effects without a second throw, and the level is won once.
+TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
+    AtTheFinish world;
+    world.runtime.RunFrames(26);
+    const float bend = world.SpineBend();
+    for (int tap = 0; tap < 7; ++tap) world.Tap();
+    ASSERT_TRUE(world.finish.isThrowed);
+    EXPECT_NEAR(world.BentSince(bend), 35.0f, 0.01f);
+
+    const GameConfig& config = GameConfig::Require();
+    const float impulse = 3.0f * config.ThrowPower * config.ThrowPower * Runtime::HeadlessFrameTime;
+    const auto throws = world.Traced("power_throw");
+    ASSERT_EQ(throws.size(), 1u);
+    EXPECT_NEAR(throws[0]["impulse"][2].get<float>(), impulse, 1e-3f);
+    EXPECT_EQ(throws[0]["impulse"][0].get<float>(), 0.0f);
+    EXPECT_FALSE(world.finish.throwCamera->Owner().ActiveSelf()) << "handed back to the main camera";
+    EXPECT_FALSE(world.panel.FinishPanel->ActiveSelf());
+    EXPECT_EQ(world.finish.throwingObject->Owner().Parent(), nullptr);
+
+    world.runtime.RunFrames(60);
+    world.Tap();
+    const size_t clicks = world.ActiveCopies("Click").size();
+    world.Tap(0);
+    EXPECT_NEAR(world.BentSince(bend), 45.0f, 0.01f) << "taps after the throw still bend the spine";
+    EXPECT_EQ(world.ActiveCopies("Click").size(), clicks + 1);
+    EXPECT_EQ(world.Raised("OnObjectThrowed"), 2u) << "drained to 80 in a second, full again at the second tap";
+    EXPECT_EQ(world.Traced("power_throw").size(), 1u) << "and nothing is thrown again";
+
+    ASSERT_TRUE(world.RunUntil([&] { return world.Raised("GameWon") > 0; }, 600));
+    world.runtime.RunFrames(180);
+    EXPECT_EQ(world.Raised("GameWon"), 1u) << "the win watch stops at the first slow frame";
+    const auto& grey = config.greyMat;
+    int hit = 0;
+    for (SceneObject* target : world.level->FindObject("FinishArea/FinishEnemies")->Children()) {
+        FinishEnemy& enemy = *target->GetComponent<FinishEnemy>();
+        hit += enemy.bodyMesh.front()->SharedMaterial.Get() == grey.Get();
+    }
+    EXPECT_GE(hit, 1) << "the throw knocks over the finish enemies in its way";
+}
+
+// Only the finish throwable knocks a finish enemy over, and it does so again on a later entry.
+TEST(FinishEnemy, GoesLimpAndGreyOnEveryEntryOfTheFinishThrowableOnly) {
+    GameTest::PlayWorld world;
+    world.runtime.RunFrames(2);
+    SceneObject& target = *world.level->FindObject("FinishArea/FinishEnemies/FinishEnemy1");
+    FinishEnemy& enemy = *target.GetComponent<FinishEnemy>();
+    const GameConfig& config = GameConfig::Require();
+    for (const char* tag : {"Throwable", "FinishThrowable", "FinishThrowable"}) {
+        SCOPED_TRACE(tag);
+        const size_t before = world.Traced("finish_enemy_hit").size();
+        SceneObject& crate = world.Place("templates/throwables/Crate", target.GetTransform().Position() + glm::vec3(0, 1, -1.5f));
+        crate.SetTag(tag);
+        RigidBody& body = *crate.GetComponent<RigidBody>();
+        body.SetIsKinematic(false);
+        body.SetUseGravity(false);
+        body.SetVelocity({0.0f, 0.0f, 6.0f});
+        world.runtime.RunFrames(30);
+        const size_t after = world.Traced("finish_enemy_hit").size();
+        if (std::string_view(tag) == "Throwable") {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(enemy.ragdollController->animator->Enabled()) << "still standing";
+        } else {
+            EXPECT_GT(after, before);
+        }
+        world.runtime.Destroy(crate);
+        world.runtime.RunFrame();
+    }
+    EXPECT_EQ(enemy.bodyMesh.front()->SharedMaterial.Get(), config.greyMat.Get());
+    EXPECT_FALSE(enemy.ragdollController->animator->Enabled()) << "limp";
+}
