@@ -63,6 +63,14 @@ struct PlayWorld {
 
     void Steer(float h, float v) { Engine::Input::Current().InjectJoystick(h, v); }
 
+    // Starts the level and walks straight ahead until the character carries what it bumped into;
+    // false when it carries nothing within two seconds. The joystick is left held forward.
+    bool StartAndLiftWhatLiesAhead() {
+        Start();
+        Steer(0.0f, 1.0f);
+        return RunUntil([this] { return hands->IsCarrying; }, 120);
+    }
+
     Engine::SceneObject& Place(const std::string& templatePath, const glm::vec3& position) {
         Engine::SceneObject& root = loader.Instantiate(templatePath, *level);
         root.GetTransform().SetPosition(position);

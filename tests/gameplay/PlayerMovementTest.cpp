@@ -113,9 +113,7 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     GameTest::PlayWorld world;
     world.player->GetTransform().SetPosition({8.0f, 0.0f, 38.0f});
     SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 0.5f, 39.6f});
-    world.Start();
-    world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     ASSERT_TRUE(world.RunUntil([&] { return !world.hands->IsCarrying; }, 180)) << "reaches the finish line";
     const uint64_t finishFrame = world.Frame();
 

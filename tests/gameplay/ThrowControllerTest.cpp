@@ -76,9 +76,7 @@ TEST(ThrowController, ASecondThrowableTouchedWhileCarryingIsNotPickedUpButLosesI
     GameTest::PlayWorld world;
     SceneObject& first = world.Place("templates/throwables/Crate", {0.0f, 0.5f, 1.8f});
     SceneObject& second = world.Place("templates/throwables/Crate", {0.0f, 0.5f, 5.0f});
-    world.Start();
-    world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     world.runtime.RunFrames(60);
     EXPECT_EQ(world.hands->CarryingObject(), &first);
     EXPECT_EQ(world.Traced("pickup").size(), 1u);
@@ -88,9 +86,7 @@ TEST(ThrowController, ASecondThrowableTouchedWhileCarryingIsNotPickedUpButLosesI
 TEST(ThrowController, AThrowSoonAfterPickUpCompletesTheJumpOntoTheHeadFirst) {
     GameTest::PlayWorld world;
     SceneObject& crate = world.Place("templates/throwables/Crate", {0.0f, 0.5f, 1.8f});
-    world.Start();
-    world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     world.runtime.RunFrames(6);  // 0.1 s of a 0.2 s jump
     ASSERT_TRUE(world.hands->PickUpJump().IsPlaying());
     world.Steer(0.0f, 0.0f);
@@ -113,9 +109,7 @@ TEST(ThrowController, TheThrowImpulseGrowsWithTheSquareOfThrowPower) {
         GameTest::PlayWorld world;
         GameConfig::Require().ThrowPower = power;
         SceneObject& crate = world.Place("templates/throwables/Crate", {0.0f, 0.5f, 1.8f});
-        world.Start();
-        world.Steer(0.0f, 1.0f);
-        ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+        ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
         world.runtime.RunFrames(20);
         world.Steer(0.0f, 0.0f);
         world.runtime.RunFrame();
@@ -136,9 +130,7 @@ TEST(ThrowController, AShippedThrowCarriesACrateEightToFifteenUnitsAndItCanBeLif
     GameTest::PlayWorld world;
     world.player->GetTransform().SetPosition({8.0f, 0.0f, 2.0f});
     SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 0.5f, 3.8f});
-    world.Start();
-    world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     world.runtime.RunFrames(20);
     world.Steer(0.0f, 0.0f);
     world.runtime.RunFrame();

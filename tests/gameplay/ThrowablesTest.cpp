@@ -121,9 +121,7 @@ TEST(People, AThrownPersonTurnsGreyAndLimpWhereItLands) {
     auto& animation = *person.GetComponent<PeopleAnimation>();
     auto& ragdoll = *person.GetComponent<RagdollController>();
     const Material* grey = GameConfig::Require().greyMat.Get();
-    world.Start();
-    world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 120));
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     EXPECT_TRUE(animation.IsPickedUp());
     EXPECT_EQ(animation.animator->CurrentStateName(), "PickUp");
     world.runtime.RunFrames(30);
