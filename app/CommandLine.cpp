@@ -98,6 +98,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     CLI::App* analytics = app.add_subcommand("analytics", "List the analytics calls waiting for delivery");
     analytics->add_option("--data-dir", options.dataDir, "Where saved progress lives");
     app.add_option("--scene", options.scene, "Start in this scene of the build instead of the first (e.g. Runner)");
+    app.add_flag("--watch", options.watch,
+                 "Reload the level being played when its file or a template it uses is edited; show the problems instead when the edit has any");
     CLI::App* validate = app.add_subcommand("validate", "Check all content and exit (3 when there are problems)");
     validate->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
         ->type_name("DIR")

@@ -1,8 +1,10 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/DataDir.h"
@@ -10,6 +12,7 @@
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
 #include "app/InputScript.h"
+#include "app/LevelWatch.h"
 #include "app/Narrator.h"
 #include "app/WindowedRun.h"
 #include "gameplay/platforms/PlatformLists.h"
@@ -173,8 +176,11 @@ int RunGame(const Options& options) {
 
     runtime.LoadScene(startScene, Engine::LoadMode::Single);
     Engine::Input& input = runtime.Service<Engine::Input>();
+    std::optional<LevelWatch> watch;
+    if (options.watch) watch.emplace(runtime, loader);
     const auto feed = [&](uint64_t frame) {
         if (script) script->Feed(frame, input);
+        if (watch) watch->BeforeFrame();
     };
     int exitCode = ExitDone;
     bool windowed = false;
@@ -185,9 +191,14 @@ int RunGame(const Options& options) {
     }
     if (!windowed) {
         const int frames = options.frames.value_or(DefaultHeadlessFrames);
+        // A watched run is someone editing while it plays: it keeps to the speed of play (never
+        // faster than 60 frames a second) instead of racing through its frames.
+        const auto started = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> frameTime(Engine::Runtime::HeadlessFrameTime);
         for (int frame = 0; frame < frames; ++frame) {
             feed(runtime.Time().frameCount + 1);
             runtime.RunFrame();
+            if (watch) std::this_thread::sleep_until(started + (frame + 1) * frameTime);
         }
     }
 

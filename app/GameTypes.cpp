@@ -94,6 +94,10 @@ std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, E
     } catch (const Engine::ContentError& error) {
         return error.Problems();
     }
+    return CheckScenesAndRules(runtime, loader);
+}
+
+std::vector<Engine::ContentProblem> CheckScenesAndRules(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
     std::vector<Engine::ContentProblem> problems = loader.CheckScenesAndTemplates(runtime);
     if (!problems.empty()) return problems;
     Engine::ContentReview review(runtime, loader);

@@ -66,6 +66,15 @@ void Narrate(const nlohmann::ordered_json& line) {
         sentence = "A finger touches the screen.";
     } else if (kind == "error") {
         sentence = "Error in " + Text(line, "where") + ": " + Text(line, "message");
+    } else if (kind == "watch") {
+        sentence = "Watching the " + std::to_string(line["files"].size()) + " files of " + Text(line, "level") + " for edits.";
+    } else if (kind == "watch_reload") {
+        sentence = "An edit of " + Text(line, "files") + " passed the checks; " + Text(line, "level") + " reloads in place.";
+    } else if (kind == "watch_reloaded") {
+        sentence = Text(line, "level") + " is reloaded; the camera stays at " + Text(line["camera"], "position") + ".";
+    } else if (kind == "watch_problems") {
+        sentence = "An edit of " + Text(line, "files") + " has " + std::to_string(line["problems"].size()) +
+                   " content problems; " + Text(line, "level") + " is not reloaded.";
     } else if (kind == "end") {
         sentence = "The run ends.";
     }

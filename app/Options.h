@@ -24,6 +24,7 @@ struct Options {
     bool narrate = false;         // print what happens in plain words
     std::string analyticsUrl;     // empty: the project's analyticsEndpoint, if any
     std::string scene;            // the scene to start in; empty: the first of the build
+    bool watch = false;           // reload the level in play when its files are edited (LevelWatch)
 };
 
 inline constexpr int DefaultHeadlessFrames = 600;

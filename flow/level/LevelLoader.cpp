@@ -16,13 +16,16 @@ void LevelLoader::LoadFirstLevel() {
         currentLevelElements = LevelExtensions::GetNextLevelElements(*open, index);
         RaiseNextLevelLoaded();
     } else {
-        LoadLevelAsync(number, [self = Engine::Ref<LevelLoader>(this)](const LevelElements& elements) {
-            if (!self) return;
-            self->currentLevelElements = elements;
-            self->RaiseNextLevelLoaded();
-        });
+        LoadLevelAndRaise(number, {});
     }
     zoning->ShowNextSkin();
+}
+
+bool LevelLoader::ReloadCurrentLevel(std::function<void()> ready) {
+    const Engine::Ref<Engine::Scene> scene = currentLevelElements.Scene();
+    if (!scene) return false;
+    LoadLevelAndRaise(scene->BuildIndex(), std::move(ready));
+    return true;
 }
 
 void LevelLoader::LoadNextLevel() {
@@ -49,6 +52,15 @@ void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelE
                                     [number, completion = std::move(completion)](Engine::Scene& scene) {
                                         completion(LevelExtensions::GetNextLevelElements(scene, number));
                                     });
+}
+
+void LevelLoader::LoadLevelAndRaise(int32_t number, std::function<void()> ready) {
+    LoadLevelAsync(number, [self = Engine::Ref<LevelLoader>(this), ready = std::move(ready)](const LevelElements& elements) {
+        if (!self) return;
+        self->currentLevelElements = elements;
+        self->RaiseNextLevelLoaded();
+        if (ready) ready();
+    });
 }
 
 void LevelLoader::RaiseNextLevelLoaded() {

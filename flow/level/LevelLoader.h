@@ -35,6 +35,11 @@ public:
     void LoadNextLevel();
     void RestartLevel();
     void LoadPreviousLevel();
+    // Builds the level in play afresh from its content, for designers who edit it while it runs:
+    // its scene is unloaded and loaded again and the level becomes ready as after LoadFirstLevel,
+    // then `ready` runs. The game scene (character, cameras, panels), the level system and the
+    // colour zone stay as they are. False, with nothing started, when no level is in play.
+    bool ReloadCurrentLevel(std::function<void()> ready);
 
     // Both still name the previous level after a reload, until the new one is ready.
     Engine::Ref<GameLevel> CurrentLevel() const { return currentLevel; }
@@ -49,6 +54,8 @@ private:
     // scene of another kind after the levels does not stand in for it); the level system is left
     // as it is. An open scene of that number is unloaded first.
     void LoadLevelAsync(int32_t number, std::function<void(const LevelElements&)> completion);
+    // LoadLevelAsync, then the level is made ready and `ready` (when set) runs.
+    void LoadLevelAndRaise(int32_t number, std::function<void()> ready);
     void RaiseNextLevelLoaded();
     static void ReloadGameScene();
 

@@ -60,6 +60,9 @@ public:
     static constexpr size_t MaxTemplateNesting = 16;
 
     ContentLoader(const TypeRegistry& registry, std::filesystem::path root);
+    // A copy goes on from what this loader has read so far: edited files can be checked in it
+    // (after Forget) while this one keeps building from the content the game started with.
+    ContentLoader(const ContentLoader&) = default;
 
     const std::filesystem::path& Root() const { return root; }
     const TypeRegistry& Registry() const { return registry; }
@@ -87,6 +90,13 @@ public:
     // Where the loader last built an object, component or asset from; empty when unknown.
     ContentLocation LocationOf(const Object& object) const;
     std::vector<std::string> TemplatePaths() const;
+
+    // Every file is read from disk once and then built from what was read. Forget makes the next
+    // use of `relativeFile` read it again; AdoptDocuments takes everything `checked` has read
+    // (a copy of this loader whose edits passed the checks), so later builds use exactly the
+    // content that was checked, whatever the files hold by then.
+    void Forget(const std::string& relativeFile) { documents.erase(relativeFile); }
+    void AdoptDocuments(ContentLoader&& checked) { documents = std::move(checked.documents); }
 
 private:
     struct PendingFields;

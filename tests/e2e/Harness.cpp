@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,18 +64,21 @@ fs::path Sandbox::WriteInput(const std::string& name, const std::vector<nlohmann
     return path;
 }
 
-Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
-    const fs::path trace = dir / "trace.jsonl";
-    fs::remove(trace);
+std::string Sandbox::Command(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
+    fs::remove(TraceFile());
     if (addDefaults) {
-        arguments.insert(arguments.end(), {"--trace", trace.string(), "--data-dir", DataDir().string()});
+        arguments.insert(arguments.end(), {"--trace", TraceFile().string(), "--data-dir", DataDir().string()});
     }
     std::string command = (wrapper.empty() ? "" : wrapper + " ") + Quote(OVERHEAD_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
-    command += " 2>&1";
+    return command + " 2>&1";
+}
+
+namespace {
+
+Run Finished(FILE* pipe, std::string output, const fs::path& trace) {
     Run run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
+    run.output = std::move(output);
     std::array<char, 4096> buffer{};
     while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
     const int status = ::pclose(pipe);
@@ -87,6 +92,38 @@ Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, cons
         if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
     }
     return run;
+}
+
+}  // namespace
+
+Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
+    FILE* pipe = ::popen(Command(std::move(arguments), addDefaults, wrapper).c_str(), "r");
+    if (!pipe) return {};
+    return Finished(pipe, "", TraceFile());
+}
+
+std::unique_ptr<LiveRun> Sandbox::Start(std::vector<std::string> arguments) const {
+    FILE* pipe = ::popen(Command(std::move(arguments), true, "").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot start overhead");
+    return std::make_unique<LiveRun>(pipe, TraceFile());
+}
+
+LiveRun::~LiveRun() {
+    if (pipe) ::pclose(pipe);
+}
+
+bool LiveRun::WaitFor(const std::string& text) {
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        output += buffer.data();
+        if (std::string_view(buffer.data()).find(text) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+Run LiveRun::Finish() {
+    FILE* ended = std::exchange(pipe, nullptr);
+    return Finished(ended, std::move(output), trace);
 }
 
 }  // namespace E2E

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the overhead executable in a scratch folder and reads back its trace.
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,26 @@ nlohmann::json Click(int frame, const char* path);
 // Quotes text for the shell.
 std::string Quote(const std::string& text);
 
+// A run of overhead that a test follows while it plays, reading its output line by line (to
+// change files on disk at known moments, say).
+class LiveRun {
+public:
+    LiveRun(FILE* pipe, std::filesystem::path trace) : pipe(pipe), trace(std::move(trace)) {}
+    ~LiveRun();
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    // Reads output until a line contains `text`; false when the run ended first.
+    bool WaitFor(const std::string& text);
+    // Waits for the run to end and reads back all its output and its trace.
+    Run Finish();
+
+private:
+    FILE* pipe;
+    std::filesystem::path trace;
+    std::string output;
+};
+
 class Sandbox {
 public:
     Sandbox();
@@ -45,8 +67,13 @@ public:
     // Runs overhead with `arguments` (the trace and data directory are added unless addDefaults is
     // off), behind `wrapper` when given (a shell command prefix such as xvfb-run).
     Run Overhead(std::vector<std::string> arguments, bool addDefaults = true, const std::string& wrapper = "") const;
+    // Starts overhead with `arguments` plus the trace and data directory, and returns at once.
+    std::unique_ptr<LiveRun> Start(std::vector<std::string> arguments) const;
 
 private:
+    std::string Command(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const;
+    std::filesystem::path TraceFile() const { return dir / "trace.jsonl"; }
+
     std::filesystem::path dir;
 };
 

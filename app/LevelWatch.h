@@ -1,0 +1,60 @@
+#pragma once
+// `overhead --watch`: designers see their edits of the level being played at once.
+//
+// A few times a second (of game time) it looks at the files of the level in play: its scene file
+// and every template that scene instances or names, nested templates included. When one has been
+// edited it checks the content as `overhead validate` does, with the edited files read afresh,
+// and then either
+//  - with no problems, reloads the level in place (only the level scene: the character, the
+//    cameras and the panels stay where they are) from exactly the content it checked, or
+//  - keeps the level as it is and shows the problems (ProblemOverlay), until an edit is taken.
+// Either way it says so on stderr and in the trace: "watch" (the files it follows),
+// "watch_reload" (files, camera pose when asked), "watch_reloaded" (camera pose once the fresh
+// level has run a frame), "watch_problems" (files, problems). A broken edit never reaches the
+// running game: the game keeps building from the content it last took.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/FileWatch.h"
+#include "app/ProblemOverlay.h"
+#include "platform/content/ContentLoader.h"
+
+namespace GameAssets::Scripts {
+class LevelLoader;
+}
+
+namespace Overhead {
+
+class LevelWatch {
+public:
+    static constexpr double PollInterval = 0.25;  // seconds of game time
+
+    LevelWatch(Engine::Runtime& runtime, Engine::ContentLoader& loader) : runtime(runtime), loader(loader) {}
+
+    // Call before each frame.
+    void BeforeFrame();
+
+    // The content files (relative to the content folder) that the build scene `sceneName` depends
+    // on: its own file first, then every template it uses, directly or through other templates.
+    // Files that do not read as JSON add nothing beyond themselves.
+    static std::vector<std::string> FilesOfScene(const std::filesystem::path& contentRoot, const std::string& sceneName);
+
+private:
+    void Follow(const Engine::Scene& level, bool keepOthers);
+    void TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const std::vector<std::filesystem::path>& edited);
+    std::string Relative(const std::filesystem::path& file) const;
+
+    Engine::Runtime& runtime;
+    Engine::ContentLoader& loader;
+    FileWatch files;
+    ProblemOverlay overlay;
+    Engine::Ref<Engine::Scene> followed;
+    double nextPoll = 0.0;
+    bool reloading = false;  // until the rebuilt level is in place
+    int framesUntilReported = 0;  // after a reload: frames the fresh level runs before it is reported
+    std::string reloadedName;
+};
+
+}  // namespace Overhead

@@ -1,0 +1,158 @@
+// `overhead --watch`: edits of the level in play, made on disk while the game runs, reload it in
+// place or, when they break the content, are shown and kept out of the game.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Harness.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// Written in one go, as an editor saves.
+void Write(const fs::path& file, const std::string& text) {
+    const fs::path part = file.string() + ".part";
+    std::ofstream(part) << text;
+    fs::rename(part, file);
+}
+
+// An object whose creation raises the probe channel, so the trace shows which content was built.
+json Probe(const char* name) {
+    return {{"name", name},
+            {"components",
+             {{{"type", "VornFramework.AwakeRaiser"},
+               {"fields", {{"onHappened", {{{"target", "assets/channels/WatchProbe"}, {"operation", "Raise"}}}}}}}}}};
+}
+
+int Instances(const json& value, const std::string& templatePath) {
+    int count = 0;
+    if (value.is_object() && value.value("template", "") == templatePath) ++count;
+    if (value.is_structured()) {
+        for (const json& item : value) count += Instances(item, templatePath);
+    }
+    return count;
+}
+
+constexpr const char* ProbeChannel = "assets/channels/WatchProbe";
+
+// The camera poses of a reload when it was asked and once the fresh level has run.
+void ExpectCameraKept(const E2E::Run& run, int reload) {
+    const json& asked = run.trace[static_cast<size_t>(reload)]["camera"];
+    const int done = run.IndexOf("watch_reloaded", json::object(), reload);
+    ASSERT_GE(done, 0);
+    const json& after = run.trace[static_cast<size_t>(done)]["camera"];
+    ASSERT_TRUE(asked.is_object());
+    for (const char* part : {"position", "rotation"}) {
+        for (size_t axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(asked[part][axis].get<double>(), after[part][axis].get<double>(), 1e-4) << part << " " << axis;
+        }
+    }
+}
+
+int Count(const E2E::Run& run, const char* kind, const json& match, int from, int to) {
+    int count = 0;
+    for (int i = from; i < to; ++i) {
+        const json& line = run.trace[static_cast<size_t>(i)];
+        if (line.value("kind", "") != kind) continue;
+        bool all = true;
+        for (const auto& [key, value] : match.items()) all = all && line.contains(key) && line[key] == value;
+        count += all ? 1 : 0;
+    }
+    return count;
+}
+
+class WatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+        std::ofstream(content / "assets/channels/WatchProbe.json") << R"({"type": "Tessel.GameEvent"})";
+        original = Read(level);
+    }
+
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    const fs::path level = content / "scenes/Level1.json";
+    json original;
+};
+
+// One session as a designer has it: a good edit, two bad ones, the fix, then a template edit.
+TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
+    const auto live = sandbox.Start({"--headless", "--watch", "--frames", "720", "--content", content.string()});
+    ASSERT_TRUE(live->WaitFor("watching Level1"));
+
+    json edited = original;
+    edited["objects"].push_back(Probe("ProbeA"));
+    Write(level, edited.dump(2));
+    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
+
+    // Cut off mid-write, then whole but with a field no component has.
+    Write(level, edited.dump(2).substr(0, 200));
+    ASSERT_TRUE(live->WaitFor("not reloaded"));
+    json unknownField = edited;
+    unknownField["objects"].back()["components"][0]["fields"]["onHapened"] = json::array();
+    Write(level, unknownField.dump(2));
+    ASSERT_TRUE(live->WaitFor("not reloaded"));
+
+    edited["objects"].back()["name"] = "ProbeB";
+    Write(level, edited.dump(2));
+    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
+
+    const fs::path crate = content / "templates/throwables/Crate.json";
+    json crateTemplate = Read(crate);
+    crateTemplate["object"]["children"].push_back(Probe("CrateProbe"));
+    Write(crate, crateTemplate.dump(2));
+    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
+    const E2E::Run run = live->Finish();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // Before any edit the probe is not there; each reload builds the level from the files as edited.
+    const int first = run.IndexOf("watch_reload");
+    ASSERT_GE(first, 0) << run.output;
+    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, 0, first), 0);
+    const int brokenHalf = run.IndexOf("watch_problems", json::object(), first);
+    const int brokenField = run.IndexOf("watch_problems", json::object(), brokenHalf + 1);
+    const int fixed = run.IndexOf("watch_reload", json::object(), brokenField + 1);
+    const int templated = run.IndexOf("watch_reload", json::object(), fixed + 1);
+    ASSERT_TRUE(brokenHalf > first && brokenField > brokenHalf && fixed > brokenField && templated > fixed) << run.traceText;
+    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, first, brokenHalf), 1);
+    EXPECT_EQ(run.trace[static_cast<size_t>(templated)]["files"], json::array({"templates/throwables/Crate.json"}));
+    // Every crate of the level and the level's own probe.
+    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, templated, static_cast<int>(run.trace.size())),
+              Instances(edited, "templates/throwables/Crate") + 1);
+
+    // A refused edit reaches nothing: no level is loaded until the fix, and the problems name the
+    // file and the JSON path.
+    EXPECT_EQ(Count(run, "scene_load", {{"scene", "Level1"}}, brokenHalf, fixed), 0);
+    const json& half = run.trace[static_cast<size_t>(brokenHalf)]["problems"];
+    ASSERT_FALSE(half.empty());
+    EXPECT_EQ(half[0]["file"], "scenes/Level1.json");
+    EXPECT_NE(half[0]["message"].get<std::string>().find("JSON"), std::string::npos) << half;
+    const json& field = run.trace[static_cast<size_t>(brokenField)]["problems"];
+    ASSERT_EQ(field.size(), 1u) << field;
+    EXPECT_EQ(field[0]["file"], "scenes/Level1.json");
+    EXPECT_EQ(field[0]["jsonPath"], "/objects/" + std::to_string(edited["objects"].size() - 1) + "/components/0/fields/onHapened");
+    EXPECT_NE(run.output.find("scenes/Level1.json:/objects/"), std::string::npos) << run.output;
+
+    // The overlay lists the problems and the next good edit clears it.
+    const auto overlay = run.Find("label", {{"object", "WatchProblems/Panel/Problems"}});
+    ASSERT_GE(overlay.size(), 3u) << run.traceText;
+    EXPECT_NE(overlay[0]["text"].get<std::string>().find("scenes/Level1.json"), std::string::npos);
+    EXPECT_NE(overlay[1]["text"].get<std::string>().find("/fields/onHapened"), std::string::npos);
+    EXPECT_EQ(overlay[2]["text"], "");
+
+    // In place: the game scene (character, cameras) is never reloaded, and the view does not move.
+    EXPECT_EQ(run.Find("scene_load", {{"scene", "Game"}}).size(), 1u);
+    EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 4u);
+    for (int reload : {first, fixed, templated}) ExpectCameraKept(run, reload);
+}
+
+}  // namespace
