@@ -1,9 +1,13 @@
 #include "app/LevelWatch.h"
 
+#include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "app/GameTypes.h"
 #include "flow/level/LevelLoader.h"
@@ -74,7 +78,11 @@ std::vector<std::string> LevelWatch::FilesOfScene(const fs::path& contentRoot, c
     return files;
 }
 
-std::string LevelWatch::Relative(const fs::path& file) const { return fs::relative(file, loader.Root()).generic_string(); }
+std::string LevelWatch::Relative(const fs::path& file) const {
+    std::error_code error;
+    const fs::path relative = fs::relative(file, loader.Root(), error);
+    return (error ? file : relative).generic_string();
+}
 
 void LevelWatch::Follow(const Engine::Scene& level, bool keepOthers) {
     std::vector<fs::path> wanted;
@@ -123,7 +131,13 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
         names.push_back(Relative(file));
         checked.Forget(names.back().get<std::string>());
     }
-    const std::vector<Engine::ContentProblem> problems = CheckScenesAndRules(runtime, checked);
+    std::vector<Engine::ContentProblem> problems;
+    try {
+        problems = CheckScenesAndRules(runtime, checked);
+    } catch (const std::exception& error) {
+        // Whatever the edit holds, the running game is not the price of checking it.
+        problems.push_back({names.front().get<std::string>(), "", std::string("could not be checked: ") + error.what()});
+    }
     const std::string levelName = followed->Name();
     if (!problems.empty()) {
         nlohmann::json listed = nlohmann::json::array();

@@ -25,7 +25,6 @@ public:
 
     void Show(const std::vector<Engine::ContentProblem>& problems);
     void Clear();
-    bool IsShown() const { return !text.empty(); }
     // Call once a frame, before it runs.
     void Keep();
 

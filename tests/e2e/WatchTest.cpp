@@ -149,8 +149,10 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     EXPECT_NE(overlay[1]["text"].get<std::string>().find("/fields/onHapened"), std::string::npos);
     EXPECT_EQ(overlay[2]["text"], "");
 
-    // In place: the game scene (character, cameras) is never reloaded, and the view does not move.
+    // In place: the game scene (character, cameras) is never reloaded, the view does not move, and
+    // nothing saved (level, colour zone) changes.
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Game"}}).size(), 1u);
+    EXPECT_EQ(Count(run, "pref", json::object(), first, static_cast<int>(run.trace.size())), 0);
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 4u);
     for (int reload : {first, fixed, templated}) ExpectCameraKept(run, reload);
 }
