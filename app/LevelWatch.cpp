@@ -109,9 +109,12 @@ void LevelWatch::BeforeFrame() {
     const Engine::Ref<Engine::Scene> level = levelLoader->CurrentLevelElements().Scene();
     if (!level) return;  // between levels, or while the level in play is rebuilt
     if (level != followed) {
-        // A level has arrived: the first, the next, a restarted or a reloaded one.
+        // A level has arrived: the first, the next, a restarted or a reloaded one. Problems of an
+        // edit refused for another level no longer concern the one in play.
         reloading = false;
+        if (level->Name() != followedName) overlay.Clear();
         followed = level;
+        followedName = level->Name();
         Follow(*level, false);
         nlohmann::json watched = nlohmann::json::array();
         for (const fs::path& file : files.Files()) watched.push_back(Relative(file));
@@ -138,7 +141,7 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
         // Whatever the edit holds, the running game is not the price of checking it.
         problems.push_back({names.front().get<std::string>(), "", std::string("could not be checked: ") + error.what()});
     }
-    const std::string levelName = followed->Name();
+    const std::string& levelName = followedName;
     if (!problems.empty()) {
         nlohmann::json listed = nlohmann::json::array();
         std::cerr << "overhead: " << levelName << " not reloaded: " << problems.size()
@@ -158,7 +161,7 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
     loader.AdoptDocuments(std::move(checked));
     overlay.Clear();
     runtime.GetTrace().Record("watch_reload", {{"level", levelName}, {"files", names}, {"camera", CameraPose()}});
-    reloading = levelLoader.ReloadCurrentLevel([this, levelName] {
+    reloading = levelLoader.ReloadCurrentLevel([this, levelName = followedName] {
         reloadedName = levelName;
         framesUntilReported = 2;  // the pose is reported once the fresh level has run a frame
         std::cerr << "overhead: reloaded " << levelName << std::endl;

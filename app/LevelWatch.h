@@ -51,6 +51,7 @@ private:
     FileWatch files;
     ProblemOverlay overlay;
     Engine::Ref<Engine::Scene> followed;
+    std::string followedName;
     double nextPoll = 0.0;
     bool reloading = false;  // until the rebuilt level is in place
     int framesUntilReported = 0;  // after a reload: frames the fresh level runs before it is reported
