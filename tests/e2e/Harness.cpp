@@ -26,6 +26,15 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
+std::string XvfbWrapper() {
+    const std::string xvfb = OVERHEAD_XVFB_RUN;
+    if (xvfb.empty() || xvfb.ends_with("NOTFOUND")) return {};
+    std::string prefix = Quote(xvfb) + " -a -s '-screen 0 1280x1024x24' env";
+    prefix += " LSAN_OPTIONS=" + Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
+    if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + Quote(preload);
+    return prefix;
+}
+
 std::vector<nlohmann::json> Run::Find(const std::string& kind, const nlohmann::json& match) const {
     std::vector<nlohmann::json> found;
     for (const auto& line : trace) {
@@ -102,8 +111,8 @@ Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, cons
     return Finished(pipe, "", TraceFile());
 }
 
-std::unique_ptr<LiveRun> Sandbox::Start(std::vector<std::string> arguments) const {
-    FILE* pipe = ::popen(Command(std::move(arguments), true, "").c_str(), "r");
+std::unique_ptr<LiveRun> Sandbox::Start(std::vector<std::string> arguments, const std::string& wrapper) const {
+    FILE* pipe = ::popen(Command(std::move(arguments), true, wrapper).c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot start overhead");
     return std::make_unique<LiveRun>(pipe, TraceFile());
 }

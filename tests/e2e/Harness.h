@@ -30,6 +30,10 @@ nlohmann::json Release(int frame);
 nlohmann::json Key(int frame, const char* key);
 nlohmann::json Click(int frame, const char* path);
 
+// The command prefix that runs overhead in a window on a virtual X display (xvfb-run, with the
+// leak checker told about the display driver); empty when xvfb-run is not installed.
+std::string XvfbWrapper();
+
 // Quotes text for the shell.
 std::string Quote(const std::string& text);
 
@@ -67,8 +71,9 @@ public:
     // Runs overhead with `arguments` (the trace and data directory are added unless addDefaults is
     // off), behind `wrapper` when given (a shell command prefix such as xvfb-run).
     Run Overhead(std::vector<std::string> arguments, bool addDefaults = true, const std::string& wrapper = "") const;
-    // Starts overhead with `arguments` plus the trace and data directory, and returns at once.
-    std::unique_ptr<LiveRun> Start(std::vector<std::string> arguments) const;
+    // Starts overhead with `arguments` plus the trace and data directory (behind `wrapper` when
+    // given), and returns at once.
+    std::unique_ptr<LiveRun> Start(std::vector<std::string> arguments, const std::string& wrapper = "") const;
 
 private:
     std::string Command(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const;

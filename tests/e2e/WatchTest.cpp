@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stb_image.h>
+
 #include "Harness.h"
 
 using nlohmann::json;
@@ -155,6 +157,33 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     EXPECT_EQ(Count(run, "pref", json::object(), first, static_cast<int>(run.trace.size())), 0);
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 4u);
     for (int reload : {first, fixed, templated}) ExpectCameraKept(run, reload);
+}
+
+// In the window the problems show as a dark red panel across the top of the screen.
+TEST_F(WatchTest, TheWindowShowsTheProblemsAcrossTheTop) {
+    const std::string xvfb = E2E::XvfbWrapper();
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    const fs::path shot = sandbox.Dir() / "shot.png";
+    const auto live = sandbox.Start({"--watch", "--frames", "240", "--screenshot", shot.string(), "--content", content.string()}, xvfb);
+    ASSERT_TRUE(live->WaitFor("watching Level1"));
+    Write(level, original.dump(2).substr(0, 200));
+    ASSERT_TRUE(live->WaitFor("not reloaded"));
+    const E2E::Run run = live->Finish();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(rgb, nullptr) << "no readable PNG at " << shot;
+    // A band below the top edge, clear of the panel's rounded ends and its lines of text.
+    int red = 0, all = 0;
+    for (int y = height / 96; y < height / 48; ++y) {
+        for (int x = width / 10; x < width * 9 / 10; ++x, ++all) {
+            const unsigned char* p = rgb + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            red += p[0] > p[1] + 40 && p[0] > p[2] + 40 && p[0] < 160 ? 1 : 0;
+        }
+    }
+    stbi_image_free(rgb);
+    EXPECT_GT(red, all * 9 / 10) << red << " of " << all << " pixels";
 }
 
 }  // namespace

@@ -148,10 +148,7 @@ protected:
     json game = ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Game.json");
 
     void SetUp() override {
-        const std::string xvfb = OVERHEAD_XVFB_RUN;
-        if (xvfb.empty() || xvfb.ends_with("NOTFOUND")) {
-            GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
-        }
+        if (E2E::XvfbWrapper().empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
     }
 
     glm::vec3 ZoneSky(int zone) const {
@@ -160,10 +157,7 @@ protected:
     }
 
     E2E::Run Windowed(std::vector<std::string> arguments) const {
-        std::string prefix = E2E::Quote(OVERHEAD_XVFB_RUN) + " -a -s '-screen 0 1280x1024x24' env";
-        prefix += " LSAN_OPTIONS=" + E2E::Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
-        if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + E2E::Quote(preload);
-        return sandbox.Overhead(std::move(arguments), true, prefix);
+        return sandbox.Overhead(std::move(arguments), true, E2E::XvfbWrapper());
     }
 };
 
