@@ -87,8 +87,9 @@ std::string LevelWatch::Relative(const fs::path& file) const {
 void LevelWatch::Follow(const Engine::Scene& level, bool keepOthers) {
     std::vector<fs::path> wanted;
     for (const std::string& file : FilesOfScene(loader.Root(), level.Name())) wanted.push_back(loader.Root() / file);
-    // While an edit is refused, the files of the level as it runs stay watched beside those the
-    // refused edit names, so fixing any of them is noticed.
+    // The files are read as they are on disk now, which may be a broken edit; so while the same
+    // level plays on, the files it was built from stay watched beside them, and fixing or editing
+    // any of them is noticed. (A file it no longer uses costs one needless reload when edited.)
     if (keepOthers) {
         for (const fs::path& file : files.Files()) {
             if (std::find(wanted.begin(), wanted.end(), file) == wanted.end()) wanted.push_back(file);
@@ -112,10 +113,11 @@ void LevelWatch::BeforeFrame() {
         // A level has arrived: the first, the next, a restarted or a reloaded one. Problems of an
         // edit refused for another level no longer concern the one in play.
         reloading = false;
-        if (level->Name() != followedName) overlay.Clear();
+        const bool sameLevel = level->Name() == followedName;
+        if (!sameLevel) overlay.Clear();
         followed = level;
         followedName = level->Name();
-        Follow(*level, false);
+        Follow(*level, sameLevel);
         nlohmann::json watched = nlohmann::json::array();
         for (const fs::path& file : files.Files()) watched.push_back(Relative(file));
         runtime.GetTrace().Record("watch", {{"level", level->Name()}, {"files", watched}});

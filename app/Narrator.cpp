@@ -67,14 +67,14 @@ void Narrate(const nlohmann::ordered_json& line) {
     } else if (kind == "error") {
         sentence = "Error in " + Text(line, "where") + ": " + Text(line, "message");
     } else if (kind == "watch") {
-        sentence = "Watching the " + std::to_string(line["files"].size()) + " files of " + Text(line, "level") + " for edits.";
+        sentence = "Watching " + Text(line, "level") + " and the templates it uses for edits: " + Text(line, "files") + ".";
     } else if (kind == "watch_reload") {
         sentence = "An edit of " + Text(line, "files") + " passed the checks; " + Text(line, "level") + " reloads in place.";
     } else if (kind == "watch_reloaded") {
         sentence = Text(line, "level") + " is reloaded; the camera stays at " + Text(line["camera"], "position") + ".";
     } else if (kind == "watch_problems") {
-        sentence = "An edit of " + Text(line, "files") + " has " + std::to_string(line["problems"].size()) +
-                   " content problems; " + Text(line, "level") + " is not reloaded.";
+        sentence = "An edit of " + Text(line, "files") + " has content problems; " + Text(line, "level") +
+                   " is not reloaded: " + Text(line, "problems");
     } else if (kind == "end") {
         sentence = "The run ends.";
     }

@@ -86,7 +86,8 @@ protected:
     json original;
 };
 
-// One session as a designer has it: a good edit, two bad ones, the fix, then a template edit.
+// One session as a designer has it: a good edit; a save cut off mid-write, and a template edit
+// made while the level file is still broken; a field no component has; the fix.
 TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     const auto live = sandbox.Start({"--headless", "--watch", "--frames", "720", "--content", content.string()});
     ASSERT_TRUE(live->WaitFor("watching Level1"));
@@ -96,44 +97,48 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     Write(level, edited.dump(2));
     ASSERT_TRUE(live->WaitFor("reloaded Level1"));
 
-    // Cut off mid-write, then whole but with a field no component has.
     Write(level, edited.dump(2).substr(0, 200));
     ASSERT_TRUE(live->WaitFor("not reloaded"));
-    json unknownField = edited;
-    unknownField["objects"].back()["components"][0]["fields"]["onHapened"] = json::array();
-    Write(level, unknownField.dump(2));
-    ASSERT_TRUE(live->WaitFor("not reloaded"));
-
-    edited["objects"].back()["name"] = "ProbeB";
-    Write(level, edited.dump(2));
-    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
-
     const fs::path crate = content / "templates/throwables/Crate.json";
     json crateTemplate = Read(crate);
     crateTemplate["object"]["children"].push_back(Probe("CrateProbe"));
     Write(crate, crateTemplate.dump(2));
     ASSERT_TRUE(live->WaitFor("reloaded Level1"));
+
+    json unknownField = edited;
+    unknownField["objects"].back()["components"][0]["fields"]["onHapened"] = json::array();
+    Write(level, unknownField.dump(2));
+    ASSERT_TRUE(live->WaitFor("not reloaded"));
+    edited["objects"].back()["name"] = "ProbeB";
+    Write(level, edited.dump(2));
+    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
     const E2E::Run run = live->Finish();
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    // Before any edit the probe is not there; each reload builds the level from the files as edited.
+    const int end = static_cast<int>(run.trace.size());
     const int first = run.IndexOf("watch_reload");
-    ASSERT_GE(first, 0) << run.output;
-    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, 0, first), 0);
-    const int brokenHalf = run.IndexOf("watch_problems", json::object(), first);
-    const int brokenField = run.IndexOf("watch_problems", json::object(), brokenHalf + 1);
+    const int brokenHalf = run.IndexOf("watch_problems", json::object(), first + 1);
+    const int templated = run.IndexOf("watch_reload", json::object(), brokenHalf + 1);
+    const int brokenField = run.IndexOf("watch_problems", json::object(), templated + 1);
     const int fixed = run.IndexOf("watch_reload", json::object(), brokenField + 1);
-    const int templated = run.IndexOf("watch_reload", json::object(), fixed + 1);
-    ASSERT_TRUE(brokenHalf > first && brokenField > brokenHalf && fixed > brokenField && templated > fixed) << run.traceText;
-    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, first, brokenHalf), 1);
-    EXPECT_EQ(run.trace[static_cast<size_t>(templated)]["files"], json::array({"templates/throwables/Crate.json"}));
-    // Every crate of the level and the level's own probe.
-    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, templated, static_cast<int>(run.trace.size())),
-              Instances(edited, "templates/throwables/Crate") + 1);
+    ASSERT_TRUE(first >= 0 && brokenHalf > first && templated > brokenHalf && brokenField > templated && fixed > brokenField)
+        << run.traceText;
 
-    // A refused edit reaches nothing: no level is loaded until the fix, and the problems name the
-    // file and the JSON path.
-    EXPECT_EQ(Count(run, "scene_load", {{"scene", "Level1"}}, brokenHalf, fixed), 0);
+    // Each reload builds the level from the content as last taken: the probe is not there before
+    // the first edit; the template edit brings a probe into every crate of the level as it was
+    // last taken, not as the broken file on disk has it.
+    const json probe = {{"channel", ProbeChannel}};
+    const int crates = Instances(edited, "templates/throwables/Crate");
+    EXPECT_EQ(Count(run, "raise", probe, 0, first), 0);
+    EXPECT_EQ(Count(run, "raise", probe, first, brokenHalf), 1);
+    EXPECT_EQ(Count(run, "raise", {{"event", "LevelLoaded"}}, first, brokenHalf), 1) << "the fresh level is announced";
+    EXPECT_EQ(run.trace[static_cast<size_t>(templated)]["files"], json::array({"templates/throwables/Crate.json"}));
+    EXPECT_EQ(Count(run, "raise", probe, templated, brokenField), crates + 1);
+    EXPECT_EQ(Count(run, "raise", probe, fixed, end), crates + 1);
+
+    // A refused edit reaches nothing, and its problems name the file and the JSON path.
+    EXPECT_EQ(Count(run, "scene_load", {{"scene", "Level1"}}, brokenHalf, templated), 0);
+    EXPECT_EQ(Count(run, "scene_load", {{"scene", "Level1"}}, brokenField, fixed), 0);
     const json& half = run.trace[static_cast<size_t>(brokenHalf)]["problems"];
     ASSERT_FALSE(half.empty());
     EXPECT_EQ(half[0]["file"], "scenes/Level1.json");
@@ -146,17 +151,18 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
 
     // The overlay lists the problems and the next good edit clears it.
     const auto overlay = run.Find("label", {{"object", "WatchProblems/Panel/Problems"}});
-    ASSERT_GE(overlay.size(), 3u) << run.traceText;
+    ASSERT_EQ(overlay.size(), 4u) << run.traceText;
     EXPECT_NE(overlay[0]["text"].get<std::string>().find("scenes/Level1.json"), std::string::npos);
-    EXPECT_NE(overlay[1]["text"].get<std::string>().find("/fields/onHapened"), std::string::npos);
-    EXPECT_EQ(overlay[2]["text"], "");
+    EXPECT_EQ(overlay[1]["text"], "");
+    EXPECT_NE(overlay[2]["text"].get<std::string>().find("/fields/onHapened"), std::string::npos);
+    EXPECT_EQ(overlay[3]["text"], "");
 
     // In place: the game scene (character, cameras) is never reloaded, the view does not move, and
     // nothing saved (level, colour zone) changes.
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Game"}}).size(), 1u);
-    EXPECT_EQ(Count(run, "pref", json::object(), first, static_cast<int>(run.trace.size())), 0);
+    EXPECT_EQ(Count(run, "pref", json::object(), first, end), 0);
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 4u);
-    for (int reload : {first, fixed, templated}) ExpectCameraKept(run, reload);
+    for (int reload : {first, templated, fixed}) ExpectCameraKept(run, reload);
 }
 
 // In the window the problems show as a dark red panel across the top of the screen.
