@@ -36,12 +36,11 @@ public:
     // Call before each frame.
     void BeforeFrame();
 
-    // The content files (relative to the content folder) that the build scene `sceneName` depends
-    // on: its own file first, then every template it uses, directly or through other templates.
-    // Files that do not read as JSON add nothing beyond themselves.
-    static std::vector<std::string> FilesOfScene(const std::filesystem::path& contentRoot, const std::string& sceneName);
-
 private:
+    // The content files (relative to the content folder) that the build scene `sceneName` depends
+    // on as they are on disk: its own file first, then every template it uses, directly or
+    // through other templates. Files that do not read as JSON add nothing beyond themselves.
+    static std::vector<std::string> FilesOfScene(const std::filesystem::path& contentRoot, const std::string& sceneName);
     void Follow(const Engine::Scene& level, bool keepOthers);
     void TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const std::vector<std::filesystem::path>& edited);
     std::string Relative(const std::filesystem::path& file) const;

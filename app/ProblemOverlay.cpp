@@ -22,7 +22,7 @@ void ProblemOverlay::Show(const std::vector<Engine::ContentProblem>& problems) {
         lines += 2;
     }
     if (problems.size() > MaxListed) {
-        text += "\n… and " + std::to_string(problems.size() - MaxListed) + " more (see the terminal)";
+        text += "\n... and " + std::to_string(problems.size() - MaxListed) + " more (see the terminal)";
         ++lines;
     }
     if (!scene) Build();
