@@ -53,7 +53,8 @@ struct PlayedLevel {
     }
 
     // Circles of about 3 units, let go for a frame every second: walks into things and throws them.
-    void Play() {
+    // Kept out of line so that a profiler can count exactly the measured frames (see the README).
+    [[gnu::noinline]] void Play() {
         ++frame;
         const float t = static_cast<float>(frame) * FrameTime;
         const bool rest = frame % 60 == 0;
@@ -143,7 +144,7 @@ struct BareCopy {
         return copy;
     }
 
-    void Step() {
+    [[gnu::noinline]] void Step() {
         for (btRigidBody* body : kinematic) body->setWorldTransform(body->getWorldTransform());
         world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame, Engine::Runtime::PhysicsStep);
     }
