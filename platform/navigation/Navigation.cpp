@@ -286,16 +286,16 @@ void Navigation::Unregister(NavMeshAgent& agent) { std::erase(agents, Ref<NavMes
 
 void Navigation::OnUpdate(float deltaTime) {
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
-    // By index, on a snapshot: an error report could in principle reach code that enables or
-    // disables an agent.
-    const std::vector<Ref<NavMeshAgent>> order = agents;
-    for (const Ref<NavMeshAgent>& ref : order) {
+    // On a snapshot: an error report could in principle reach code that enables or disables an
+    // agent. The snapshot keeps its storage from frame to frame.
+    updateOrder.assign(agents.begin(), agents.end());
+    for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
     }
     if (!crowd) return;
     crowd->update(deltaTime, nullptr);
-    for (const Ref<NavMeshAgent>& ref : order) {
+    for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) {
             Contain("navigation agent", [&] { agent->AfterCrowdUpdate(deltaTime); });

@@ -129,6 +129,7 @@ private:
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
+    std::vector<Ref<NavMeshAgent>> updateOrder;  // the agents an update visits
 };
 
 }  // namespace Engine
