@@ -37,6 +37,15 @@ const AnimatorController& Animator::Machine() const {
         for (const AnimatorParameter& p : controller.parameters) {
             values.push_back({p.name, p.type, p.type == AnimatorParameterType::Bool && p.defaultValue});
         }
+        transitions.clear();
+        for (const AnimatorTransition& t : controller.transitions) {
+            BoundTransition bound{t.from == AnimatorController::AnyState ? -1 : controller.FindState(t.from),
+                                  controller.FindState(t.to), {}};
+            for (const AnimatorCondition& condition : t.conditions) {
+                bound.parameters.push_back(controller.FindParameter(condition.parameter));
+            }
+            transitions.push_back(std::move(bound));
+        }
         currentState = controller.DefaultStateIndex();
         stateTime = 0.0f;
         crossfade = {};
@@ -90,21 +99,18 @@ float Animator::CurrentStateTime() const {
     return stateTime;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        const auto value = std::find_if(values.begin(), values.end(),
-                                        [&](const ParameterValue& v) { return v.name == condition.parameter; });
-        // Validation guarantees the parameter; a trigger condition always tests for true.
-        if (value == values.end() || value->value != condition.value) return false;
+bool Animator::ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const {
+    // Validation guarantees every parameter; a trigger condition always tests for true.
+    for (size_t i = 0; i < transition.conditions.size(); ++i) {
+        if (values[static_cast<size_t>(bound.parameters[i])].value != transition.conditions[i].value) return false;
     }
     return true;
 }
 
-void Animator::TakeTransition(const AnimatorController& controller, const AnimatorTransition& transition) {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        for (ParameterValue& value : values) {
-            if (value.name == condition.parameter && value.type == AnimatorParameterType::Trigger) value.value = false;
-        }
+void Animator::TakeTransition(const AnimatorTransition& transition, const BoundTransition& bound) {
+    for (const int parameter : bound.parameters) {
+        ParameterValue& value = values[static_cast<size_t>(parameter)];
+        if (value.type == AnimatorParameterType::Trigger) value.value = false;
     }
     crossfade = {};
     if (transition.duration > 0.0f) {
@@ -118,22 +124,24 @@ void Animator::TakeTransition(const AnimatorController& controller, const Animat
             crossfade.hipsHeight = bone->GetTransform().LocalPosition().y - bones[hips].rest.y;
         }
     }
-    currentState = controller.FindState(transition.to);
+    currentState = bound.to;
     stateTime = 0.0f;
 }
 
 void Animator::TryTransition(const AnimatorController& controller) {
     const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
     for (const bool fromAnyState : {true, false}) {
-        for (const AnimatorTransition& transition : controller.transitions) {
-            if (fromAnyState ? transition.from != AnimatorController::AnyState : transition.from != current.name) continue;
-            if (fromAnyState && controller.FindState(transition.to) == currentState) continue;
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const BoundTransition& bound = transitions[i];
+            if (bound.from != (fromAnyState ? -1 : currentState)) continue;
+            if (fromAnyState && bound.to == currentState) continue;
+            const AnimatorTransition& transition = controller.transitions[i];
             if (transition.hasExitTime &&
                 stateTime + ExitTimeTolerance < transition.exitTime * current.duration) {
                 continue;
             }
-            if (!ConditionsHold(transition)) continue;
-            TakeTransition(controller, transition);
+            if (!ConditionsHold(transition, bound)) continue;
+            TakeTransition(transition, bound);
             return;
         }
     }

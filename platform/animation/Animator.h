@@ -76,6 +76,12 @@ private:
         Ref<SceneObject> object;
         glm::vec3 rest{0.0f};
     };
+    // A transition with its names looked up once, when the controller is bound.
+    struct BoundTransition {
+        int from;  // a state index, or -1 for AnyState
+        int to;
+        std::vector<int> parameters;  // per condition, its index in `values`
+    };
     struct Crossfade {
         float duration = 0.0f;
         float elapsed = 0.0f;
@@ -87,14 +93,15 @@ private:
     // std::invalid_argument when it does not validate.
     const AnimatorController& Machine() const;
     ParameterValue& Parameter(std::string_view name, AnimatorParameterType type) const;
-    bool ConditionsHold(const AnimatorTransition& transition) const;
-    void TakeTransition(const AnimatorController& controller, const AnimatorTransition& transition);
+    bool ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const;
+    void TakeTransition(const AnimatorTransition& transition, const BoundTransition& bound);
     void TryTransition(const AnimatorController& controller);
     void ApplyPose(const AnimatorState& state);
 
     // Binding happens on first use, which may be a read, hence mutable.
     mutable ObjectId boundController;
-    mutable std::vector<ParameterValue> values;
+    mutable std::vector<ParameterValue> values;  // in the controller's parameter order
+    mutable std::vector<BoundTransition> transitions;  // in the controller's transition order
     mutable int currentState = -1;
     mutable float stateTime = 0.0f;
     mutable Crossfade crossfade;
