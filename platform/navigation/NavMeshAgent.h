@@ -25,6 +25,8 @@
 // of where it heads, or has come to rest within its radius of a heading on the mesh's edge; it
 // has then arrived, and keeps that destination until a new one is set.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -122,6 +124,10 @@ private:
     bool arrived = false;
     bool stopped = false;
     glm::vec3 requested{0.0f};  // the mesh point nearest the destination last set
+    // The destination last asked for while there was one, and the bake it was looked up on:
+    // asking again for exactly that point finds the same mesh point, so it is not looked up again.
+    glm::vec3 lastAsked{0.0f};
+    uint32_t lastAskedBake = 0;
     glm::vec3 heading{0.0f};    // where the crowd takes the agent: requested, or its parking point
 
     // The object's world pose as the agent left it after driving, or as it saw it last frame.

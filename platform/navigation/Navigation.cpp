@@ -100,6 +100,7 @@ void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
 void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     // Every place in the old crowd is let go; agents are seated again on the next update.
     for (uint32_t& generation : generations) ++generation;
+    ++bakes;
     for (const Ref<NavMeshAgent>& ref : agents) {
         if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
     }

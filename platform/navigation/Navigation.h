@@ -128,6 +128,7 @@ private:
     float meshClimb = 0.0f;  // the step height the mesh was baked for
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
+    uint32_t bakes = 0;  // moves on with every bake, so a point looked up on an older mesh is known
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
     std::vector<Ref<NavMeshAgent>> updateOrder;  // the agents an update visits
 };

@@ -242,6 +242,24 @@ TEST(NavigationAgent, ReEnablingOrWarpingReseatsAndABakeKeepsDestinations) {
     EXPECT_LT(Flat(PositionOf(agent), {6, 0, -5}), 0.1f);
 }
 
+// Asking again for the same destination after a bake looks it up on the new mesh: an off-mesh
+// destination, first narrowed to the floor's edge, is reached once the floor grows to it.
+TEST(NavigationAgent, TheSameDestinationAskedAgainAfterABakeIsFoundOnTheNewMesh) {
+    Fixture f;
+    f.WithFloor();
+    NavMeshAgent& agent = f.Agent("Agent", {0, 0, 0});
+    const glm::vec3 beyond(14, 0, 0);
+    ASSERT_TRUE(agent.SetDestination(beyond));
+    f.RunSeconds(4);
+    EXPECT_LT(PositionOf(agent).x, 10.0f) << "stops on the floor's edge";
+
+    Surface(f.scene, "Annex", {15, 0, 0}, {10, 1, 20});
+    f.navigation.Rebuild();
+    ASSERT_TRUE(agent.SetDestination(beyond));
+    f.RunSeconds(4);
+    EXPECT_LT(Flat(PositionOf(agent), beyond), 0.2f);
+}
+
 TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
     enum class Owner { Plain, Kinematic, Dynamic, MovingParent, StillParent, MovedByCode };
     struct Case {
