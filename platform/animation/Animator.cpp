@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace {
 // Game time adds up frame by frame, so an exit time of exactly a whole number of frames must not
 // be missed by a rounding error.
 constexpr float ExitTimeTolerance = 1e-5f;
+
+// Equal to the bit, so that a zero's sign counts: what a write would store is what is stored.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 SceneObject* FindBone(const SceneObject& parent, std::string_view name) {
     for (SceneObject* child : parent.Children()) {
@@ -167,16 +174,25 @@ void Animator::ApplyPose(const AnimatorState& state) {
         if (weight >= 1.0f) crossfade = {};
     }
     for (size_t i = 0; i < BoneCount; ++i) {
-        SceneObject* bone = bones[i].object.Get();
+        BoneSlot& slot = bones[i];
+        SceneObject* bone = slot.object.Get();
         if (!bone) continue;
         Transform& transform = bone->GetTransform();
-        const glm::quat target = EulerToQuat(pose.rotations[i]);
-        transform.SetLocalRotation(weight < 1.0f ? Slerp(crossfade.rotations[i], target, weight) : target);
-        glm::vec3 position = bones[i].rest;
+        if (!slot.converted || !SameBits(slot.angles, pose.rotations[i])) {
+            slot.angles = pose.rotations[i];
+            slot.rotation = EulerToQuat(slot.angles);
+            slot.converted = true;
+        }
+        const glm::quat rotation = weight < 1.0f ? Slerp(crossfade.rotations[i], slot.rotation, weight) : slot.rotation;
+        glm::vec3 position = slot.rest;
         if (static_cast<Bone>(i) == Bone::Hips) {
             position.y += weight < 1.0f ? glm::mix(crossfade.hipsHeight, pose.hipsHeight, weight) : pose.hipsHeight;
         }
-        transform.SetLocalPosition(position);
+        // A bone already in its pose is left unwritten: a write marks the bone's subtree moved,
+        // and every moved transform is worked out again where physics or drawing next reads it.
+        // The transform keeps a rotation normalized; compare it with what a write would keep.
+        if (!SameBits(glm::normalize(rotation), transform.LocalRotation())) transform.SetLocalRotation(rotation);
+        if (!SameBits(position, transform.LocalPosition())) transform.SetLocalPosition(position);
     }
 }
 

@@ -75,6 +75,11 @@ private:
     struct BoneSlot {
         Ref<SceneObject> object;
         glm::vec3 rest{0.0f};
+        // The last pose angles and their rotation: a bone that holds its angles from pass to
+        // pass, as most bones of most poses do, is not converted again.
+        bool converted = false;
+        glm::vec3 angles{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     // A transition with its names looked up once, when the controller is bound.
     struct BoundTransition {
