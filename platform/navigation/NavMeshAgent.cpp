@@ -149,7 +149,10 @@ bool NavMeshAgent::PathPending() const {
 }
 
 bool NavMeshAgent::BodyAllowsDriving() const {
-    const RigidBody* body = Owner().GetComponent<RigidBody>();
+    if (bodyVersion != SceneObject::StructureVersion()) {
+        body = Owner().GetComponent<RigidBody>();
+        bodyVersion = SceneObject::StructureVersion();
+    }
     return !body || !body->Enabled() || body->IsKinematic();
 }
 

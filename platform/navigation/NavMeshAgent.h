@@ -35,6 +35,8 @@
 
 namespace Engine {
 
+class RigidBody;
+
 class NavMeshAgent final : public Component {
 public:
     OVERHEAD_TYPE("Engine.NavMeshAgent")
@@ -133,6 +135,10 @@ private:
     // The object's world pose as the agent left it after driving, or as it saw it last frame.
     glm::vec3 seenPosition{0.0f};
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The object's rigid body, looked up again only after the scenes' structure changed.
+    mutable const RigidBody* body = nullptr;
+    mutable uint64_t bodyVersion = ~uint64_t{0};
 };
 
 }  // namespace Engine
