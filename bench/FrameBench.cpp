@@ -53,7 +53,8 @@ struct PlayedLevel {
     }
 
     // Circles of about 3 units, let go for a frame every second: walks into things and throws them.
-    void Play() {
+    // Kept out of line so that a profiler can count exactly the measured frames (see the README).
+    [[gnu::noinline]] void Play() {
         ++frame;
         const float t = static_cast<float>(frame) * FrameTime;
         const bool rest = frame % 60 == 0;
@@ -94,9 +95,9 @@ struct BareCopy {
                     break;
                 }
             }
-            btRigidBody& copy = Add(first, body->IsKinematic() ? 0.0f : body->Mass(), body->GetTransform().Position());
+            btRigidBody& copy = Add(first, body->IsKinematic() ? 0.0f : body->Mass(), body->GetTransform().Position(),
+                                    body->IsKinematic());
             if (body->IsKinematic()) {
-                copy.setCollisionFlags(copy.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 kinematic.push_back(&copy);
             } else {
                 const glm::vec3 v = body->Velocity();
@@ -113,7 +114,7 @@ struct BareCopy {
         for (auto& body : bodies) world.removeRigidBody(body.get());
     }
 
-    btRigidBody& Add(const Engine::Collider* collider, float mass, const glm::vec3& fallback) {
+    btRigidBody& Add(const Engine::Collider* collider, float mass, const glm::vec3& fallback, bool kinematic = false) {
         btCollisionShape* shape = &empty;
         glm::vec3 centre = fallback;
         if (collider) {
@@ -139,11 +140,18 @@ struct BareCopy {
         if (collider && collider->IsTrigger()) {
             copy.setCollisionFlags(copy.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
+        if (kinematic) {
+            // Bullet takes a massless body for static, which it never moves and lets sleep; a
+            // kinematic one stays in the moving set and awake, as the game's do.
+            copy.setCollisionFlags((copy.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
+            copy.setActivationState(DISABLE_DEACTIVATION);
+        }
         world.addRigidBody(&copy);
         return copy;
     }
 
-    void Step() {
+    [[gnu::noinline]] void Step() {
         for (btRigidBody* body : kinematic) body->setWorldTransform(body->getWorldTransform());
         world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame, Engine::Runtime::PhysicsStep);
     }

@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace {
 // Game time adds up frame by frame, so an exit time of exactly a whole number of frames must not
 // be missed by a rounding error.
 constexpr float ExitTimeTolerance = 1e-5f;
+
+// Equal to the bit, so that a zero's sign counts: what a write would store is what is stored.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 SceneObject* FindBone(const SceneObject& parent, std::string_view name) {
     for (SceneObject* child : parent.Children()) {
@@ -36,6 +43,15 @@ const AnimatorController& Animator::Machine() const {
         values.clear();
         for (const AnimatorParameter& p : controller.parameters) {
             values.push_back({p.name, p.type, p.type == AnimatorParameterType::Bool && p.defaultValue});
+        }
+        transitions.clear();
+        for (const AnimatorTransition& t : controller.transitions) {
+            BoundTransition bound{t.from == AnimatorController::AnyState ? -1 : controller.FindState(t.from),
+                                  controller.FindState(t.to), {}};
+            for (const AnimatorCondition& condition : t.conditions) {
+                bound.parameters.push_back(controller.FindParameter(condition.parameter));
+            }
+            transitions.push_back(std::move(bound));
         }
         currentState = controller.DefaultStateIndex();
         stateTime = 0.0f;
@@ -90,21 +106,18 @@ float Animator::CurrentStateTime() const {
     return stateTime;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        const auto value = std::find_if(values.begin(), values.end(),
-                                        [&](const ParameterValue& v) { return v.name == condition.parameter; });
-        // Validation guarantees the parameter; a trigger condition always tests for true.
-        if (value == values.end() || value->value != condition.value) return false;
+bool Animator::ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const {
+    // Validation guarantees every parameter; a trigger condition always tests for true.
+    for (size_t i = 0; i < transition.conditions.size(); ++i) {
+        if (values[static_cast<size_t>(bound.parameters[i])].value != transition.conditions[i].value) return false;
     }
     return true;
 }
 
-void Animator::TakeTransition(const AnimatorController& controller, const AnimatorTransition& transition) {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        for (ParameterValue& value : values) {
-            if (value.name == condition.parameter && value.type == AnimatorParameterType::Trigger) value.value = false;
-        }
+void Animator::TakeTransition(const AnimatorTransition& transition, const BoundTransition& bound) {
+    for (const int parameter : bound.parameters) {
+        ParameterValue& value = values[static_cast<size_t>(parameter)];
+        if (value.type == AnimatorParameterType::Trigger) value.value = false;
     }
     crossfade = {};
     if (transition.duration > 0.0f) {
@@ -118,22 +131,24 @@ void Animator::TakeTransition(const AnimatorController& controller, const Animat
             crossfade.hipsHeight = bone->GetTransform().LocalPosition().y - bones[hips].rest.y;
         }
     }
-    currentState = controller.FindState(transition.to);
+    currentState = bound.to;
     stateTime = 0.0f;
 }
 
 void Animator::TryTransition(const AnimatorController& controller) {
     const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
     for (const bool fromAnyState : {true, false}) {
-        for (const AnimatorTransition& transition : controller.transitions) {
-            if (fromAnyState ? transition.from != AnimatorController::AnyState : transition.from != current.name) continue;
-            if (fromAnyState && controller.FindState(transition.to) == currentState) continue;
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const BoundTransition& bound = transitions[i];
+            if (bound.from != (fromAnyState ? -1 : currentState)) continue;
+            if (fromAnyState && bound.to == currentState) continue;
+            const AnimatorTransition& transition = controller.transitions[i];
             if (transition.hasExitTime &&
                 stateTime + ExitTimeTolerance < transition.exitTime * current.duration) {
                 continue;
             }
-            if (!ConditionsHold(transition)) continue;
-            TakeTransition(controller, transition);
+            if (!ConditionsHold(transition, bound)) continue;
+            TakeTransition(transition, bound);
             return;
         }
     }
@@ -159,16 +174,25 @@ void Animator::ApplyPose(const AnimatorState& state) {
         if (weight >= 1.0f) crossfade = {};
     }
     for (size_t i = 0; i < BoneCount; ++i) {
-        SceneObject* bone = bones[i].object.Get();
+        BoneSlot& slot = bones[i];
+        SceneObject* bone = slot.object.Get();
         if (!bone) continue;
         Transform& transform = bone->GetTransform();
-        const glm::quat target = EulerToQuat(pose.rotations[i]);
-        transform.SetLocalRotation(weight < 1.0f ? Slerp(crossfade.rotations[i], target, weight) : target);
-        glm::vec3 position = bones[i].rest;
+        if (!slot.converted || !SameBits(slot.angles, pose.rotations[i])) {
+            slot.angles = pose.rotations[i];
+            slot.rotation = EulerToQuat(slot.angles);
+            slot.converted = true;
+        }
+        const glm::quat rotation = weight < 1.0f ? Slerp(crossfade.rotations[i], slot.rotation, weight) : slot.rotation;
+        glm::vec3 position = slot.rest;
         if (static_cast<Bone>(i) == Bone::Hips) {
             position.y += weight < 1.0f ? glm::mix(crossfade.hipsHeight, pose.hipsHeight, weight) : pose.hipsHeight;
         }
-        transform.SetLocalPosition(position);
+        // A bone already in its pose is left unwritten: a write marks the bone's subtree moved,
+        // and every moved transform is worked out again where physics or drawing next reads it.
+        // The transform keeps a rotation normalized; compare it with what a write would keep.
+        if (!SameBits(glm::normalize(rotation), transform.LocalRotation())) transform.SetLocalRotation(rotation);
+        if (!SameBits(position, transform.LocalPosition())) transform.SetLocalPosition(position);
     }
 }
 

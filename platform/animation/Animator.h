@@ -75,6 +75,17 @@ private:
     struct BoneSlot {
         Ref<SceneObject> object;
         glm::vec3 rest{0.0f};
+        // The last pose angles and their rotation: a bone that holds its angles from pass to
+        // pass, as most bones of most poses do, is not converted again.
+        bool converted = false;
+        glm::vec3 angles{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // A transition with its names looked up once, when the controller is bound.
+    struct BoundTransition {
+        int from;  // a state index, or -1 for AnyState
+        int to;
+        std::vector<int> parameters;  // per condition, its index in `values`
     };
     struct Crossfade {
         float duration = 0.0f;
@@ -87,14 +98,15 @@ private:
     // std::invalid_argument when it does not validate.
     const AnimatorController& Machine() const;
     ParameterValue& Parameter(std::string_view name, AnimatorParameterType type) const;
-    bool ConditionsHold(const AnimatorTransition& transition) const;
-    void TakeTransition(const AnimatorController& controller, const AnimatorTransition& transition);
+    bool ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const;
+    void TakeTransition(const AnimatorTransition& transition, const BoundTransition& bound);
     void TryTransition(const AnimatorController& controller);
     void ApplyPose(const AnimatorState& state);
 
     // Binding happens on first use, which may be a read, hence mutable.
     mutable ObjectId boundController;
-    mutable std::vector<ParameterValue> values;
+    mutable std::vector<ParameterValue> values;  // in the controller's parameter order
+    mutable std::vector<BoundTransition> transitions;  // in the controller's transition order
     mutable int currentState = -1;
     mutable float stateTime = 0.0f;
     mutable Crossfade crossfade;

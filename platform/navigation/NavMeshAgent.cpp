@@ -75,8 +75,11 @@ glm::vec3 NavMeshAgent::Velocity() const {
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!navigation) return false;
+    if (hasDestination && target == lastAsked && lastAskedBake == navigation->bakes) return true;
     const auto sample = navigation->Sample(target, true);
     if (!sample) return false;
+    lastAsked = target;
+    lastAskedBake = navigation->bakes;
     // Asked again for the same point (a chaser re-aiming every frame at someone standing still):
     // keep the path, the arrival and the parking point rather than plan anew.
     if (hasDestination && glm::all(glm::lessThan(glm::abs(sample->Point - requested), glm::vec3(1e-4f)))) return true;
@@ -146,7 +149,10 @@ bool NavMeshAgent::PathPending() const {
 }
 
 bool NavMeshAgent::BodyAllowsDriving() const {
-    const RigidBody* body = Owner().GetComponent<RigidBody>();
+    if (bodyVersion != SceneObject::StructureVersion()) {
+        body = Owner().GetComponent<RigidBody>();
+        bodyVersion = SceneObject::StructureVersion();
+    }
     return !body || !body->Enabled() || body->IsKinematic();
 }
 

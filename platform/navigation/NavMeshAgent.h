@@ -25,6 +25,8 @@
 // of where it heads, or has come to rest within its radius of a heading on the mesh's edge; it
 // has then arrived, and keeps that destination until a new one is set.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,6 +34,8 @@
 #include "platform/navigation/Navigation.h"
 
 namespace Engine {
+
+class RigidBody;
 
 class NavMeshAgent final : public Component {
 public:
@@ -122,11 +126,19 @@ private:
     bool arrived = false;
     bool stopped = false;
     glm::vec3 requested{0.0f};  // the mesh point nearest the destination last set
+    // The destination last asked for while there was one, and the bake it was looked up on:
+    // asking again for exactly that point finds the same mesh point, so it is not looked up again.
+    glm::vec3 lastAsked{0.0f};
+    uint32_t lastAskedBake = 0;
     glm::vec3 heading{0.0f};    // where the crowd takes the agent: requested, or its parking point
 
     // The object's world pose as the agent left it after driving, or as it saw it last frame.
     glm::vec3 seenPosition{0.0f};
     glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The object's rigid body, looked up again only after the scenes' structure changed.
+    mutable const RigidBody* body = nullptr;
+    mutable uint64_t bodyVersion = ~uint64_t{0};
 };
 
 }  // namespace Engine

@@ -100,6 +100,7 @@ void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
 void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     // Every place in the old crowd is let go; agents are seated again on the next update.
     for (uint32_t& generation : generations) ++generation;
+    ++bakes;
     for (const Ref<NavMeshAgent>& ref : agents) {
         if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
     }
@@ -132,6 +133,7 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     const dtMeshHeader* header = constMesh.getTile(0)->header;
     meshMin = {header->bmin[0], header->bmin[1], header->bmin[2]};
     meshMax = {header->bmax[0], header->bmax[1], header->bmax[2]};
+    meshClimb = header->walkableClimb;
     mesh = std::move(baked);
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
@@ -139,11 +141,26 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
 
 std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, bool anywhere) const {
     if (!query) return std::nullopt;
-    glm::vec3 extents(2.0f, settings.AgentHeight, 2.0f);
-    if (anywhere) {
-        // A box around the point that reaches every corner of the mesh.
-        extents = glm::max(glm::abs(point - meshMin), glm::abs(point - meshMax)) + glm::vec3(1.0f);
+    if (!anywhere) return NearestInBox(point, glm::vec3(2.0f, settings.AgentHeight, 2.0f));
+    // A search of the whole mesh visits every polygon; most points asked for lie on or near the
+    // mesh, so look near the point first. Detour takes the first polygon it meets at the least
+    // distance, and a smaller box meets its polygons in the same order, so a find that no polygon
+    // outside the box could match is the whole search's answer, to the bit.
+    constexpr float NearReach = 2.0f;
+    if (const auto near = NearestInBox(point, glm::vec3(NearReach))) {
+        // Detour measures a polygon straight below or above the point by its height less the
+        // climb, any other by the straight line; the straight line is never the shorter. Outside
+        // the box a polygon is at least the reach away, or the reach less the climb straight
+        // below; the margin covers rounding.
+        const glm::vec3 offset = point - near->Point;
+        const float outside = std::max(NearReach - meshClimb, 0.0f);
+        if (glm::dot(offset, offset) < 0.9f * outside * outside) return near;
     }
+    // A box around the point that reaches every corner of the mesh.
+    return NearestInBox(point, glm::max(glm::abs(point - meshMin), glm::abs(point - meshMax)) + glm::vec3(1.0f));
+}
+
+std::optional<Navigation::MeshPoint> Navigation::NearestInBox(const glm::vec3& point, const glm::vec3& extents) const {
     const dtQueryFilter* filter = crowd->getFilter(0);
     dtPolyRef poly = 0;
     float nearest[3];
@@ -270,16 +287,16 @@ void Navigation::Unregister(NavMeshAgent& agent) { std::erase(agents, Ref<NavMes
 
 void Navigation::OnUpdate(float deltaTime) {
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
-    // By index, on a snapshot: an error report could in principle reach code that enables or
-    // disables an agent.
-    const std::vector<Ref<NavMeshAgent>> order = agents;
-    for (const Ref<NavMeshAgent>& ref : order) {
+    // On a snapshot: an error report could in principle reach code that enables or disables an
+    // agent. The snapshot keeps its storage from frame to frame.
+    updateOrder.assign(agents.begin(), agents.end());
+    for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
     }
     if (!crowd) return;
     crowd->update(deltaTime, nullptr);
-    for (const Ref<NavMeshAgent>& ref : order) {
+    for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) {
             Contain("navigation agent", [&] { agent->AfterCrowdUpdate(deltaTime); });

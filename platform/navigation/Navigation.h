@@ -103,6 +103,8 @@ private:
     // `anywhere`: search the whole mesh; otherwise only near the point (within about an agent's
     // height), as for seating an agent where it stands.
     std::optional<MeshPoint> Sample(const glm::vec3& point, bool anywhere) const;
+    // Detour's nearest polygon among those reaching into the box of half-size `extents`.
+    std::optional<MeshPoint> NearestInBox(const glm::vec3& point, const glm::vec3& extents) const;
     // The nearest point at least `clearance` from the mesh's edges, found by sliding over the
     // mesh (or as near as the mesh allows in a passage narrower than that). Detour's avoidance
     // keeps an agent its radius off the edges, so a heading nearer than that is never reached.
@@ -123,9 +125,12 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     glm::vec3 meshMin{0.0f};
     glm::vec3 meshMax{0.0f};
+    float meshClimb = 0.0f;  // the step height the mesh was baked for
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
+    uint32_t bakes = 0;  // moves on with every bake, so a point looked up on an older mesh is known
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
+    std::vector<Ref<NavMeshAgent>> updateOrder;  // the agents an update visits
 };
 
 }  // namespace Engine

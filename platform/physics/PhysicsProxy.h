@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class btCollisionObject;
+
 namespace Engine {
 
 class Collider;
@@ -30,6 +32,9 @@ struct PhysicsProxy {
         return index >= 0 && index < childCount ? children[index] : nullptr;
     }
 };
+
+// The proxy of an object the world added; nullptr for a null object.
+const PhysicsProxy* ProxyOf(const btCollisionObject* object);
 
 // Whether two objects may ever touch, and so whether Bullet should track the pair at all.
 // Pairs that could never produce a notification (static with static, solid kinematic with solid

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
@@ -18,11 +16,7 @@ namespace {
 
 PhysicsWorld* currentWorld = nullptr;
 
-const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
-    return object ? static_cast<const PhysicsProxy*>(object->getUserPointer()) : nullptr;
-}
-
-const PhysicsProxy* ProxyOf(const btBroadphaseProxy* proxy) {
+const PhysicsProxy* OwnerProxy(const btBroadphaseProxy* proxy) {
     return ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
@@ -45,8 +39,8 @@ int Depth(const SceneObject& object) {
 struct PairFilter final : btOverlapFilterCallback {
     const LayerCollisionMatrix* matrix = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        const PhysicsProxy* a = ProxyOf(p0);
-        const PhysicsProxy* b = ProxyOf(p1);
+        const PhysicsProxy* a = OwnerProxy(p0);
+        const PhysicsProxy* b = OwnerProxy(p1);
         return a && b && ShouldPair(*a, *b, *matrix);
     }
 };
@@ -60,7 +54,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         return ((mask >> c.Owner().Layer()) & 1u) && (triggers || !c.IsTrigger());
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsProxy* p = ProxyOf(proxy);
+        const PhysicsProxy* p = OwnerProxy(proxy);
         if (!p || !p->hasShape) return false;
         return p->collider ? Accepts(*p->collider) : true;
     }
@@ -78,6 +72,10 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 };
 
 }  // namespace
+
+const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<const PhysicsProxy*>(object->getUserPointer()) : nullptr;
+}
 
 bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b, const LayerCollisionMatrix& matrix) {
     if (!a.hasShape || !b.hasShape) return false;
@@ -98,66 +96,7 @@ struct PhysicsWorld::Bullet {
     PairFilter filter;
 };
 
-// A touching pair. `first` has the lower id; the colliders are alive while the record is in
-// `current` or `previous`, because a collider that leaves the world takes its pairs with it.
-struct PhysicsWorld::PairRecord {
-    // The key: the ids (slot, generation) of both colliders packed so that the pair order is the
-    // order of the ids; the trigger flag rides in the lowest bit of the second.
-    uint64_t firstKey = 0;
-    uint64_t secondKey = 0;
-    bool trigger = false;
-    bool resting = false;  // neither side has an awake body: nothing about the contact changed
-    // Whether firstPoint indexes `points`; until then the points are read from the manifold (they
-    // are copied only for a pair someone is told of).
-    bool stored = false;
-    bool swapped = false;  // `first` is the manifold's second object
-    Collider* first = nullptr;
-    Collider* second = nullptr;
-    const btPersistentManifold* manifold = nullptr;
-    uint32_t firstPoint = 0;
-    uint32_t pointCount = 0;
-};
-
-struct PhysicsWorld::StoredPoint {
-    glm::vec3 point;
-    glm::vec3 normal;  // towards `first`
-    float separation;
-    float impulse;
-};
-
-enum class PhysicsWorld::Phase : uint8_t { Begin, Stay, End };
-
-struct PhysicsWorld::PairEvent {
-    Phase phase;
-    PairRecord record;
-};
-
-struct PhysicsWorld::DeferredEnd {
-    PairRecord record;
-    Collider* removed;
-    RigidBody* removedBody;
-};
-
-struct PhysicsWorld::SweepHit {
-    Collider* mover;
-    Collider* trigger;
-    glm::vec3 point;
-    glm::vec3 normal;  // towards the mover
-};
-
 namespace {
-
-uint64_t PackId(ObjectId id) { return (static_cast<uint64_t>(id.slot) << 32) | id.generation; }
-
-template <typename Record>
-bool KeyLess(const Record& a, const Record& b) {
-    return a.firstKey != b.firstKey ? a.firstKey < b.firstKey : a.secondKey < b.secondKey;
-}
-
-template <typename Record>
-bool SameKey(const Record& a, const Record& b) {
-    return a.firstKey == b.firstKey && a.secondKey == b.secondKey;
-}
 
 // Along a fast body's path: every trigger its swept sphere crosses, and for a body Bullet does
 // not sweep itself, the nearest solid it runs into head-on.
@@ -169,7 +108,7 @@ struct PathSweep final : btCollisionWorld::ConvexResultCallback {
     btScalar solidFraction = 1;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsProxy* other = ProxyOf(proxy);
+        const PhysicsProxy* other = OwnerProxy(proxy);
         if (!other || !ShouldPair(*mover, *other, *matrix)) return false;
         return other->trigger ? other->collider != nullptr : stopsAtSolids;
     }
@@ -254,7 +193,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Current() { return currentWorld; }
 
-size_t PhysicsWorld::TouchingPairCount() const { return current.size(); }
+size_t PhysicsWorld::TouchingPairCount() const { return pairs.Count(); }
 
 void PhysicsWorld::SetGravity(const glm::vec3& value) {
     gravity = value;
@@ -362,13 +301,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     RigidBody* body = c.body;
     notify = notify && !c.Owner().GetScene().IsUnloading();
     // The pair set loses the collider's pairs before anyone hears of it.
-    std::vector<PairRecord> ended;
-    std::erase_if(current, [&](const PairRecord& r) {
-        if (r.first != &c && r.second != &c) return false;
-        ended.push_back(r);
-        return true;
-    });
-    if (dispatching && !ended.empty()) pairsEndedDuringDispatch = true;
+    const std::vector<ContactPairs::Record> ended = pairs.Drop(c);
     Detach(c);
     const auto index = static_cast<size_t>(c.registeredIndex);
     colliders[index] = colliders.back();
@@ -376,30 +309,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     colliders.pop_back();
     c.registeredIndex = -1;
     c.world = nullptr;
-    if (!notify) return;
-    for (const PairRecord& r : ended) {
-        if (dispatching) {
-            const auto it = std::lower_bound(events.begin(), events.end(), r, [](const PairEvent& e, const PairRecord& key) {
-                return KeyLess(e.record, key);
-            });
-            if (it != events.end() && SameKey(it->record, r)) {
-                const auto index = static_cast<size_t>(it - events.begin());
-                // A pair that began this step but whose begin nobody has heard yet ends unheard.
-                if (index > dispatchCursor && it->phase == Phase::Begin) continue;
-                if (index == dispatchCursor) {
-                    deferredEnds.push_back({r, &c, body});
-                    continue;
-                }
-            }
-        }
-        SendEnd(r, c, body);
-    }
-}
-
-void PhysicsWorld::SendEnd(const PairRecord& r, Collider& removed, RigidBody* removedBody) {
-    Collider& other = r.first == &removed ? *r.second : *r.first;
-    Notify(Phase::End, r, removed, removedBody, other, other.body, r.first == &removed, false);
-    Notify(Phase::End, r, other, other.body, removed, removedBody, r.first != &removed, false);
+    if (notify) pairs.SendEnds(ended, c, body);
 }
 
 void PhysicsWorld::Attach(Collider& c, RigidBody* body) {
@@ -566,8 +476,8 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     Push(true);
     bullet->world.stepSimulation(step, 0, step);
     Pull();
-    Gather();
-    Dispatch();
+    pairs.Gather(bullet->dispatcher, sweepHits);
+    pairs.Dispatch();
 }
 
 void PhysicsWorld::SyncTransforms() { Push(false); }
@@ -715,227 +625,9 @@ void PhysicsWorld::SweepPath(RigidBody& rb) {
     }
 }
 
-void PhysicsWorld::AddRecord(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
-                             int pointCount, bool resting) {
-    const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
-    Collider* a = swapped ? c1 : c0;
-    Collider* b = swapped ? c0 : c1;
-    const bool trigger = a->isTrigger || b->isTrigger;
-    const auto first = static_cast<uint32_t>(firstPoint);
-    if (!current.empty()) {
-        PairRecord& last = current.back();
-        if (last.first == a && last.second == b && last.trigger == trigger && last.manifold == &manifold &&
-            last.firstPoint + last.pointCount == first) {
-            last.pointCount += static_cast<uint32_t>(pointCount);
-            return;
-        }
-    }
-    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, resting, false, swapped, a, b,
-                       &manifold, first, static_cast<uint32_t>(pointCount)});
-}
-
-void PhysicsWorld::StorePoints(PairRecord& record) {
-    if (record.stored) return;
-    const auto start = static_cast<uint32_t>(points.size());
-    for (uint32_t j = record.firstPoint; j < record.firstPoint + record.pointCount; ++j) {
-        const btManifoldPoint& p = record.manifold->getContactPoint(static_cast<int>(j));
-        // Bullet's normal points from the manifold's second object towards its first.
-        const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
-        points.push_back({(ToGlm(p.getPositionWorldOnA()) + ToGlm(p.getPositionWorldOnB())) * 0.5f,
-                          record.swapped ? -normal : normal, p.getDistance(), p.getAppliedImpulse()});
-    }
-    record.firstPoint = start;
-    record.stored = true;
-}
-
-void PhysicsWorld::Gather() {
-    previous.swap(current);
-    current.clear();
-    points.clear();
-    btCollisionDispatcher& dispatcher = bullet->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int count = m->getNumContacts();
-        if (count == 0) continue;
-        const PhysicsProxy* p0 = ProxyOf(m->getBody0());
-        const PhysicsProxy* p1 = ProxyOf(m->getBody1());
-        if (!p0 || !p1) continue;
-        const bool resting = !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
-        if (p0->collider && p1->collider) {
-            AddRecord(p0->collider, p1->collider, *m, 0, count, resting);
-            continue;
-        }
-        // A compound body: each point names the child it touched.
-        for (int j = 0; j < count; ++j) {
-            const btManifoldPoint& point = m->getContactPoint(j);
-            Collider* c0 = p0->Resolve(point.m_index0);
-            Collider* c1 = p1->Resolve(point.m_index1);
-            if (c0 && c1) AddRecord(c0, c1, *m, j, 1, resting);
-        }
-    }
-    for (const SweepHit& hit : sweepHits) {
-        const bool swapped = PackId(hit.trigger->Id()) < PackId(hit.mover->Id());
-        Collider* a = swapped ? hit.trigger : hit.mover;
-        Collider* b = swapped ? hit.mover : hit.trigger;
-        const auto start = static_cast<uint32_t>(points.size());
-        points.push_back({hit.point, swapped ? -hit.normal : hit.normal, 0.0f, 0.0f});
-        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, false, true, swapped, a, b, nullptr,
-                           start, 1});
-    }
-    SortCurrent();
-    // The same pair can come from several manifolds or a sweep; keep one record, its first points.
-    size_t out = 0;
-    for (size_t i = 0; i < current.size(); ++i) {
-        if (out > 0 && SameKey(current[out - 1], current[i])) continue;
-        current[out++] = current[i];
-    }
-    current.resize(out);
-}
-
-// Bullet keeps its manifolds in the same order from step to step while nothing changes, so the
-// order that sorted the last step's records most likely sorts this step's too: try it, and sort
-// afresh only when it fails.
-void PhysicsWorld::SortCurrent() {
-    auto keyLess = [&](uint32_t a, uint32_t b) { return KeyLess(current[a], current[b]); };
-    bool sorted = sortOrder.size() == current.size();
-    for (size_t i = 1; sorted && i < sortOrder.size(); ++i) sorted = !keyLess(sortOrder[i], sortOrder[i - 1]);
-    if (!sorted) {
-        sortOrder.resize(current.size());
-        for (size_t i = 0; i < sortOrder.size(); ++i) sortOrder[i] = static_cast<uint32_t>(i);
-        std::sort(sortOrder.begin(), sortOrder.end(), keyLess);
-    }
-    sortScratch.clear();
-    for (const uint32_t i : sortOrder) sortScratch.push_back(current[i]);
-    current.swap(sortScratch);
-}
-
-bool PhysicsWorld::HearsStay(const PairRecord& record) const {
-    const uint8_t hook = record.trigger ? TriggerStayHook : CollisionStayHook;
-    auto hears = [&](const Collider& c) {
-        return (c.Owner().OverriddenHooks() & hook) || (c.body && (c.body->Owner().OverriddenHooks() & hook));
-    };
-    return hears(*record.first) || hears(*record.second);
-}
-
-bool PhysicsWorld::IsTouching(const PairRecord& record) const {
-    return std::binary_search(current.begin(), current.end(), record, KeyLess<PairRecord>);
-}
-
-void PhysicsWorld::Dispatch() {
-    events.clear();
-    size_t p = 0;
-    size_t c = 0;
-    while (p < previous.size() || c < current.size()) {
-        if (c == current.size() || (p < previous.size() && KeyLess(previous[p], current[c]))) {
-            events.push_back({Phase::End, previous[p++]});
-        } else if (p == previous.size() || KeyLess(current[c], previous[p])) {
-            StorePoints(current[c]);
-            events.push_back({Phase::Begin, current[c++]});
-        } else {
-            // A resting pair stays as it was; telling it so each step would cost every sleeper.
-            if (!current[c].resting && HearsStay(current[c])) {
-                StorePoints(current[c]);
-                events.push_back({Phase::Stay, current[c]});
-            }
-            ++c;
-            ++p;
-        }
-    }
-    dispatching = true;
-    pairsEndedDuringDispatch = false;
-    for (dispatchCursor = 0; dispatchCursor < events.size(); ++dispatchCursor) {
-        const PairRecord r = events[dispatchCursor].record;
-        const Phase phase = events[dispatchCursor].phase;
-        const bool touching = phase != Phase::End;
-        // A collider that left during an earlier notification has already ended this pair.
-        if (touching && pairsEndedDuringDispatch && !IsTouching(r)) continue;
-        // Both sides hear the contact as it was gathered, even when the first side's handler turns
-        // a collider off (which detaches it from its body).
-        RigidBody* const firstBody = r.first->body;
-        RigidBody* const secondBody = r.second->body;
-        Notify(phase, r, *r.first, firstBody, *r.second, secondBody, true, touching);
-        Notify(phase, r, *r.second, secondBody, *r.first, firstBody, false, touching);
-        while (!deferredEnds.empty()) {
-            const DeferredEnd end = deferredEnds.back();
-            deferredEnds.pop_back();
-            SendEnd(end.record, *end.removed, end.removedBody);
-        }
-    }
-    dispatching = false;
-}
-
 void PhysicsWorld::OnSceneUnloading(Scene& scene) {
     // Contacts of an unloading scene end silently.
-    std::erase_if(current, [&](const PairRecord& r) {
-        return &r.first->Owner().GetScene() == &scene || &r.second->Owner().GetScene() == &scene;
-    });
-}
-
-namespace {
-
-template <typename Call>
-void Deliver(SceneObject& object, const char* where, const Call& call) {
-    if (object.GetScene().IsUnloading()) return;
-    // Index walk: a hook may add components while we go.
-    const auto& list = object.Components();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component& component = *list[i];
-        if (!component.IsActiveAndEnabled() || component.IsDestroyPending()) continue;
-        Contain(where, [&] { call(component); });
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
-                          RigidBody* otherBody, bool selfIsFirst, bool withPoints) {
-    SceneObject& object = self.Owner();
-    SceneObject* bodyObject = selfBody && &selfBody->Owner() != &object ? &selfBody->Owner() : nullptr;
-    if (record.trigger) {
-        static constexpr const char* names[] = {"OnTriggerBegin", "OnTriggerStay", "OnTriggerEnd"};
-        const char* where = names[static_cast<int>(phase)];
-        auto call = [&](Component& c) {
-            switch (phase) {
-                case Phase::Begin: c.OnTriggerBegin(other); break;
-                case Phase::Stay: c.OnTriggerStay(other); break;
-                case Phase::End: c.OnTriggerEnd(other); break;
-            }
-        };
-        Deliver(object, where, call);
-        if (bodyObject) Deliver(*bodyObject, where, call);
-        return;
-    }
-    Collision collision;
-    collision.ThisCollider = &self;
-    collision.OtherCollider = &other;
-    collision.OtherRigidBody = otherBody;
-    collision.OtherObject = otherBody ? &otherBody->Owner() : &other.Owner();
-    auto velocityOf = [&](const RigidBody* body) {
-        if (!body) return glm::vec3(0.0f);
-        return withPoints && !body->isKinematic ? body->velocityBeforeStep : body->Velocity();
-    };
-    collision.RelativeVelocity = velocityOf(selfBody) - velocityOf(otherBody);
-    if (withPoints) {
-        collision.ContactCount = static_cast<int>(std::min<uint32_t>(record.pointCount, Collision::MaxContacts));
-        for (int i = 0; i < collision.ContactCount; ++i) {
-            const StoredPoint& s = points[record.firstPoint + static_cast<uint32_t>(i)];
-            const glm::vec3 normal = selfIsFirst ? s.normal : -s.normal;
-            collision.Contacts[static_cast<size_t>(i)] = {s.point, normal, s.separation};
-            collision.Impulse += normal * s.impulse;
-        }
-    }
-    static constexpr const char* names[] = {"OnCollisionBegin", "OnCollisionStay", "OnCollisionEnd"};
-    const char* where = names[static_cast<int>(phase)];
-    auto call = [&](Component& c) {
-        switch (phase) {
-            case Phase::Begin: c.OnCollisionBegin(collision); break;
-            case Phase::Stay: c.OnCollisionStay(collision); break;
-            case Phase::End: c.OnCollisionEnd(collision); break;
-        }
-    };
-    Deliver(object, where, call);
-    if (bodyObject) Deliver(*bodyObject, where, call);
+    pairs.DropScene(scene);
 }
 
 // --- queries -------------------------------------------------------------------------------------

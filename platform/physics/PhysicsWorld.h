@@ -12,7 +12,7 @@
 //     and sleeping dynamic bodies that a parent carried off are put back;
 //  4. the touching pairs are gathered (a pair touches when its contact manifold holds a point,
 //     or when a fast body's swept path crossed a trigger), the pair set is replaced, and only then
-//     begin / stay / end notifications are sent, in pair order.
+//     begin / stay / end notifications are sent, in pair order (ContactPairs.h keeps the set).
 // A collider that leaves the world (disabled, deactivated, destroyed) ends its pairs at once,
 // while it still exists; a pair moved apart or onto layers that do not collide ends after the
 // next step. Nothing ends while its scene is being unloaded.
@@ -42,11 +42,11 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/ContactPairs.h"
 #include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
 class btCollisionObject;
-class btPersistentManifold;
 
 namespace Engine {
 
@@ -106,12 +106,6 @@ private:
     friend class Joint;
 
     struct Bullet;
-    struct PairRecord;
-    struct StoredPoint;
-    struct PairEvent;
-    struct SweepHit;
-    struct DeferredEnd;
-    enum class Phase : uint8_t;
 
     // Component membership, called from their enable / disable hooks and setters.
     void AddBody(RigidBody& body);
@@ -150,19 +144,6 @@ private:
     void WakeTouched(Collider& collider);
     void Pull();
     void SweepPath(RigidBody& body);
-    void Gather();
-    void SortCurrent();
-    void Dispatch();
-    void AddRecord(Collider* a, Collider* b, const btPersistentManifold& manifold, int firstPoint, int pointCount,
-                   bool resting);
-    // Copies a record's contact points out of its manifold (valid until the next step).
-    void StorePoints(PairRecord& record);
-    bool IsTouching(const PairRecord& record) const;
-    // Whether an object told of the pair has a component that overrides its stay hook.
-    bool HearsStay(const PairRecord& record) const;
-    void SendEnd(const PairRecord& record, Collider& removed, RigidBody* removedBody);
-    void Notify(Phase phase, const PairRecord& record, Collider& self, RigidBody* selfBody, Collider& other,
-                RigidBody* otherBody, bool selfIsFirst, bool withPoints);
 
     Runtime* runtime;
     std::unique_ptr<Bullet> bullet;
@@ -175,20 +156,8 @@ private:
     std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
     std::vector<Joint*> joints;          // enabled joints, acting or not
 
-    // Touching pairs, sorted by key; reused from step to step to avoid allocations.
-    std::vector<PairRecord> current;
-    std::vector<PairRecord> previous;
-    std::vector<uint32_t> sortOrder;       // the permutation that sorted the last gathered records
-    std::vector<PairRecord> sortScratch;
-    std::vector<StoredPoint> points;
-    std::vector<PairEvent> events;
-    std::vector<SweepHit> sweepHits;
-    // While notifications run: the event being delivered, and the ends of its pair that a
-    // collider leaving during its delivery caused (sent once both sides have had the event).
-    bool dispatching = false;
-    size_t dispatchCursor = 0;
-    bool pairsEndedDuringDispatch = false;  // only then can an event have gone stale
-    std::vector<DeferredEnd> deferredEnds;
+    ContactPairs pairs;
+    std::vector<ContactPairs::SweepHit> sweepHits;  // found while pulling, gathered after
 };
 
 }  // namespace Engine

@@ -107,6 +107,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactPairs;
 
     // Rebuilds the Bullet shape from the solid colliders; the body must be out of the Bullet world.
     void RebuildShape();

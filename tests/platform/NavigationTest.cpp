@@ -100,6 +100,27 @@ TEST(NavigationMesh, BakesMarkedCollidersOnLoadAndFreesThemOnUnload) {
     EXPECT_FALSE(navigation.NearestPoint({0, 0, 0}).has_value());
 }
 
+// The nearest point is the whole mesh's nearest by Detour's measure, in which a floor straight
+// below counts its depth less the climb: from 2.7 units above a floor's edge, that floor beats a
+// deck beside the point that is nearer in a straight line.
+TEST(NavigationMesh, NearestPointWeighsAFloorStraightBelowAgainstADeckBeside) {
+    Fixture f;
+    NavMeshSettings settings;
+    settings.AgentMaxClimb = 0.9f;
+    f.navigation.SetSettings(settings);
+    Surface(f.scene, "Floor", {-10, 0, 0}, {20, 1, 20});  // x −20…0, top y = 0
+    Surface(f.scene, "Deck", {2.3f, 2.7f, 0}, {4, 1, 4});  // x 0.3…4.3, top y = 2.7
+    f.navigation.Rebuild();
+    const glm::vec3 deckEdge = *f.navigation.NearestPoint({0.5f, 2.7f, 0});
+    ASSERT_NEAR(deckEdge.y, 2.7f, MeshHeightTolerance);
+    // 1.95 units from the deck's edge and 2.7 above the floor: (2.7 − 0.9)² < 1.95².
+    const glm::vec3 point(deckEdge.x - 1.95f, deckEdge.y, 0);
+    const glm::vec3 nearest = *f.navigation.NearestPoint(point);
+    EXPECT_NEAR(nearest.y, 0.0f, MeshHeightTolerance);
+    EXPECT_LT(Flat(nearest, point), 0.01f) << "straight below";
+    EXPECT_NEAR(f.navigation.NearestPoint({-15, 30, 0})->y, 0.0f, MeshHeightTolerance) << "far above the floor";
+}
+
 TEST(NavigationAgent, WalksToItsDestinationAndStopsWithinStoppingDistance) {
     for (const float stopping : {0.0f, 1.5f}) {
         SCOPED_TRACE(stopping);
@@ -219,6 +240,24 @@ TEST(NavigationAgent, ReEnablingOrWarpingReseatsAndABakeKeepsDestinations) {
     f.RunSeconds(6);
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_LT(Flat(PositionOf(agent), {6, 0, -5}), 0.1f);
+}
+
+// Asking again for the same destination after a bake looks it up on the new mesh: an off-mesh
+// destination, first narrowed to the floor's edge, is reached once the floor grows to it.
+TEST(NavigationAgent, TheSameDestinationAskedAgainAfterABakeIsFoundOnTheNewMesh) {
+    Fixture f;
+    f.WithFloor();
+    NavMeshAgent& agent = f.Agent("Agent", {0, 0, 0});
+    const glm::vec3 beyond(14, 0, 0);
+    ASSERT_TRUE(agent.SetDestination(beyond));
+    f.RunSeconds(4);
+    EXPECT_LT(PositionOf(agent).x, 10.0f) << "stops on the floor's edge";
+
+    Surface(f.scene, "Annex", {15, 0, 0}, {10, 1, 20});
+    f.navigation.Rebuild();
+    ASSERT_TRUE(agent.SetDestination(beyond));
+    f.RunSeconds(4);
+    EXPECT_LT(Flat(PositionOf(agent), beyond), 0.2f);
 }
 
 TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
