@@ -201,12 +201,11 @@ void CarryLevelsRule(Engine::ContentReview& review) {
     const GameConfig* config = TuningAsset(review);
     if (!config) return;  // the tuning rule reports it
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
-        const ThrowController* thrower = nullptr;
-        for (const Engine::Scene* scene : {static_cast<const Engine::Scene*>(level.game), static_cast<const Engine::Scene*>(&level.scene)}) {
-            const std::vector<ThrowController*> found = Running<ThrowController>(scene);
-            if (!thrower && !found.empty()) thrower = found.front();
-        }
-        if (!thrower) continue;  // no player: the parts rule reports it
+        // The game scene loads first, so its character is the one ThrowController.Instance finds.
+        std::vector<ThrowController*> throwers = Running<ThrowController>(level.game);
+        if (throwers.empty()) throwers = Running<ThrowController>(&level.scene);
+        if (throwers.empty()) continue;  // no player: the parts rule reports it
+        const ThrowController* thrower = throwers.front();
         const int32_t start = thrower->CarryPower;
         const size_t kills = Running<Enemy>(&level.scene).size();
         const std::vector<ThrowableObject*> throwables = Running<ThrowableObject>(&level.scene);
