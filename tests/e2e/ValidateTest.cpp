@@ -239,6 +239,9 @@ const Breakage breakages[] = {
      "carry level only to 3, so it can never be lifted"},
     {"CrateAboveWhatFiveKillsReach", "scenes/Level2.json", [](json& s) { SetThrowableLevel(s, "Crate4", 5); },
      "'Throwables/Crate4' is level 5, but the 5 kills the level offers raise the carry level only to 4"},
+    {"SmallerKillRewards", "resources/GameConfig.json", [](json& a) { a["fields"]["XPAmount"] = 25; },
+     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 3, but the 3 kills the level offers raise the "
+     "carry level only to 2"},
     {"NothingLiftableForTheFirstKill", "scenes/Level1.json",
      [](json& s) {
          Root(s, "Throwables")["children"] = json::array();
