@@ -286,8 +286,14 @@ void WayToTheFinishRule(Engine::ContentReview& review) {
         const Engine::Bounds volume = finish.WorldBounds();
         // The player touches the trigger with its body: its radius around it, its height below.
         const glm::vec3 reach = volume.Extents() + glm::vec3(settings.AgentRadius, settings.AgentHeight, settings.AgentRadius);
-        const Engine::NavRoute route = Engine::FindNavRoute(*mesh, start, glm::vec3(2.0f, settings.AgentHeight, 2.0f),
-                                                            volume.Center(), reach);
+        Engine::NavRoute route = Engine::FindNavRoute(*mesh, start, glm::vec3(2.0f, settings.AgentHeight, 2.0f),
+                                                      volume.Center(), reach);
+        // The floor nearest the trigger's middle may lie on a far side the way never gets to,
+        // while the way still ends within the trigger's reach.
+        const Engine::Bounds touched{volume.Center() - reach, volume.Center() + reach};
+        if (route.Result == Engine::NavRoute::Outcome::EndsShort && touched.Contains(route.End)) {
+            route.Result = Engine::NavRoute::Outcome::Reached;
+        }
         const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
         switch (route.Result) {
             case Engine::NavRoute::Outcome::StartOffMesh:

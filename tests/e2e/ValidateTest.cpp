@@ -318,6 +318,19 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
         << "a bridge its animation leaves standing closes the way: " << raised.output;
 }
 
+TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / "scenes/Level1.json";
+    json level = Read(file);
+    // The trigger spans z 43.5 to 44.5; the floor beyond the wall lies nearer its middle.
+    level["objects"].push_back(WallWithOpening(43.9f, 0));
+    Write(file, level);
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(Validate, TheShippedContentIsValid) {
     E2E::Sandbox sandbox;
     const E2E::Run run = sandbox.Overhead({"validate"}, false);
