@@ -237,20 +237,27 @@ public:
             if (!bridge) continue;
             Engine::Transform& moved = bridge->Animated().GetTransform();
             written.push_back({&moved, moved.LocalPosition(), moved.LocalRotation(), moved.LocalScale()});
-            bridge->PoseAtEnd();
+            try {
+                bridge->PoseAtEnd();
+            } catch (...) {
+                PutBack();  // no destructor runs for a constructor that throws
+                throw;
+            }
         }
     }
-    ~BridgesDown() {
+    ~BridgesDown() { PutBack(); }
+    BridgesDown(const BridgesDown&) = delete;
+    BridgesDown& operator=(const BridgesDown&) = delete;
+
+private:
+    void PutBack() {
         for (const Pose& pose : written) {
             pose.transform->SetLocalPosition(pose.position);
             pose.transform->SetLocalRotation(pose.rotation);
             pose.transform->SetLocalScale(pose.scale);
         }
     }
-    BridgesDown(const BridgesDown&) = delete;
-    BridgesDown& operator=(const BridgesDown&) = delete;
 
-private:
     struct Pose {
         Engine::Transform* transform;
         glm::vec3 position;
