@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,13 @@ const GameConfig* TuningAsset(Engine::ContentReview& review) {
     return nullptr;
 }
 
+// The game scene loads first, so its character is the one ThrowController.Instance finds.
+const ThrowController* StartingThrower(const LevelUnderCheck& level) {
+    std::vector<ThrowController*> throwers = Running<ThrowController>(level.game);
+    if (throwers.empty()) throwers = Running<ThrowController>(&level.scene);
+    return throwers.empty() ? nullptr : throwers.front();
+}
+
 // The carry level after `kills` kills, each worth `xpAmount`, from `start` with an empty first
 // bar: the character's progression, which raises the level by at most one per kill.
 int32_t CarryPowerAfter(size_t kills, int32_t start, float xpAmount) {
@@ -201,11 +209,8 @@ void CarryLevelsRule(Engine::ContentReview& review) {
     const GameConfig* config = TuningAsset(review);
     if (!config) return;  // the tuning rule reports it
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
-        // The game scene loads first, so its character is the one ThrowController.Instance finds.
-        std::vector<ThrowController*> throwers = Running<ThrowController>(level.game);
-        if (throwers.empty()) throwers = Running<ThrowController>(&level.scene);
-        if (throwers.empty()) continue;  // no player: the parts rule reports it
-        const ThrowController* thrower = throwers.front();
+        const ThrowController* thrower = StartingThrower(level);
+        if (!thrower) continue;  // no player: the parts rule reports it
         const int32_t start = thrower->CarryPower;
         const size_t kills = Running<Enemy>(&level.scene).size();
         const std::vector<ThrowableObject*> throwables = Running<ThrowableObject>(&level.scene);
@@ -267,18 +272,41 @@ private:
     std::vector<Pose> written;
 };
 
+constexpr Engine::NavMeshSettings MeshSettings{};  // the navigation module's, as the game bakes
+
+// The level's navigation mesh as the game bakes it from the level and the game scene, with every
+// bridge down or as written. Null without floor; throws std::runtime_error when the bake fails.
+Engine::NavMeshPtr BakeLevel(const LevelUnderCheck& level, bool bridgesDown) {
+    std::vector<Engine::Scene*> scenes{&level.scene};
+    if (level.game) scenes.insert(scenes.begin(), level.game);
+    std::optional<BridgesDown> bridges;
+    if (bridgesDown) bridges.emplace(level.scene);
+    return Engine::BuildNavMesh(Engine::GatherNavGeometry(scenes), MeshSettings);
+}
+
+// The way from `start` until the player's body touches `box`: its radius around it, its height
+// below. The floor nearest the box's middle may lie on a far side the way never gets to, while
+// the way still ends within the box's reach; that counts as reached.
+Engine::NavRoute WayInto(const dtNavMesh& mesh, const glm::vec3& start, const Engine::Bounds& box) {
+    const glm::vec3 reach =
+        box.Extents() + glm::vec3(MeshSettings.AgentRadius, MeshSettings.AgentHeight, MeshSettings.AgentRadius);
+    const glm::vec3 startReach(2.0f, MeshSettings.AgentHeight, 2.0f);  // the player stands on the floor
+    Engine::NavRoute route = Engine::FindNavRoute(mesh, start, startReach, box.Center(), reach);
+    const Engine::Bounds touched{box.Center() - reach, box.Center() + reach};
+    if (route.Result == Engine::NavRoute::Outcome::EndsShort && touched.Contains(route.End)) {
+        route.Result = Engine::NavRoute::Outcome::Reached;
+    }
+    return route;
+}
+
 void WayToTheFinishRule(Engine::ContentReview& review) {
-    const Engine::NavMeshSettings settings;  // the navigation module's, as the game bakes
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         const std::vector<Engine::SceneObject*> players = Players(level);
         const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
         if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
         Engine::NavMeshPtr mesh;
         try {
-            std::vector<Engine::Scene*> scenes{&level.scene};
-            if (level.game) scenes.insert(scenes.begin(), level.game);
-            const BridgesDown bridges(level.scene);
-            mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry(scenes), settings);
+            mesh = BakeLevel(level, true);
         } catch (const std::exception& error) {
             review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
             continue;
@@ -290,17 +318,7 @@ void WayToTheFinishRule(Engine::ContentReview& review) {
         }
         const glm::vec3 start = players.front()->GetTransform().Position();
         const Engine::Collider& finish = *finishes.front();
-        const Engine::Bounds volume = finish.WorldBounds();
-        // The player touches the trigger with its body: its radius around it, its height below.
-        const glm::vec3 reach = volume.Extents() + glm::vec3(settings.AgentRadius, settings.AgentHeight, settings.AgentRadius);
-        Engine::NavRoute route = Engine::FindNavRoute(*mesh, start, glm::vec3(2.0f, settings.AgentHeight, 2.0f),
-                                                      volume.Center(), reach);
-        // The floor nearest the trigger's middle may lie on a far side the way never gets to,
-        // while the way still ends within the trigger's reach.
-        const Engine::Bounds touched{volume.Center() - reach, volume.Center() + reach};
-        if (route.Result == Engine::NavRoute::Outcome::EndsShort && touched.Contains(route.End)) {
-            route.Result = Engine::NavRoute::Outcome::Reached;
-        }
+        const Engine::NavRoute route = WayInto(*mesh, start, finish.WorldBounds());
         const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
         switch (route.Result) {
             case Engine::NavRoute::Outcome::StartOffMesh:
@@ -321,10 +339,50 @@ void WayToTheFinishRule(Engine::ContentReview& review) {
     }
 }
 
+Engine::Bounds BoundsOf(const Engine::SceneObject& object) {
+    if (const Engine::Collider* collider = object.GetComponent<Engine::Collider>()) return collider->WorldBounds();
+    const glm::vec3 at = object.GetTransform().Position();
+    return {at, at};
+}
+
+// Before the first kill no bridge has opened, so the first throwable has to be within the
+// player's walk with the bridges as written.
+void FirstLiftRule(Engine::ContentReview& review) {
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        const ThrowController* thrower = StartingThrower(level);
+        const std::vector<Engine::SceneObject*> players = Players(level);
+        if (!thrower || players.size() != 1 || Running<Enemy>(&level.scene).empty()) continue;
+        std::vector<const ThrowableObject*> liftable;
+        for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
+            if (throwable->objLevel <= thrower->CarryPower) liftable.push_back(throwable);
+        }
+        if (liftable.empty()) continue;  // the carry-level rule reports it
+        Engine::NavMeshPtr mesh;
+        try {
+            mesh = BakeLevel(level, false);
+        } catch (const std::exception&) {
+            continue;  // the way rule reports a level that does not bake
+        }
+        if (!mesh) continue;
+        const glm::vec3 start = players.front()->GetTransform().Position();
+        bool startOnMesh = true;
+        const bool reached = std::any_of(liftable.begin(), liftable.end(), [&](const ThrowableObject* throwable) {
+            const Engine::NavRoute route = WayInto(*mesh, start, BoundsOf(throwable->Owner()));
+            startOnMesh = route.Result != Engine::NavRoute::Outcome::StartOffMesh;
+            return route.Result == Engine::NavRoute::Outcome::Reached;
+        });
+        if (reached || !startOnMesh) continue;  // the way rule reports a start off the mesh
+        review.Problem(level.file, "/objects",
+                       "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
+                           " can be walked to from the player's start while the bridges are up, so the first kill "
+                           "cannot be made");
+    }
+}
+
 }  // namespace
 
 std::vector<Engine::ContentRule> LevelContentRules() {
-    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WayToTheFinishRule};
+    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WayToTheFinishRule, FirstLiftRule};
 }
 
 }  // namespace GameAssets::Scripts

@@ -73,6 +73,30 @@ json WallWithOpening(float z, float opening) {
             {"children", {piece("Left", -(opening + side) / 2), piece("Right", (opening + side) / 2)}}};
 }
 
+const json RaisedBridge = {-80, 0, 0};
+
+// A drawbridge standing up in the only opening of a wall across the level at `z`, which its own
+// platform (with no enemies, so any kill opens it) turns to `lowered`.
+void AddGate(json& level, float z, const json& lowered) {
+    level["objects"].push_back(WallWithOpening(z, 2.4f));
+    const json bridge = {
+        {"name", "Bridge"},
+        {"rotation", RaisedBridge},
+        {"components",
+         {{{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}},
+          {{"type", "Engine.NavMeshSurface"}},
+          {{"type", "Engine.TweenAnimation"},
+           {"fields", {{"Kind", "Rotate"}, {"From", RaisedBridge}, {"To", lowered}, {"Duration", 1}}}}}}};
+    const json platform = {{"type", "GameAssets.Scripts.Platform"},
+                           {"fields",
+                            {{"enemies", json::array()},
+                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
+    level["objects"].push_back({{"name", "Gate"},
+                                {"position", {0, 0, z - 0.2f}},
+                                {"components", json::array({platform})},
+                                {"children", json::array({bridge})}});
+}
+
 const Breakage breakages[] = {
     {"MissingEventType", "scenes/Game.json",
      [](json& s) { Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2); },
@@ -239,6 +263,9 @@ const Breakage breakages[] = {
      "carry level only to 3, so it can never be lifted"},
     {"CrateAboveWhatFiveKillsReach", "scenes/Level2.json", [](json& s) { SetThrowableLevel(s, "Crate4", 5); },
      "'Throwables/Crate4' is level 5, but the 5 kills the level offers raise the carry level only to 4"},
+    {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
+     "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
+     "the bridges are up, so the first kill cannot be made"},
     {"SmallerKillRewards", "resources/GameConfig.json", [](json& a) { a["fields"]["XPAmount"] = 25; },
      "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 3, but the 3 kills the level offers raise the "
      "carry level only to 2"},
@@ -288,27 +315,13 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
     fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
     const fs::path file = content / "scenes/Level1.json";
     json level = Read(file);
-    // A drawbridge standing up in the only opening of a wall, lowered flat by its platform.
-    level["objects"].push_back(WallWithOpening(3, 2.4f));
-    const json bridge = {
-        {"name", "Bridge"},
-        {"rotation", {-80, 0, 0}},
-        {"components",
-         {{{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}},
-          {{"type", "Engine.NavMeshSurface"}},
-          {{"type", "Engine.TweenAnimation"},
-           {"fields", {{"Kind", "Rotate"}, {"From", {-80, 0, 0}}, {"To", {0, 0, 0}}, {"Duration", 1}}}}}}};
-    const json platform = {{"type", "GameAssets.Scripts.Platform"},
-                           {"fields",
-                            {{"enemies", json::array()},
-                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
-    level["objects"].push_back(
-        {{"name", "Gate"}, {"position", {0, 0, 2.8}}, {"components", json::array({platform})}, {"children", json::array({bridge})}});
+    // Beyond the first crates, before the first platform.
+    AddGate(level, 8.5f, {0, 0, 0});
     Write(file, level);
     const E2E::Run lowered = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(lowered.exitCode, 0) << "the lowered bridge leads through the opening: " << lowered.output;
 
-    level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = {-80, 0, 0};
+    level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = RaisedBridge;
     Write(file, level);
     const E2E::Run raised = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(raised.exitCode, 3);
