@@ -309,21 +309,36 @@ TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
         << run.output;
 }
 
-TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt) {
+namespace {
+
+// A copy of the shipped content whose Level1 a test edits and then validates.
+struct EditedLevel {
     E2E::Sandbox sandbox;
-    const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-    const fs::path file = content / "scenes/Level1.json";
-    json level = Read(file);
+    fs::path content = sandbox.Dir() / "content";
+    fs::path file = content / "scenes/Level1.json";
+    json level;
+
+    EditedLevel() {
+        fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+        level = Read(file);
+    }
+    E2E::Run Validate() {
+        Write(file, level);
+        return sandbox.Overhead({"validate", "--content", content.string()}, false);
+    }
+};
+
+}  // namespace
+
+TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt) {
+    EditedLevel edited;
     // Beyond the first crates, before the first platform.
-    AddGate(level, 8.5f, {0, 0, 0});
-    Write(file, level);
-    const E2E::Run lowered = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    AddGate(edited.level, 8.5f, {0, 0, 0});
+    const E2E::Run lowered = edited.Validate();
     EXPECT_EQ(lowered.exitCode, 0) << "the lowered bridge leads through the opening: " << lowered.output;
 
-    level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = RaisedBridge;
-    Write(file, level);
-    const E2E::Run raised = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    edited.level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = RaisedBridge;
+    const E2E::Run raised = edited.Validate();
     EXPECT_EQ(raised.exitCode, 3);
     EXPECT_NE(raised.output.find("scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the "
                                  "player's start with every bridge down: the way ends at ("),
@@ -332,15 +347,10 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
 }
 
 TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
-    E2E::Sandbox sandbox;
-    const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-    const fs::path file = content / "scenes/Level1.json";
-    json level = Read(file);
+    EditedLevel edited;
     // The trigger spans z 43.5 to 44.5; the floor beyond the wall lies nearer its middle.
-    level["objects"].push_back(WallWithOpening(43.9f, 0));
-    Write(file, level);
-    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    edited.level["objects"].push_back(WallWithOpening(43.9f, 0));
+    const E2E::Run run = edited.Validate();
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
