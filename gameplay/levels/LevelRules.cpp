@@ -274,15 +274,36 @@ private:
 
 constexpr Engine::NavMeshSettings MeshSettings{};  // the navigation module's, as the game bakes
 
-// The level's navigation mesh as the game bakes it from the level and the game scene, with every
-// bridge down or as written. Null without floor; throws std::runtime_error when the bake fails.
-Engine::NavMeshPtr BakeLevel(const LevelUnderCheck& level, bool bridgesDown) {
-    std::vector<Engine::Scene*> scenes{&level.scene};
-    if (level.game) scenes.insert(scenes.begin(), level.game);
-    std::optional<BridgesDown> bridges;
-    if (bridgesDown) bridges.emplace(level.scene);
-    return Engine::BuildNavMesh(Engine::GatherNavGeometry(scenes), MeshSettings);
-}
+// The level's navigation meshes as the game bakes them, from the level and the game scene: with
+// the bridges as written (before any kill) and with every bridge down. One bake serves both
+// when the bridges move no baked geometry. Throws std::runtime_error when a bake fails.
+class LevelMeshes {
+public:
+    explicit LevelMeshes(const LevelUnderCheck& level) {
+        std::vector<Engine::Scene*> scenes{&level.scene};
+        if (level.game) scenes.insert(scenes.begin(), level.game);
+        const Engine::NavGeometry written = Engine::GatherNavGeometry(scenes);
+        Engine::NavGeometry down;
+        {
+            const BridgesDown bridges(level.scene);
+            down = Engine::GatherNavGeometry(scenes);
+        }
+        asWritten = Engine::BuildNavMesh(written, MeshSettings);
+        if (down.Vertices != written.Vertices || down.Triangles != written.Triangles ||
+            down.WalkableSurface != written.WalkableSurface) {
+            bridgesDown = Engine::BuildNavMesh(down, MeshSettings);
+            bridgesMove = true;
+        }
+    }
+    // Null where there is no floor agents fit on.
+    const dtNavMesh* AsWritten() const { return asWritten.get(); }
+    const dtNavMesh* WithBridgesDown() const { return bridgesMove ? bridgesDown.get() : asWritten.get(); }
+
+private:
+    Engine::NavMeshPtr asWritten;
+    Engine::NavMeshPtr bridgesDown;
+    bool bridgesMove = false;
+};
 
 // The way from `start` until the player's body touches `box`: its radius around it, its height
 // below. The floor nearest the box's middle may lie on a far side the way never gets to, while
@@ -299,44 +320,27 @@ Engine::NavRoute WayInto(const dtNavMesh& mesh, const glm::vec3& start, const En
     return route;
 }
 
-void WayToTheFinishRule(Engine::ContentReview& review) {
-    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
-        const std::vector<Engine::SceneObject*> players = Players(level);
-        const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
-        if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
-        Engine::NavMeshPtr mesh;
-        try {
-            mesh = BakeLevel(level, true);
-        } catch (const std::exception& error) {
-            review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
-            continue;
-        }
-        if (!mesh) {
-            review.Problem(level.file, "/objects",
-                           "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
-            continue;
-        }
-        const glm::vec3 start = players.front()->GetTransform().Position();
-        const Engine::Collider& finish = *finishes.front();
-        const Engine::NavRoute route = WayInto(*mesh, start, finish.WorldBounds());
-        const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
-        switch (route.Result) {
-            case Engine::NavRoute::Outcome::StartOffMesh:
-                review.Problem(level.file, "/objects",
-                               "the player's start " + Text(start) + " is off the level's navigation mesh");
-                break;
-            case Engine::NavRoute::Outcome::GoalOffMesh:
-                review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
-                break;
-            case Engine::NavRoute::Outcome::EndsShort:
-                review.Problem(finish.Owner(), "",
-                               name + " cannot be reached from the player's start with every bridge down: the way ends at " +
-                                   Text(route.End));
-                break;
-            case Engine::NavRoute::Outcome::Reached:
-                break;
-        }
+// False when the start is off the mesh (and reported), which leaves nothing else to ask.
+bool CheckWayToTheFinish(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh,
+                         const glm::vec3& start, const Engine::Collider& finish) {
+    const Engine::NavRoute route = WayInto(mesh, start, finish.WorldBounds());
+    const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
+    switch (route.Result) {
+        case Engine::NavRoute::Outcome::StartOffMesh:
+            review.Problem(level.file, "/objects", "the player's start " + Text(start) + " is off the level's navigation mesh");
+            return false;
+        case Engine::NavRoute::Outcome::GoalOffMesh:
+            review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
+            break;
+        case Engine::NavRoute::Outcome::EndsShort:
+            review.Problem(finish.Owner(), "",
+                           name + " cannot be reached from the player's start with every bridge down: the way ends at " +
+                               Text(route.End));
+            break;
+        case Engine::NavRoute::Outcome::Reached:
+            break;
     }
+    return true;
 }
 
 Engine::Bounds BoundsOf(const Engine::SceneObject& object) {
@@ -347,42 +351,51 @@ Engine::Bounds BoundsOf(const Engine::SceneObject& object) {
 
 // Before the first kill no bridge has opened, so the first throwable has to be within the
 // player's walk with the bridges as written.
-void FirstLiftRule(Engine::ContentReview& review) {
+void CheckFirstLift(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh, const glm::vec3& start) {
+    const ThrowController* thrower = StartingThrower(level);
+    if (!thrower || Running<Enemy>(&level.scene).empty()) return;
+    std::vector<const ThrowableObject*> liftable;
+    for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
+        if (throwable->objLevel <= thrower->CarryPower) liftable.push_back(throwable);
+    }
+    if (liftable.empty()) return;  // the carry-level rule reports it
+    const bool reached = std::any_of(liftable.begin(), liftable.end(), [&](const ThrowableObject* throwable) {
+        return WayInto(mesh, start, BoundsOf(throwable->Owner())).Result == Engine::NavRoute::Outcome::Reached;
+    });
+    if (reached) return;
+    review.Problem(level.file, "/objects",
+                   "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
+                       " can be walked to from the player's start while the bridges are up, so the first kill "
+                       "cannot be made");
+}
+
+void WaysRule(Engine::ContentReview& review) {
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
-        const ThrowController* thrower = StartingThrower(level);
         const std::vector<Engine::SceneObject*> players = Players(level);
-        if (!thrower || players.size() != 1 || Running<Enemy>(&level.scene).empty()) continue;
-        std::vector<const ThrowableObject*> liftable;
-        for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
-            if (throwable->objLevel <= thrower->CarryPower) liftable.push_back(throwable);
-        }
-        if (liftable.empty()) continue;  // the carry-level rule reports it
-        Engine::NavMeshPtr mesh;
+        const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
+        if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
+        std::optional<LevelMeshes> meshes;
         try {
-            mesh = BakeLevel(level, false);
-        } catch (const std::exception&) {
-            continue;  // the way rule reports a level that does not bake
+            meshes.emplace(level);
+        } catch (const std::exception& error) {
+            review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
+            continue;
         }
-        if (!mesh) continue;
+        if (!meshes->WithBridgesDown()) {
+            review.Problem(level.file, "/objects",
+                           "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
+            continue;
+        }
         const glm::vec3 start = players.front()->GetTransform().Position();
-        bool startOnMesh = true;
-        const bool reached = std::any_of(liftable.begin(), liftable.end(), [&](const ThrowableObject* throwable) {
-            const Engine::NavRoute route = WayInto(*mesh, start, BoundsOf(throwable->Owner()));
-            startOnMesh = route.Result != Engine::NavRoute::Outcome::StartOffMesh;
-            return route.Result == Engine::NavRoute::Outcome::Reached;
-        });
-        if (reached || !startOnMesh) continue;  // the way rule reports a start off the mesh
-        review.Problem(level.file, "/objects",
-                       "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
-                           " can be walked to from the player's start while the bridges are up, so the first kill "
-                           "cannot be made");
+        if (!CheckWayToTheFinish(review, level, *meshes->WithBridgesDown(), start, *finishes.front())) continue;
+        if (meshes->AsWritten()) CheckFirstLift(review, level, *meshes->AsWritten(), start);
     }
 }
 
 }  // namespace
 
 std::vector<Engine::ContentRule> LevelContentRules() {
-    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WayToTheFinishRule, FirstLiftRule};
+    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule};
 }
 
 }  // namespace GameAssets::Scripts
