@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -145,6 +145,11 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
         context = SDL_GL_CreateContext(window);
         ASSERT_NE(context, nullptr) << SDL_GetError();
+        // As the game's window does: core profiles hide the extensions GLEW would look for.
+        glewExperimental = GL_TRUE;
+        ASSERT_EQ(glewInit(), GLEW_OK);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         SDL_GL_GetDrawableSize(window, &size.x, &size.y);
         PinLoadedLibraries();
     }
