@@ -28,7 +28,6 @@ size_t MeshIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<size_t>(mesh) * MeshDetailCount + static_cast<size_t>(detail);
 }
 
-// Receivers first, so the scene pass changes its program once.
 size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored, bool receives) {
     return (receives ? 0 : 2 * PrimitiveMeshCount * MeshDetailCount) + MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
 }
@@ -310,6 +309,7 @@ void Renderer::SetSceneUniforms(const ShaderProgram& program, const Camera& came
     glUniform1i(program.Uniform("uShadowMap"), 0);
     glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
     glUniform1f(program.Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
+    glUniform2f(program.Uniform("uDepthClip"), 1.0f, 0.0f);
 }
 
 void Renderer::Render(const glm::ivec2& drawableSize) {
@@ -345,18 +345,42 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-    const ShaderProgram* current = nullptr;
+    const auto drawBatches = [this](bool receivers) {
+        for (const Batch& batch : batches) {
+            if (batch.receives != receivers) continue;
+            Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
+                 batch.casters.size() + batch.others.size());
+        }
+    };
+    const auto clip = [](const ShaderProgram& program, glm::vec2 distance) {
+        glUniform2fv(program.Uniform("uDepthClip"), 1, glm::value_ptr(distance));
+    };
+    glEnable(GL_CLIP_DISTANCE0);
+    if (shadowsDrawn) {
+        // Past the shadows' end receivers need no shadow map read, so they are drawn in two parts
+        // split by a plane at that depth. The parts' clipped edges meet exactly: their distances
+        // to the plane are each other's negatives.
+        const float end = settings.ShadowDistance;
+        sceneProgram->Use();
+        clip(*sceneProgram, {end, -1.0f});
+        drawBatches(true);
+        unshadowedProgram->Use();
+        clip(*unshadowedProgram, {-end, 1.0f});
+        drawBatches(true);
+        clip(*unshadowedProgram, {1.0f, 0.0f});
+    } else {
+        unshadowedProgram->Use();
+        drawBatches(true);
+    }
+    drawBatches(false);
+    glDisable(GL_CLIP_DISTANCE0);
+
+    const ShaderProgram* current = unshadowedProgram.get();
     const auto use = [&](bool receives) {
-        const ShaderProgram* program = receives ? sceneProgram.get() : unshadowedProgram.get();
+        const ShaderProgram* program = receives && shadowsDrawn ? sceneProgram.get() : unshadowedProgram.get();
         if (program != current) program->Use();
         current = program;
     };
-    for (const Batch& batch : batches) {
-        if (batch.casters.empty() && batch.others.empty()) continue;
-        use(batch.receives);
-        Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
-             batch.casters.size() + batch.others.size());
-    }
     if (!translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

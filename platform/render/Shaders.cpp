@@ -40,6 +40,9 @@ const std::string_view SceneVertexShader =
     "uniform vec3 uToLight;\n"
     "uniform mat4 uLightMatrix;\n"
     "uniform float uNormalOffset;\n"  // metres along the normal, against acne
+    // (a, b) for a + depth * b, the distance inside the clip plane that splits the view at the
+    // shadows' end: (1, 0) keeps everything.
+    "uniform vec2 uDepthClip;\n"
     "out vec3 vShadow;\n"             // place in the shadow map, depth less the bias
     "out vec2 vLight;\n"              // direct light before shadowing, how much a shadow takes of it
     "flat out vec4 vColor;\n"
@@ -56,6 +59,7 @@ const std::string_view SceneVertexShader =
     "    vShadow.z -= 0.002;\n"
     "    vColor = iColor;\n"
     "    vDepth = -(uView * world).z;\n"
+    "    gl_ClipDistance[0] = uDepthClip.x + vDepth * uDepthClip.y;\n"
     "    gl_Position = uViewProjection * world;\n"
     "}\n";
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,14 +45,15 @@ protected:
         return mesh;
     }
 
-    // The drawn brightness (red channel) where `world` lands on the screen.
-    int BrightnessAt(glm::vec3 world) const {
+    glm::ivec3 ColorAt(glm::vec3 world) const {
         const glm::vec2 size(testWindow->DrawableSize());
         const glm::ivec2 pixel(glm::vec2(camera->WorldToScreenPoint(world, size)));
         unsigned char rgb[3] = {};
         glReadPixels(pixel.x, pixel.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-        return rgb[0];
+        return {rgb[0], rgb[1], rgb[2]};
     }
+    // The drawn brightness (red channel) where `world` lands on the screen.
+    int BrightnessAt(glm::vec3 world) const { return ColorAt(world).r; }
 
     static inline std::unique_ptr<TestWindow> testWindow;
     static inline std::string skipReason;
@@ -91,6 +93,24 @@ TEST_F(RendererTest, ShadowsFallFromCastersOnReceiversOnly) {
         } else {
             EXPECT_LE(std::abs(shade), 2) << "the floor is lit alike in and out of the box's shadow";
         }
+    }
+}
+
+// Receivers are drawn in two parts split where the shadows end; the floor must show whole.
+TEST_F(RendererTest, AFloorRunningPastTheShadowsEndIsDrawnWithoutAGap) {
+    camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera->GetTransform().SetPosition({0.0f, 15.0f, 10.0f});
+    camera->GetTransform().SetEulerAngles({45.0f, 0.0f, 0.0f});  // looking along +z and down
+    Box("Floor", {0.0f, -0.1f, 60.0f}, {40.0f, 0.2f, 120.0f});
+    // A caster in view, so the shadow map is drawn and the split is made.
+    Box("Caster", {2.0f, 0.5f, 25.0f}, {1.0f, 1.0f, 1.0f});
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    // Where the floor lies at the shadows' end from the camera, and 3 m either side.
+    const float end = RendererSettings{}.ShadowDistance / std::sqrt(0.5f) - 5.0f;
+    for (float z = end - 3.0f; z <= end + 3.0f; z += 0.05f) {
+        const glm::ivec3 color = ColorAt({-1.0f, 0.0f, z});
+        EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40) << "the sky shows through the floor at z = " << z;
     }
 }
 
