@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/TextureUpload.h"
+
 namespace Engine {
 
 namespace {
@@ -162,12 +164,7 @@ private:
     }
 
     void Upload(const unsigned char* rgba, int w, int h) {
-        GLint boundTexture = 0;
-        GLint alignment = 0;
-        GLint rowLength = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        const TextureUpload upload;
         if (texture == 0) {
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
@@ -177,17 +174,10 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             // Cleared, so the filter reads nothing between blocks.
             const std::vector<unsigned char> clear(static_cast<size_t>(RimAtlasSize) * RimAtlasSize * 4, 0);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX, shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
     }
 
     std::vector<unsigned char> coverage;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/render/Shaders.h"
+#include "platform/render/TextureUpload.h"
 
 namespace Engine {
 
@@ -107,29 +108,24 @@ struct UiGlBackend::Gl {
 };
 
 UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
-    GLint boundTexture = 0;
+    {
+        const TextureUpload upload;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
+        glGenTextures(1, &gl->fonts);
+        glBindTexture(GL_TEXTURE_2D, gl->fonts);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        fonts.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl->fonts)));
+    }
+
     GLint boundArrayBuffer = 0;
     GLint boundVertexArray = 0;
-    GLint alignment = 0;
-    GLint rowLength = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundArrayBuffer);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundVertexArray);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
-    glGenTextures(1, &gl->fonts);
-    glBindTexture(GL_TEXTURE_2D, gl->fonts);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    fonts.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl->fonts)));
 
     glGenVertexArrays(1, &gl->vertexArray);
     glGenBuffers(1, &gl->vertexBuffer);
@@ -147,9 +143,6 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
 
     glBindVertexArray(static_cast<GLuint>(boundVertexArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundArrayBuffer));
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 }
 
