@@ -149,6 +149,9 @@ UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::mak
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    // Thick lines fade their edges with geometry rather than with texels of the font atlas, so
+    // the outlines of widgets, drawn without a texture, keep their soft edges.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
 
     if (std::filesystem::exists(FontFile)) {
         for (const float size : BakedSizes) {
