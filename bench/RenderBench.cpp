@@ -7,7 +7,7 @@
 // CpuPerEmpty), which shows what the software renderer's threads did when a busy machine makes
 // the time taken swing.
 //
-//   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench_render
+//   taskset -c 0-3 xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench/bench_render
 
 #include <benchmark/benchmark.h>
 

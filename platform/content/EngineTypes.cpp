@@ -20,7 +20,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("SharedMaterial", &MeshRenderer::SharedMaterial)
         .Field("Size", &MeshRenderer::Size)
         .Field("Offset", &MeshRenderer::Offset)
-        .Field("CastShadows", &MeshRenderer::CastShadows);
+        .Field("CastShadows", &MeshRenderer::CastShadows)
+        .Field("ReceiveShadows", &MeshRenderer::ReceiveShadows);
     registry.Component<Camera>()
         .Field("BackgroundColor", &Camera::BackgroundColor)
         .Field("FieldOfView", &Camera::FieldOfView)

@@ -25,6 +25,9 @@ public:
     glm::vec3 Size{1.0f};
     glm::vec3 Offset{0.0f};
     bool CastShadows = true;
+    // Whether shadows fall on it. Off for far scenery that nothing stands over: it is then drawn
+    // without reading the shadow map, which a software renderer pays for on every pixel.
+    bool ReceiveShadows = true;
 
     // The colour it draws with: its material's main colour, white without one.
     glm::vec4 DrawColor() const { return SharedMaterial ? SharedMaterial->Color : glm::vec4(1.0f); }

@@ -28,8 +28,8 @@ size_t MeshIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<size_t>(mesh) * MeshDetailCount + static_cast<size_t>(detail);
 }
 
-size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored) {
-    return MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
+size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored, bool receives) {
+    return (receives ? 0 : 2 * PrimitiveMeshCount * MeshDetailCount) + MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
 }
 
 constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse};
@@ -56,7 +56,8 @@ DirectionalLight DirectionalLight::Sun() {
 }
 
 Renderer::Renderer(RendererSettings value) : settings(value) {
-    sceneProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader);
+    sceneProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader(true));
+    unshadowedProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader(false));
     shadowProgram = std::make_unique<ShaderProgram>(ShadowVertexShader, ShadowFragmentShader);
 
     glGenBuffers(1, &instanceBuffer);
@@ -124,10 +125,13 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     for (PrimitiveMesh kind : AllMeshes) {
         for (MeshDetail detail : AllDetails) {
             for (bool mirrored : {false, true}) {
-                Batch& batch = batches[BatchIndex(kind, detail, mirrored)];
-                batch.mesh = kind;
-                batch.detail = detail;
-                batch.mirrored = mirrored;
+                for (bool receives : {false, true}) {
+                    Batch& batch = batches[BatchIndex(kind, detail, mirrored, receives)];
+                    batch.mesh = kind;
+                    batch.detail = detail;
+                    batch.mirrored = mirrored;
+                    batch.receives = receives;
+                }
             }
         }
     }
@@ -168,10 +172,10 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
         const bool small = depth > radius && radius * pixelsPerMetre < CoarseBelowPixels * (depth - radius);
         const MeshDetail detail = small ? MeshDetail::Coarse : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
-            translucent.push_back({renderer->Mesh, detail, mirrored, depth, instance});
+            translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
             continue;
         }
-        Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored)];
+        Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored, renderer->ReceiveShadows)];
         (renderer->CastShadows ? batch.casters : batch.others).push_back(instance);
     }
     std::stable_sort(translucent.begin(), translucent.end(),
@@ -285,6 +289,29 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
     shadowsDrawn = true;
 }
 
+void Renderer::SetSceneUniforms(const ShaderProgram& program, const Camera& camera, float aspect) const {
+    const RenderSettings& look = Runtime::Current().Service<RenderSettings>();
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * view;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    const glm::vec3 toLight = -glm::normalize(Light.Direction);
+    glUniform3fv(program.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(Light.Color));
+    glUniform3f(program.Uniform("uAmbient"), look.AmbientColor.r, look.AmbientColor.g, look.AmbientColor.b);
+    glUniform3f(program.Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
+    glUniform2fv(program.Uniform("uFog"), 1,
+                 glm::value_ptr(look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f)));
+    glUniform1f(program.Uniform("uShadowStrength"), Light.ShadowStrength);
+    const glm::vec2 shadowFade = DepthRamp(settings.ShadowDistance * 0.75f, settings.ShadowDistance);
+    glUniform2fv(program.Uniform("uShadowFade"), 1, glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
+    glUniform1i(program.Uniform("uShadowMap"), 0);
+    glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glUniform1f(program.Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
+    glUniform2f(program.Uniform("uDepthClip"), 1.0f, 0.0f);
+}
+
 void Renderer::Render(const glm::ivec2& drawableSize) {
     stats = {};
     glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -313,32 +340,47 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    const RenderSettings& look = Runtime::Current().Service<RenderSettings>();
-    const glm::mat4 view = camera->ViewMatrix();
-    const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * view;
-    sceneProgram->Use();
-    glUniformMatrix4fv(sceneProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(sceneProgram->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-    const glm::vec3 toLight = -glm::normalize(Light.Direction);
-    glUniform3fv(sceneProgram->Uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(sceneProgram->Uniform("uLightColor"), 1, glm::value_ptr(Light.Color));
-    glUniform3f(sceneProgram->Uniform("uAmbient"), look.AmbientColor.r, look.AmbientColor.g, look.AmbientColor.b);
-    glUniform3f(sceneProgram->Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
-    glUniform2fv(sceneProgram->Uniform("uFog"), 1,
-                 glm::value_ptr(look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f)));
-    glUniform1f(sceneProgram->Uniform("uShadowStrength"), Light.ShadowStrength);
-    const glm::vec2 shadowFade = DepthRamp(settings.ShadowDistance * 0.75f, settings.ShadowDistance);
-    glUniform2fv(sceneProgram->Uniform("uShadowFade"), 1, glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
+    SetSceneUniforms(*sceneProgram, *camera, aspect);
+    SetSceneUniforms(*unshadowedProgram, *camera, aspect);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glUniform1i(sceneProgram->Uniform("uShadowMap"), 0);
-    glUniformMatrix4fv(sceneProgram->Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    glUniform1f(sceneProgram->Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
 
-    for (const Batch& batch : batches) {
-        Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
-             batch.casters.size() + batch.others.size());
+    const auto drawBatches = [this](bool receivers) {
+        for (const Batch& batch : batches) {
+            if (batch.receives != receivers) continue;
+            Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
+                 batch.casters.size() + batch.others.size());
+        }
+    };
+    const auto clip = [](const ShaderProgram& program, glm::vec2 distance) {
+        glUniform2fv(program.Uniform("uDepthClip"), 1, glm::value_ptr(distance));
+    };
+    glEnable(GL_CLIP_DISTANCE0);
+    if (shadowsDrawn) {
+        // Past the shadows' end receivers need no shadow map read, so they are drawn in two parts
+        // split by a plane at that depth. The parts' clipped edges meet exactly: their distances
+        // to the plane are each other's negatives.
+        const float end = settings.ShadowDistance;
+        sceneProgram->Use();
+        clip(*sceneProgram, {end, -1.0f});
+        drawBatches(true);
+        unshadowedProgram->Use();
+        clip(*unshadowedProgram, {-end, 1.0f});
+        drawBatches(true);
+        clip(*unshadowedProgram, {1.0f, 0.0f});
+    } else {
+        unshadowedProgram->Use();
+        drawBatches(true);
     }
+    drawBatches(false);
+    glDisable(GL_CLIP_DISTANCE0);
+
+    const ShaderProgram* current = unshadowedProgram.get();
+    const auto use = [&](bool receives) {
+        const ShaderProgram* program = receives && shadowsDrawn ? sceneProgram.get() : unshadowedProgram.get();
+        if (program != current) program->Use();
+        current = program;
+    };
     if (!translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -349,9 +391,11 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
             size_t end = i + 1;
             const Translucent& run = translucent[i];
             while (end < translucent.size() && translucent[end].mesh == run.mesh &&
-                   translucent[end].detail == run.detail && translucent[end].mirrored == run.mirrored) {
+                   translucent[end].detail == run.detail && translucent[end].mirrored == run.mirrored &&
+                   translucent[end].receives == run.receives) {
                 ++end;
             }
+            use(run.receives);
             Draw(meshes[MeshIndex(run.mesh, run.detail)], run.mirrored, first + i, end - i);
             i = end;
         }

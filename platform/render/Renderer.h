@@ -5,8 +5,8 @@
 //
 // OpenGL 3.3 core; construct, render and destroy only while the window's context is current. One
 // instanced draw per primitive kind and detail (round shapes small on screen are drawn with fewer
-// triangles, which a software renderer pays for one by one), and per winding for objects mirrored
-// by a negative scale;
+// triangles, which a software renderer pays for one by one), per winding for objects mirrored
+// by a negative scale, and for receivers and non-receivers of shadows;
 // translucent colours (alpha below 1) are drawn after the opaque ones, far to near, without
 // writing depth and without casting shadows.
 //
@@ -80,12 +80,13 @@ private:
     };
     static_assert(sizeof(Instance) == 32 * sizeof(float), "instances are uploaded as packed floats");
 
-    // The instances of one mesh kind, detail and winding; casters first, so the shadow pass draws
-    // a prefix.
+    // The instances of one mesh kind, detail, winding and shadow receiving; casters first, so the
+    // shadow pass draws a prefix.
     struct Batch {
         PrimitiveMesh mesh = PrimitiveMesh::Box;
         MeshDetail detail = MeshDetail::Full;
         bool mirrored = false;
+        bool receives = true;
         std::vector<Instance> casters;
         std::vector<Instance> others;
         size_t first = 0;  // position in the frame's instance buffer
@@ -94,6 +95,7 @@ private:
         PrimitiveMesh mesh;
         MeshDetail detail;
         bool mirrored;
+        bool receives;
         float depth;
         Instance instance;
     };
@@ -110,9 +112,12 @@ private:
     void DrawShadowMap(const Camera& camera, float aspect);
     void BindInstances(const GpuMesh& mesh, size_t first) const;
     void Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count);
+    // Leaves `program` current, with this frame's camera, light, look and shadow map.
+    void SetSceneUniforms(const ShaderProgram& program, const Camera& camera, float aspect) const;
 
     RendererSettings settings;
-    std::unique_ptr<ShaderProgram> sceneProgram;
+    std::unique_ptr<ShaderProgram> sceneProgram;       // shadows fall on what it draws
+    std::unique_ptr<ShaderProgram> unshadowedProgram;  // they do not
     std::unique_ptr<ShaderProgram> shadowProgram;
     std::array<GpuMesh, PrimitiveMeshCount * MeshDetailCount> meshes{};
     unsigned instanceBuffer = 0;
@@ -123,7 +128,7 @@ private:
     float shadowTexelMetres = 0.0f;
     bool shadowsDrawn = false;
 
-    std::array<Batch, 2 * PrimitiveMeshCount * MeshDetailCount> batches;
+    std::array<Batch, 4 * PrimitiveMeshCount * MeshDetailCount> batches;
     std::vector<Translucent> translucent;
     std::vector<Instance> uploads;
     RenderStats stats;

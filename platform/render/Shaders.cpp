@@ -40,6 +40,9 @@ const std::string_view SceneVertexShader =
     "uniform vec3 uToLight;\n"
     "uniform mat4 uLightMatrix;\n"
     "uniform float uNormalOffset;\n"  // metres along the normal, against acne
+    // (a, b) for a + depth * b, the distance inside the clip plane that splits the view at the
+    // shadows' end: (1, 0) keeps everything.
+    "uniform vec2 uDepthClip;\n"
     "out vec3 vShadow;\n"             // place in the shadow map, depth less the bias
     "out vec2 vLight;\n"              // direct light before shadowing, how much a shadow takes of it
     "flat out vec4 vColor;\n"
@@ -56,11 +59,13 @@ const std::string_view SceneVertexShader =
     "    vShadow.z -= 0.002;\n"
     "    vColor = iColor;\n"
     "    vDepth = -(uView * world).z;\n"
+    "    gl_ClipDistance[0] = uDepthClip.x + vDepth * uDepthClip.y;\n"
     "    gl_Position = uViewProjection * world;\n"
     "}\n";
 
-const std::string_view SceneFragmentShader =
-    "#version 330 core\n"
+namespace {
+
+const std::string_view SceneFragmentBody =
     "in vec3 vShadow;\n"
     "in vec2 vLight;\n"
     "flat in vec4 vColor;\n"
@@ -77,18 +82,28 @@ const std::string_view SceneFragmentShader =
     "uniform float uShadowStrength;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    // The shadowed slice lies inside the map by construction, so the map is read unchecked.
-    // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge.
-    "    float lit = texture(uShadowMap, vShadow);\n"
     // Clamped, since multisampling reads the light at the pixel's centre even where that lies
     // off a thin triangle's edge, beyond the range of its vertices.
     "    vec2 light = clamp(vLight, 0.0, 1.0);\n"
+    "    float direct = light.x;\n"
+    "#if RECEIVE_SHADOWS\n"
+    // The shadowed slice lies inside the map by construction, so the map is read unchecked.
+    // One 2x2 filtered comparison: with the small map a texel is wide enough for a soft edge.
+    "    float lit = texture(uShadowMap, vShadow);\n"
     "    float shade = light.y * clamp(uShadowFade.x - vDepth * uShadowFade.y, 0.0, 1.0);\n"
-    "    float direct = light.x * (1.0 - uShadowStrength * shade * (1.0 - lit));\n"
+    "    direct *= 1.0 - uShadowStrength * shade * (1.0 - lit);\n"
+    "#endif\n"
     "    vec3 color = vColor.rgb * (uAmbient + uLightColor * direct);\n"
     "    float visible = clamp(uFog.x - vDepth * uFog.y, 0.0, 1.0);\n"
     "    fragColor = vec4(mix(uFogColor, color, visible), vColor.a);\n"
     "}\n";
+
+}  // namespace
+
+std::string SceneFragmentShader(bool receiveShadows) {
+    return std::string("#version 330 core\n#define RECEIVE_SHADOWS ") + (receiveShadows ? "1" : "0") + "\n" +
+           std::string(SceneFragmentBody);
+}
 
 const std::string_view ShadowVertexShader =
     "#version 330 core\n" OVERHEAD_PLACE_VERTEX

@@ -23,9 +23,10 @@ inline constexpr unsigned Size = 10;         // vec3
 inline constexpr unsigned Color = 11;        // vec4
 }  // namespace InstanceLayout
 
-// Lit, fogged and shadowed colour of the scene's meshes.
+// Lit, fogged and shadowed colour of the scene's meshes; without `receiveShadows` the fragment
+// shader leaves the shadow map unread and every face lit.
 extern const std::string_view SceneVertexShader;
-extern const std::string_view SceneFragmentShader;
+std::string SceneFragmentShader(bool receiveShadows);
 // Depth only, from the light, for the shadow map.
 extern const std::string_view ShadowVertexShader;
 extern const std::string_view ShadowFragmentShader;

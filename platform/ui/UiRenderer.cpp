@@ -3,8 +3,6 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -14,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -30,6 +27,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextRimAtlas.h"
+#include "platform/ui/UiGlBackend.h"
 #include "platform/ui/UiRect.h"
 
 namespace Engine {
@@ -85,182 +84,6 @@ struct PixelRect {
     PixelRect Offset(float dx, float dy) const { return {{min.x + dx, min.y + dy}, {max.x + dx, max.y + dy}}; }
 };
 
-// Light text's dark rim (eight copies pushed out by Outline) and drop shadow (one copy pushed
-// down by Shadow), both in units of the font size. Drawn as ten layers of glyphs, they cost ten
-// times the text's fill under a software renderer, so each glyph's rim and shadow are composited
-// once, on first use, into a glyph of their own and drawn as one layer.
-constexpr float Outline = 0.045f;
-constexpr float Shadow = 0.07f;
-constexpr float RimAlpha = 0.55f;     // of one rim copy
-constexpr float ShadowAlpha = 0.35f;  // of the shadow
-constexpr float RimShade = 0.12f;     // the rim's colour as a fraction of the text's
-constexpr int RimAtlasSize = 2048;
-
-// A glyph's rim and shadow: where it sits relative to the glyph's origin, in the font's pixels
-// (as ImFontGlyph's X0..Y1), and where it lies in the rim atlas.
-struct RimGlyph {
-    ImVec2 min, max;
-    ImVec2 uv0, uv1;
-};
-
-// A glyph's rim placed on a line, at the glyph's origin.
-struct RimQuad {
-    const RimGlyph* rim;
-    float x;
-};
-
-// Composites rims and shadows of glyphs from the font atlas's coverage into a texture of its own,
-// shelf by shelf. A glyph that no longer fits is reported as missing, and its text falls back to
-// drawing the layers one by one.
-class RimAtlas {
-public:
-    // Keeps a copy of the coverage, so the font atlas may drop its own.
-    explicit RimAtlas(ImFontAtlas& atlas) {
-        unsigned char* pixels = nullptr;
-        atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-        if (pixels) coverage.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
-    }
-    ~RimAtlas() {
-        if (texture != 0) glDeleteTextures(1, &texture);
-    }
-    RimAtlas(const RimAtlas&) = delete;
-    RimAtlas& operator=(const RimAtlas&) = delete;
-
-    const RimGlyph* Find(const ImFont& font, const ImFontGlyph& glyph) {
-        if (const auto found = glyphs.find(&glyph); found != glyphs.end()) return found->second ? &*found->second : nullptr;
-        std::optional<RimGlyph>& entry = glyphs[&glyph];
-        entry = Composite(font, glyph);
-        return entry ? &*entry : nullptr;
-    }
-    ImTextureID Texture() const { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)); }
-
-private:
-    float Coverage(const int x0, const int y0, const int x1, const int y1, float x, float y) const {
-        // Bilinear, with nothing outside the glyph's own texels (its neighbours are other glyphs).
-        x -= 0.5f;
-        y -= 0.5f;
-        const float fx = std::floor(x);
-        const float fy = std::floor(y);
-        const int ix = static_cast<int>(fx);
-        const int iy = static_cast<int>(fy);
-        const auto at = [&](int tx, int ty) -> float {
-            if (tx < x0 || ty < y0 || tx >= x1 || ty >= y1) return 0.0f;
-            return static_cast<float>(coverage[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)]) / 255.0f;
-        };
-        const float ax = x - fx;
-        const float ay = y - fy;
-        const float top = at(ix, iy) * (1.0f - ax) + at(ix + 1, iy) * ax;
-        const float bottom = at(ix, iy + 1) * (1.0f - ax) + at(ix + 1, iy + 1) * ax;
-        return top * (1.0f - ay) + bottom * ay;
-    }
-
-    std::optional<RimGlyph> Composite(const ImFont& font, const ImFontGlyph& glyph) {
-        if (coverage.empty() || glyph.X1 <= glyph.X0 || glyph.Y1 <= glyph.Y0) return std::nullopt;
-        // Glyph texels in the font atlas; oversampled fonts have more than one per pixel across.
-        const int gx0 = static_cast<int>(std::lround(glyph.U0 * static_cast<float>(width)));
-        const int gy0 = static_cast<int>(std::lround(glyph.V0 * static_cast<float>(height)));
-        const int gx1 = static_cast<int>(std::lround(glyph.U1 * static_cast<float>(width)));
-        const int gy1 = static_cast<int>(std::lround(glyph.V1 * static_cast<float>(height)));
-        const float perPixelX = static_cast<float>(gx1 - gx0) / (glyph.X1 - glyph.X0);
-        const float perPixelY = static_cast<float>(gy1 - gy0) / (glyph.Y1 - glyph.Y0);
-        const float outline = font.FontSize * Outline;
-        const float shadow = font.FontSize * Shadow;
-        // One spare pixel around for the filter.
-        const float left = outline + 1.0f;
-        const float top = outline + 1.0f;
-        const float bottom = std::max(outline, shadow) + 1.0f;
-        const int w = static_cast<int>(std::ceil((glyph.X1 - glyph.X0 + 2.0f * left) * perPixelX));
-        const int h = static_cast<int>(std::ceil((glyph.Y1 - glyph.Y0 + top + bottom) * perPixelY));
-        if (!Place(w, h)) return std::nullopt;
-
-        std::array<ImVec2, 8> offsets;
-        for (int i = 0; i < 8; ++i) {
-            const float angle = static_cast<float>(i) * 0.785398f;
-            offsets[static_cast<size_t>(i)] = {outline * std::cos(angle) * perPixelX, outline * std::sin(angle) * perPixelY};
-        }
-        std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        const float originX = static_cast<float>(gx0) - left * perPixelX;
-        const float originY = static_cast<float>(gy0) - top * perPixelY;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const float sx = originX + static_cast<float>(x) + 0.5f;
-                const float sy = originY + static_cast<float>(y) + 0.5f;
-                float clear = 1.0f;  // of the rim copies, stacked
-                for (const ImVec2& offset : offsets) {
-                    clear *= 1.0f - RimAlpha * Coverage(gx0, gy0, gx1, gy1, sx - offset.x, sy - offset.y);
-                }
-                const float rim = 1.0f - clear;
-                const float shade = ShadowAlpha * Coverage(gx0, gy0, gx1, gy1, sx, sy - shadow * perPixelY);
-                // The shadow under the rim, as one layer that the text's colour tints.
-                const float alpha = 1.0f - (1.0f - shade) * (1.0f - rim);
-                const float grey = alpha > 0.0f ? RimShade * rim / alpha : 0.0f;
-                unsigned char* texel = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-                texel[0] = texel[1] = texel[2] = static_cast<unsigned char>(std::lround(grey * 255.0f));
-                texel[3] = static_cast<unsigned char>(std::lround(alpha * 255.0f));
-            }
-        }
-        Upload(rgba.data(), w, h);
-        const float size = static_cast<float>(RimAtlasSize);
-        RimGlyph rim;
-        rim.min = {glyph.X0 - left, glyph.Y0 - top};
-        rim.max = {rim.min.x + static_cast<float>(w) / perPixelX, rim.min.y + static_cast<float>(h) / perPixelY};
-        rim.uv0 = {static_cast<float>(cursorX) / size, static_cast<float>(shelfY) / size};
-        rim.uv1 = {static_cast<float>(cursorX + w) / size, static_cast<float>(shelfY + h) / size};
-        cursorX += w + 1;
-        return rim;
-    }
-
-    // Moves the cursor to where a w x h block fits; false when the atlas is full.
-    bool Place(int w, int h) {
-        if (w + 1 > RimAtlasSize || h + 1 > RimAtlasSize) return false;
-        if (cursorX + w > RimAtlasSize) {
-            shelfY += shelfHeight + 1;
-            cursorX = 0;
-            shelfHeight = 0;
-        }
-        if (shelfY + h > RimAtlasSize) return false;
-        shelfHeight = std::max(shelfHeight, h);
-        return true;
-    }
-
-    void Upload(const unsigned char* rgba, int w, int h) {
-        GLint boundTexture = 0;
-        GLint alignment = 0;
-        GLint rowLength = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-        if (texture == 0) {
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            // Cleared, so the filter reads nothing between blocks.
-            const std::vector<unsigned char> clear(static_cast<size_t>(RimAtlasSize) * RimAtlasSize * 4, 0);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX, shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
-    }
-
-    std::vector<unsigned char> coverage;
-    int width = 0;
-    int height = 0;
-    GLuint texture = 0;
-    int cursorX = 0;
-    int shelfY = 0;
-    int shelfHeight = 0;
-    std::unordered_map<const ImFontGlyph*, std::optional<RimGlyph>> glyphs;
-};
 
 }  // namespace
 
@@ -268,8 +91,8 @@ struct UiRenderer::State {
     SDL_Window* window = nullptr;
     ImGuiContext* context = nullptr;
     std::vector<std::pair<float, ImFont*>> fonts;  // by baked pixel size, ascending
-    bool textureDataFreed = false;
-    std::unique_ptr<RimAtlas> rims;
+    std::unique_ptr<UiGlBackend> backend;
+    std::unique_ptr<TextRimAtlas> rims;
     Uint64 lastCounter = 0;
     std::optional<glm::vec2> mouse;  // as a fraction of the window, while over it
 
@@ -285,7 +108,6 @@ struct UiRenderer::State {
     // An image at least this large is a backdrop; only screen-space canvases have them.
     glm::vec2 backdropSize{0.0f};
     std::vector<Finger> fingers;
-    std::vector<RimQuad> rimQuads;  // scratch for DrawRim
 
     ImVec2 ToPixels(const glm::vec2& p) const {
         const glm::vec2 pixel = mapping.ToPixels(p);
@@ -315,7 +137,6 @@ struct UiRenderer::State {
     void DrawSlider(const Slider& slider, const Image* image, const Rect& rect, const Placement& placement);
     void DrawLabel(const TextLabel& label, const Rect& rect, const Placement& placement);
     void DrawJoystick(const Joystick& joystick);
-    bool DrawRim(ImFont& font, float size, ImVec2 pos, ImU32 tint, const char* begin, const char* end);
     bool IsPressed(const Rect& rect) const;
 };
 
@@ -328,6 +149,9 @@ UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::mak
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    // Thick lines fade their edges with geometry rather than with texels of the font atlas, so
+    // the outlines of widgets, drawn without a texture, keep their soft edges.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
 
     if (std::filesystem::exists(FontFile)) {
         for (const float size : BakedSizes) {
@@ -341,8 +165,11 @@ UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::mak
         Log::Warning(std::string("UI font '") + FontFile + "' is missing; labels use ImGui's built-in font");
         state->fonts.emplace_back(13.0f, io.Fonts->AddFontDefault());
     }
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    state->rims = std::make_unique<RimAtlas>(*io.Fonts);
+    io.Fonts->Build();
+    state->backend = std::make_unique<UiGlBackend>(*io.Fonts);
+    state->rims = std::make_unique<TextRimAtlas>(*io.Fonts);
+    // Both keep what they need of the atlas; its CPU copy is several megabytes.
+    io.Fonts->ClearTexData();
     state->lastCounter = SDL_GetPerformanceCounter();
     ImGui::SetCurrentContext(previous ? previous : state->context);
 }
@@ -351,7 +178,7 @@ UiRenderer::~UiRenderer() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(state->context);
     state->rims.reset();
-    ImGui_ImplOpenGL3_Shutdown();
+    state->backend.reset();
     ImGui::DestroyContext(state->context);
     ImGui::SetCurrentContext(previous != state->context ? previous : nullptr);
 }
@@ -380,7 +207,6 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     io.DeltaTime = static_cast<float>(std::clamp(elapsed, 1e-4, 0.25));
     state->lastCounter = now;
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     state->list = ImGui::GetBackgroundDrawList();
     state->drawable = glm::vec2(drawableSize);
@@ -414,7 +240,10 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     // Joysticks work in finger units.
     state->UseMapping(ScreenMatch::Smaller);
     for (const Joystick* joystick : runtime.FindAll<Joystick>(false)) {
-        if (joystick->IsActiveAndEnabled() && joystick->IsHeld()) state->DrawJoystick(*joystick);
+        if (!joystick->IsActiveAndEnabled() || !joystick->IsHeld()) continue;
+        state->list->PushTextureID(UiGlBackend::Solid());
+        state->DrawJoystick(*joystick);
+        state->list->PopTextureID();
     }
 
     ImGui::Render();
@@ -422,13 +251,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     // multisampling, and a software renderer then blends each pixel once instead of per sample.
     const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
     glDisable(GL_MULTISAMPLE);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    state->backend->Render(*ImGui::GetDrawData());
     if (multisample) glEnable(GL_MULTISAMPLE);
-    if (!state->textureDataFreed) {
-        // The atlas lives on the GPU now; its CPU copy is several megabytes.
-        io.Fonts->ClearTexData();
-        state->textureDataFreed = true;
-    }
     state->list = nullptr;
     ImGui::SetCurrentContext(previous ? previous : state->context);
 }
@@ -483,10 +307,14 @@ void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canv
         if (auto* l = dynamic_cast<const TextLabel*>(component.get())) labels.push_back(l);
     }
     // A slider takes its object's image as its fill colour.
-    if (slider) {
-        DrawSlider(*slider, image, rect, placement);
-    } else if (image) {
-        DrawImage(*image, button, rect, placement);
+    if (slider || image) {
+        list->PushTextureID(UiGlBackend::Solid());
+        if (slider) {
+            DrawSlider(*slider, image, rect, placement);
+        } else {
+            DrawImage(*image, button, rect, placement);
+        }
+        list->PopTextureID();
     }
     for (const TextLabel* label : labels) DrawLabel(*label, rect, placement);
 
@@ -713,9 +541,6 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
         font = FontFor(size);
     }
 
-    // Light text gets a dark rim and a drop shadow so it reads over the sky and over bright props.
-    const float outline = size * 0.045f;
-    const float shadow = size * 0.07f;
     const float totalHeight = size * 1.1f * static_cast<float>(lines.size());
     float y = (px.min.y + px.max.y) * 0.5f - totalHeight * 0.5f;
     for (const auto& line : lines) {
@@ -725,16 +550,8 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
             const char* end = begin + piece.text.size();
             const glm::vec4& color = piece.run->Color;
             const float alpha = placement.alpha * color.a;
-            const bool rim = Luminance(color) > 0.55f;
-            const ImU32 dark = ToColor({glm::vec3(color) * 0.12f, 1.0f}, alpha * 0.55f);
-            if (rim && !DrawRim(*font, size, {x, y}, ToColor({glm::vec3(color), 1.0f}, alpha), begin, end)) {
-                list->AddText(font, size, {x, y + shadow}, ToColor({0, 0, 0, 0.35f}, alpha), begin, end);
-                for (int i = 0; i < 8; ++i) {
-                    const float angle = static_cast<float>(i) * 0.785398f;
-                    list->AddText(font, size, {x + outline * std::cos(angle), y + outline * std::sin(angle)}, dark, begin,
-                                  end);
-                }
-            }
+            // Light text gets a dark rim and a drop shadow.
+            if (Luminance(color) > 0.55f) rims->Draw(*list, *font, size, {x, y}, glm::vec3(color), alpha, begin, end);
             const ImU32 fill = ToColor({glm::vec3(color), 1.0f}, alpha);
             list->AddText(font, size, {x, y}, fill, begin, end);
             // Everything is set in the bold face already; <b> thickens it further.
@@ -743,45 +560,6 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
         }
         y += size * 1.1f;
     }
-}
-
-// Lays glyphs out as ImFont::RenderText does; false, with nothing drawn, when a glyph's rim is
-// missing.
-bool UiRenderer::State::DrawRim(ImFont& font, float size, ImVec2 pos, ImU32 tint, const char* begin,
-                                const char* end) {
-    const float scale = size / font.FontSize;
-    std::vector<RimQuad>& quads = rimQuads;
-    quads.clear();
-    float x = IM_FLOOR(pos.x);
-    const float y = IM_FLOOR(pos.y);
-    for (const char* s = begin; s < end;) {
-        unsigned int c = static_cast<unsigned char>(*s);
-        if (c < 0x80) {
-            ++s;
-        } else {
-            s += ImTextCharFromUtf8(&c, s, end);
-            if (c == 0) break;
-        }
-        if (c == '\r' || c == '\n') continue;
-        const ImFontGlyph* glyph = font.FindGlyph(static_cast<ImWchar>(c));
-        if (!glyph) continue;
-        if (glyph->Visible) {
-            const RimGlyph* rim = rims->Find(font, *glyph);
-            if (!rim) return false;
-            quads.push_back({rim, x});
-        }
-        x += glyph->AdvanceX * scale;
-    }
-    if (quads.empty()) return true;
-    list->PushTextureID(rims->Texture());
-    list->PrimReserve(static_cast<int>(quads.size()) * 6, static_cast<int>(quads.size()) * 4);
-    for (const RimQuad& quad : quads) {
-        const RimGlyph& rim = *quad.rim;
-        list->PrimRectUV({quad.x + rim.min.x * scale, y + rim.min.y * scale},
-                         {quad.x + rim.max.x * scale, y + rim.max.y * scale}, rim.uv0, rim.uv1, tint);
-    }
-    list->PopTextureID();
-    return true;
 }
 
 void UiRenderer::State::DrawJoystick(const Joystick& joystick) {

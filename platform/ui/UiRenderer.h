@@ -16,8 +16,8 @@
 // reach widgets through the input service; the renderer reads them for the pressed look of a
 // button, and the mouse position for the hovered look.
 //
-// The GL context passed in must be current at construction, at every Draw and at destruction.
-// GL state is restored after drawing.
+// The GL context passed in must be current, with its functions loaded (as SdlWindow loads them),
+// at construction, at every Draw and at destruction. GL state is restored after drawing.
 
 #include <glm/glm.hpp>
 #include <memory>

@@ -1,22 +1,10 @@
-// Draws widgets into a real GL 3.3 window and reads the pixels back.
-//
-// The window needs an X display. Without DISPLAY the suite starts its own Xvfb (one per test
-// process, on a display number Xvfb picks itself, so parallel ctest runs never collide) and
-// stops it at the end; without Xvfb the tests are skipped. Set OVERHEAD_UI_SCREENSHOTS to a
-// folder to also get PNGs of the game's panels there.
+// Draws widgets into a real GL 3.3 window and reads the pixels back; without a display or Xvfb
+// the tests are skipped. Set OVERHEAD_UI_SCREENSHOTS to a folder to also get PNGs of the game's
+// panels there.
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <SDL.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stb_image_write.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +30,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TestWindow.h"
 
 // Mesa, X and SDL's video layer keep allocations for the life of the process; only their
 // libraries are excused here, never ours.
@@ -58,57 +47,9 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 using namespace Engine;
+using TestSupport::TestWindow;
 
 namespace {
-
-// An Xvfb of this test process.
-class VirtualDisplay {
-public:
-    // Starts Xvfb and points DISPLAY at it; false when it cannot be started.
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        pid = fork();
-        if (pid == 0) {
-            // Xvfb goes with this process even when a test crashes it.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // Xvfb writes the display number once it accepts clients; EOF means it failed.
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(fds[0]);
-        if (number.empty()) return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid = -1;
-};
-
-std::unique_ptr<VirtualDisplay> display;
-bool haveDisplay = false;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -128,49 +69,24 @@ constexpr glm::vec4 Background{0.1f, 0.1f, 0.1f, 1.0f};
 class UiRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        haveDisplay = std::getenv("DISPLAY") != nullptr;
-        if (!haveDisplay) {
-            display = std::make_unique<VirtualDisplay>();
-            haveDisplay = display->Start();
+        std::string why;
+        testWindow = TestWindow::Open("UI test", {540, 960}, why);
+        if (!testWindow) {
+            skipReason = why;
+            return;
         }
-        if (!haveDisplay) return;
-        // One window for the suite: each test gets its own renderer and runtime.
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow("UI test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SDL_GL_GetDrawableSize(window, &size.x, &size.y);
-        PinLoadedLibraries();
+        window = testWindow->Handle();
+        context = testWindow->Context();
+        size = testWindow->DrawableSize();
     }
     static void TearDownTestSuite() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        context = nullptr;
+        testWindow.reset();
         window = nullptr;
-        if (haveDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        display.reset();
-    }
-
-    // The GL driver is unloaded with the window; the leak checker could then no longer name the
-    // library of the allocations it keeps, so every library loaded so far stays until exit.
-    static void PinLoadedLibraries() {
-        std::ifstream maps("/proc/self/maps");
-        std::string line;
-        while (std::getline(maps, line)) {
-            const size_t path = line.find('/');
-            if (path == std::string::npos || line.find(".so", path) == std::string::npos) continue;
-            dlopen(line.c_str() + path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
+        context = nullptr;
     }
 
     void SetUp() override {
-        if (!haveDisplay || !context) GTEST_SKIP() << "no X display and no Xvfb";
+        if (!testWindow) GTEST_SKIP() << skipReason;
         renderer = std::make_unique<UiRenderer>(window, context);
         canvas.AddComponent<Canvas>();
     }
@@ -227,6 +143,8 @@ protected:
         return image;
     }
 
+    static inline std::unique_ptr<TestWindow> testWindow;
+    static inline std::string skipReason;
     static inline SDL_Window* window = nullptr;
     static inline SDL_GLContext context = nullptr;
     static inline glm::ivec2 size{0};

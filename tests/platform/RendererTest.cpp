@@ -1,0 +1,117 @@
+// Draws small scenes with the 3D renderer into a real GL 3.3 window and reads the pixels back;
+// without a display or Xvfb the tests are skipped.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "tests/support/TestWindow.h"
+
+using namespace Engine;
+using TestSupport::TestWindow;
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testWindow = TestWindow::Open("renderer test", {320, 320}, skipReason); }
+    static void TearDownTestSuite() { testWindow.reset(); }
+
+    void SetUp() override {
+        if (!testWindow) GTEST_SKIP() << skipReason;
+        renderer = std::make_unique<Renderer>();
+        SceneObject& eye = scene.CreateObject("Camera");
+        eye.SetTag(std::string(Camera::MainCameraTag));
+        eye.GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+        eye.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // looking straight down
+        camera = &eye.AddComponent<Camera>();
+    }
+    void TearDown() override { renderer.reset(); }
+
+    MeshRenderer& Box(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        SceneObject& object = scene.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+        mesh.Size = size;
+        return mesh;
+    }
+
+    glm::ivec3 ColorAt(glm::vec3 world) const {
+        const glm::vec2 size(testWindow->DrawableSize());
+        const glm::ivec2 pixel(glm::vec2(camera->WorldToScreenPoint(world, size)));
+        unsigned char rgb[3] = {};
+        glReadPixels(pixel.x, pixel.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        return {rgb[0], rgb[1], rgb[2]};
+    }
+    // The drawn brightness (red channel) where `world` lands on the screen.
+    int BrightnessAt(glm::vec3 world) const { return ColorAt(world).r; }
+
+    static inline std::unique_ptr<TestWindow> testWindow;
+    static inline std::string skipReason;
+    Runtime runtime;
+    Scene& scene = runtime.CreateScene("Game");
+    Camera* camera = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(RendererTest, ShadowsFallFromCastersOnReceiversOnly) {
+    struct Case {
+        const char* name;
+        bool casts;
+        bool receives;
+        bool shadowed;
+    };
+    const std::vector<Case> cases = {
+        {"a caster over a receiver", true, true, true},
+        {"an object that casts no shadow", false, true, false},
+        {"a floor that receives none", true, false, false},
+    };
+    // The sun travels down and along +x, so a box 2 m over the floor throws its shadow 2 m along.
+    renderer->Light.Direction = {1.0f, -1.0f, 0.0f};
+    MeshRenderer& floor = Box("Floor", {0.0f, -0.1f, 0.0f}, {12.0f, 0.2f, 12.0f});
+    MeshRenderer& caster = Box("Caster", {-1.0f, 2.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    const glm::vec3 underShadow{1.0f, 0.0f, 0.0f};
+    const glm::vec3 inTheSun{4.0f, 0.0f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caster.CastShadows = c.casts;
+        floor.ReceiveShadows = c.receives;
+        renderer->Render(testWindow->DrawableSize());
+        glFinish();
+        const int shade = BrightnessAt(inTheSun) - BrightnessAt(underShadow);
+        if (c.shadowed) {
+            EXPECT_GT(shade, 40) << "the floor is darker where the box hides the sun";
+        } else {
+            EXPECT_LE(std::abs(shade), 2) << "the floor is lit alike in and out of the box's shadow";
+        }
+    }
+}
+
+// Receivers are drawn in two parts split where the shadows end; the floor must show whole.
+TEST_F(RendererTest, AFloorRunningPastTheShadowsEndIsDrawnWithoutAGap) {
+    camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera->GetTransform().SetPosition({0.0f, 15.0f, 10.0f});
+    camera->GetTransform().SetEulerAngles({45.0f, 0.0f, 0.0f});  // looking along +z and down
+    Box("Floor", {0.0f, -0.1f, 60.0f}, {40.0f, 0.2f, 120.0f});
+    // A caster in view, so the shadow map is drawn and the split is made.
+    Box("Caster", {2.0f, 0.5f, 25.0f}, {1.0f, 1.0f, 1.0f});
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    // Where the floor lies at the shadows' end from the camera, and 3 m either side.
+    const float end = RendererSettings{}.ShadowDistance / std::sqrt(0.5f) - 5.0f;
+    for (float z = end - 3.0f; z <= end + 3.0f; z += 0.05f) {
+        const glm::ivec3 color = ColorAt({-1.0f, 0.0f, z});
+        EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40) << "the sky shows through the floor at z = " << z;
+    }
+}
+
+}  // namespace
