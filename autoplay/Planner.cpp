@@ -68,8 +68,7 @@ void Planner::WatchHeadway(const Sight& sight) {
 
 ThrowWindow Planner::WindowFor(const SeenThrowable& thing) const {
     const float underside = tactics.carryHeight + 0.5f * thing.height + thing.underside;
-    const float drop = std::max(0.0f, underside - tactics.enemyHeight) + 0.3f;
-    const float nearest = std::max(tactics.nearestThrow, 2.0f + 7.0f * drop);
+    const float nearest = tactics.nearestThrow + tactics.dropReach * std::max(0.0f, underside - tactics.enemyHeight);
     return {nearest, std::max(tactics.throwReach, nearest + 4.0f)};
 }
 
@@ -113,6 +112,7 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
 
 Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     backingAway = false;
+    aimedAt.reset();
     if (const SeenThrowable* thing = ChooseThing(sight, terrain)) {
         carried = WindowFor(*thing);
         return {Intent::Kind::Walk, thing->position};
@@ -131,30 +131,16 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     }
     const SeenEnemy* threat = Nearest(sight.enemies, sight.playerPosition);
     const float nearest = GroundDistance(threat->position, sight.playerPosition);
-    if (nearest < tactics.nearestThrow || (backingAway && nearest < tactics.nearestThrow + tactics.backAwayMore)) {
-        backingAway = true;
-        return RunFrom(threat->position, sight, terrain);
-    }
+    if (nearest < tactics.nearestThrow) BackAway(tactics.nearestThrow);
+    if (backingAway && nearest < backAwayTo) return RunFrom(threat->position, sight, terrain);
     backingAway = false;
 
-    // The nearest enemy within a clear throw, led by where it walks meanwhile.
-    std::vector<const SeenEnemy*> byDistance;
-    for (const SeenEnemy& enemy : sight.enemies) byDistance.push_back(&enemy);
-    std::stable_sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
-        return GroundDistance(a->position, sight.playerPosition) < GroundDistance(b->position, sight.playerPosition);
-    });
-    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, CarryHeight, 0.0f);
-    for (const SeenEnemy* enemy : byDistance) {
-        const float distance = GroundDistance(enemy->position, sight.playerPosition);
-        if (distance > carried.farthest) break;
-        if (distance < carried.nearest) continue;
-        const glm::vec3 aim = enemy->position + enemy->velocity * (distance / tactics.throwSpeed);
-        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy->id, Engine::ObjectId{})) continue;
-        return {Miss(sight, aim) <= tactics.aimSlack ? Intent::Kind::Throw : Intent::Kind::Face, aim};
-    }
-
+    if (const auto throwAt = Aim(sight, terrain)) return *throwAt;
     // Too near to hit the nearest (a high thing flies over it): make room.
-    if (nearest < carried.nearest) return RunFrom(threat->position, sight, terrain);
+    if (nearest < carried.nearest) {
+        BackAway(carried.nearest);
+        return RunFrom(threat->position, sight, terrain);
+    }
 
     // Otherwise on towards the enemy nearest along the ground, to a throw short of it.
     const SeenEnemy* target = nullptr;
@@ -172,6 +158,45 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     const float reach = 0.5f * (carried.nearest + carried.farthest);
     const glm::vec3 spot = target->position + glm::vec3(away.x, 0.0f, away.y) * reach;
     return {Intent::Kind::Walk, terrain.NearestWalkable(spot)};
+}
+
+void Planner::BackAway(float from) {
+    if (backingAway) return;
+    backingAway = true;
+    backAwayTo = from + tactics.backAwayMore;
+}
+
+std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
+    // The enemy aimed at stays the target while it can still be hit, so the aim settles;
+    // otherwise the nearest that can be.
+    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, CarryHeight, 0.0f);
+    const auto hittable = [&](const SeenEnemy& enemy) -> std::optional<glm::vec3> {
+        const float distance = GroundDistance(enemy.position, sight.playerPosition);
+        if (distance < carried.nearest || distance > carried.farthest) return std::nullopt;
+        const glm::vec3 aim = enemy.position + enemy.velocity * (distance / tactics.throwSpeed);
+        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, Engine::ObjectId{})) return std::nullopt;
+        return aim;
+    };
+    std::optional<glm::vec3> aim;
+    for (const SeenEnemy& enemy : sight.enemies) {
+        if (aimedAt && enemy.id == *aimedAt) aim = hittable(enemy);
+    }
+    if (!aim) {
+        aimedAt.reset();
+        std::vector<const SeenEnemy*> byDistance;
+        for (const SeenEnemy& enemy : sight.enemies) byDistance.push_back(&enemy);
+        std::stable_sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
+            return GroundDistance(a->position, sight.playerPosition) < GroundDistance(b->position, sight.playerPosition);
+        });
+        for (const SeenEnemy* enemy : byDistance) {
+            if ((aim = hittable(*enemy))) {
+                aimedAt = enemy->id;
+                break;
+            }
+        }
+    }
+    if (!aim) return std::nullopt;
+    return Intent{Miss(sight, *aim) <= tactics.aimSlack ? Intent::Kind::Throw : Intent::Kind::Face, *aim};
 }
 
 Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terrain& terrain) const {

@@ -32,6 +32,7 @@ struct Tactics {
     float backAwayMore = 2.0f;     // and backs away until this much farther
     float carryHeight = 2.0f;      // how high over the feet a carried thing's middle rides, less half its height
     float enemyHeight = 2.0f;      // how high an enemy is hit
+    float dropReach = 8.0f;        // how much farther a throw flies per unit it must fall to hit
     float enemySpeed = 2.0f;       // how fast a chasing enemy walks
     float runSpeed = 5.0f;         // how fast the character runs
     float throwSpeed = 10.0f;      // how fast a throw flies, to lead a walking enemy
@@ -52,6 +53,8 @@ public:
 private:
     Intent Fetch(const Sight& sight, const Terrain& terrain);
     Intent Attack(const Sight& sight, const Terrain& terrain);
+    std::optional<Intent> Aim(const Sight& sight, const Terrain& terrain);
+    void BackAway(float from);
     Intent RunFrom(const glm::vec3& threat, const Sight& sight, const Terrain& terrain) const;
     Intent RunToFinish(const Sight& sight) const;
     const SeenThrowable* ChooseThing(const Sight& sight, const Terrain& terrain);
@@ -66,6 +69,8 @@ private:
     glm::vec3 headwayFrom{0.0f};
     double headwaySince = 0.0;
     bool backingAway = false;
+    float backAwayTo = 0.0f;
+    std::optional<Engine::ObjectId> aimedAt;  // the enemy the carried thing is for
     std::optional<glm::vec3> home;  // where the character first stood: the way back is clear
 };
 
