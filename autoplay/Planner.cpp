@@ -49,20 +49,21 @@ Intent Planner::Decide(const Sight& sight, const Terrain& terrain) {
     if (!home) home = sight.playerPosition;
     std::erase_if(shunned, [&](const auto& entry) { return entry.second <= sight.time; });
     WatchHeadway(sight);
+    walkingFor.reset();
     if (sight.enemies.empty()) return RunToFinish(sight);
     return sight.carrying ? Attack(sight, terrain) : Fetch(sight, terrain);
 }
 
 void Planner::WatchHeadway(const Sight& sight) {
-    if (sight.carrying || !chosen || GroundDistance(sight.playerPosition, headwayFrom) > 0.5f) {
+    if (!walkingFor || GroundDistance(sight.playerPosition, headwayFrom) > 0.5f) {
         headwayFrom = sight.playerPosition;
         headwaySince = sight.time;
         return;
     }
     if (sight.time - headwaySince < tactics.giveUpAfter) return;
-    // Walking into it got nowhere: too heavy after all, or out of reach behind something.
-    shunned[*chosen] = sight.time + tactics.shunFor;
-    chosen.reset();
+    // Walking at it got nowhere: too heavy after all, or behind something (a closed way).
+    shunned[*walkingFor] = sight.time + tactics.shunFor;
+    if (chosen == walkingFor) chosen.reset();
     headwaySince = sight.time;
 }
 
@@ -115,6 +116,7 @@ Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     aimedAt.reset();
     if (const SeenThrowable* thing = ChooseThing(sight, terrain)) {
         carried = WindowFor(*thing);
+        walkingFor = thing->id;
         return {Intent::Kind::Walk, thing->position};
     }
     // A thrown thing still rolling may soon lie within reach again.
@@ -147,7 +149,8 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     float targetLength = 0.0f;
     for (const SeenEnemy& enemy : sight.enemies) {
         const Route route = terrain.RouteBetween(sight.playerPosition, enemy.position);
-        const float length = route.reached ? route.length : route.length + 1000.0f;
+        // Ways that got nowhere, or cannot be walked, come last.
+        const float length = route.length + (route.reached ? 0.0f : 1000.0f) + (shunned.contains(enemy.id) ? 2000.0f : 0.0f);
         if (!target || length < targetLength) {
             target = &enemy;
             targetLength = length;
@@ -157,6 +160,7 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
     const float reach = 0.5f * (carried.nearest + carried.farthest);
     const glm::vec3 spot = target->position + glm::vec3(away.x, 0.0f, away.y) * reach;
+    walkingFor = target->id;
     return {Intent::Kind::Walk, terrain.NearestWalkable(spot)};
 }
 

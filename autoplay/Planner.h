@@ -39,8 +39,8 @@ struct Tactics {
     float aimSlack = 0.4f;         // how far beside an enemy's middle a throw may pass
     float thingSpeed = 1.0f;       // a thing moving faster is flying or rolling: not to fetch
     float thingClearance = 2.5f;   // a thing this near an enemy is left lying
-    double giveUpAfter = 1.5;      // seconds of no headway before the bot gives a thing up
-    double shunFor = 8.0;          // and leaves it alone for this long
+    double giveUpAfter = 1.5;      // seconds of no headway before the bot gives up what it walks for
+    double shunFor = 8.0;          // and leaves it for this long
 };
 
 class Planner {
@@ -65,7 +65,8 @@ private:
     Tactics tactics;
     std::optional<Engine::ObjectId> chosen;  // the thing being fetched
     ThrowWindow carried;                     // of the thing last fetched, so of the one carried
-    std::map<Engine::ObjectId, double> shunned;  // things given up on, until then
+    std::map<Engine::ObjectId, double> shunned;  // things and enemies given up on, until then
+    std::optional<Engine::ObjectId> walkingFor;  // what the walk of the last frame went for
     glm::vec3 headwayFrom{0.0f};
     double headwaySince = 0.0;
     bool backingAway = false;
