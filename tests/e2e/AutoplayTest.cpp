@@ -79,6 +79,42 @@ TEST(Prove, WinsEveryShippedLevel) {
     }
 }
 
+TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
+    // Level1 with a wall across it beyond Platform1, open only where that platform's bridge
+    // stands raised until the platform is clear.
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    const fs::path levelFile = content / "scenes/Level1.json";
+    json level = json::parse(std::ifstream(levelFile));
+    const auto wall = [](const char* name, float x) {
+        const json size = {10.8, 3, 0.5};
+        return json{{"name", name},
+                    {"position", {x, 1.5, 19.45}},
+                    {"components",
+                     {{{"type", "Engine.MeshRenderer"},
+                       {"fields", {{"Mesh", "Box"}, {"SharedMaterial", "assets/materials/Platform"}, {"Size", size}}}},
+                      {{"type", "Engine.BoxCollider"}, {"fields", {{"Size", size}}}},
+                      {{"type", "Engine.NavMeshSurface"}, {"fields", {{"Walkable", false}}}}}}};
+    };
+    level["objects"].push_back({{"name", "Wall"}, {"children", {wall("Left", -6.6f), wall("Right", 6.6f)}}});
+    for (json& root : level["objects"]) {
+        if (root["name"] != "Platforms") continue;
+        json& bridge = root["children"][0]["children"][1];
+        ASSERT_EQ(bridge["name"], "Bridge");
+        bridge["components"].push_back(
+            {{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}});
+    }
+    std::ofstream(levelFile) << level.dump(2);
+    ASSERT_EQ(sandbox.Overhead({"validate", "--content", content.string()}, false).exitCode, 0);
+
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "1", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Row> rows = TableRows(run.output);
+    ASSERT_EQ(rows.size(), 1u) << run.output;
+    EXPECT_EQ(rows[0].result, "won");
+}
+
 TEST(Prove, ALevelNotWonFailsTheRun) {
     // Enemies that see the character from anywhere and outrun it: no player wins that.
     E2E::Sandbox sandbox;
