@@ -11,8 +11,7 @@ namespace Autoplay {
 
 namespace {
 
-// Heights over the feet: what the character carries rides about here, and an enemy is widest here.
-constexpr float CarryHeight = 2.0f;
+// How high over its feet an enemy is widest.
 constexpr float EnemyMiddle = 1.0f;
 // How far one step of running away goes, and in how many directions it looks.
 constexpr float RunStep = 3.0f;
@@ -173,12 +172,12 @@ void Planner::BackAway(float from) {
 std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
     // The enemy aimed at stays the target while it can still be hit, so the aim settles;
     // otherwise the nearest that can be.
-    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, CarryHeight, 0.0f);
+    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, tactics.carryHeight, 0.0f);
     const auto hittable = [&](const SeenEnemy& enemy) -> std::optional<glm::vec3> {
         const float distance = GroundDistance(enemy.position, sight.playerPosition);
         if (distance < carried.nearest || distance > carried.farthest) return std::nullopt;
         const glm::vec3 aim = enemy.position + enemy.velocity * (distance / tactics.throwSpeed);
-        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, Engine::ObjectId{})) return std::nullopt;
+        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, sight.player)) return std::nullopt;
         return aim;
     };
     std::optional<glm::vec3> aim;
@@ -212,14 +211,13 @@ Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terra
     for (int i = 0; i < RunDirections; ++i) {
         const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / RunDirections;
         const glm::vec3 step = sight.playerPosition + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * RunStep;
-        const glm::vec3 ground = terrain.NearestWalkable(step);
-        if (GroundDistance(ground, step) > 0.5f) continue;
+        if (!terrain.HasGround(step)) continue;
         // Room from the enemies counts up to where they stop chasing; beyond that, back the way
         // the character came.
-        const float room = std::min(NearestEnemyDistance(sight.enemies, ground), tactics.followDistance) -
-                           0.1f * GroundDistance(ground, *home);
+        const float room = std::min(NearestEnemyDistance(sight.enemies, step), tactics.followDistance) -
+                           0.1f * GroundDistance(step, *home);
         if (room > bestRoom) {
-            best = ground;
+            best = step;
             bestRoom = room;
         }
     }

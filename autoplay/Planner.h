@@ -1,7 +1,8 @@
 #pragma once
 // The player bot's plan, made afresh each frame from what it sees: fetch a thing it can lift,
 // carry it to within a throw of the nearest enemy, turn to it and let go; back away from enemies
-// that come too near; once no enemy is left standing, run to the finish line.
+// that come too near; once no enemy is left standing (or nothing is left to lift), run to the
+// finish line.
 //
 // It plans with what a player learns of the rules: enemies walk at you (slower than you run)
 // while you are nearer than their follow distance and kill on touch; a throw flies the way the
