@@ -19,8 +19,6 @@ constexpr int RunDirections = 16;
 // What a thing off the mesh's reach adds to its trip.
 constexpr float UnreachedCost = 30.0f;
 
-glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
-
 const SeenEnemy* Nearest(const std::vector<SeenEnemy>& enemies, const glm::vec3& at) {
     const SeenEnemy* nearest = nullptr;
     for (const SeenEnemy& enemy : enemies) {
