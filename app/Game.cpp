@@ -15,6 +15,7 @@
 #include "app/LevelWatch.h"
 #include "app/Narrator.h"
 #include "app/WindowedRun.h"
+#include "autoplay/Autoplayer.h"
 #include "gameplay/platforms/PlatformLists.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/ContentLoader.h"
@@ -185,9 +186,12 @@ int RunGame(const Options& options) {
     Engine::Input& input = runtime.Service<Engine::Input>();
     std::optional<LevelWatch> watch;
     if (options.watch) watch.emplace(runtime, loader);
+    std::optional<Autoplay::Autoplayer> bot;
+    if (options.autoplay) bot.emplace(runtime);
     const auto feed = [&](uint64_t frame) {
         if (script) script->Feed(frame, input);
         if (watch) watch->BeforeFrame();
+        if (bot) bot->BeforeFrame();
     };
     int exitCode = ExitDone;
     bool windowed = false;

@@ -1,0 +1,153 @@
+// The player bot through the real executable: `--autoplay` plays Level1 to a win from the player's
+// own input the same way every run, and `overhead prove` plays every shipped level with it from a
+// fresh start, tables the results and fails when one is not won.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "Harness.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Row {
+    int level = 0;
+    std::string result;
+};
+
+// The table's rows: "level  result  time  kills  throws  frames".
+std::vector<Row> TableRows(const std::string& output) {
+    static const std::regex row(R"(^\s*(\d+)\s+(won|lost)\s+\d+\.\d\d s\s+\d+\s+\d+\s+\d+$)");
+    std::vector<Row> rows;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::smatch match; std::regex_match(line, match, row)) rows.push_back({std::stoi(match[1]), match[2]});
+    }
+    return rows;
+}
+
+// A scratch copy of the shipped content, and its file `name` read as JSON.
+struct ContentCopy {
+    fs::path root;
+
+    explicit ContentCopy(const E2E::Sandbox& sandbox) : root(sandbox.Dir() / "content") {
+        fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
+    }
+    json Read(const std::string& name) const { return json::parse(std::ifstream(root / name)); }
+    void Write(const std::string& name, const json& document) const { std::ofstream(root / name) << document.dump(2); }
+};
+
+int ShippedLevelCount() {
+    const json system = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/levels/GameLevelSystem.json"));
+    int count = 0;
+    for (const json& chapter : system["fields"]["levels"]) count += static_cast<int>(chapter["levels"].size());
+    return count;
+}
+
+}  // namespace
+
+TEST(Autoplay, WinsLevelOneFromThePlayersInputTheSameWayEveryRun) {
+    const auto play = [] {
+        E2E::Sandbox sandbox;
+        return sandbox.Overhead({"--headless", "--autoplay", "--frames", "1200"});
+    };
+    const E2E::Run run = play();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 1u);
+    EXPECT_FALSE(run.Find("enemy_kill").empty()) << run.traceText;
+    EXPECT_EQ(run.Find("power_tap").size(), 7u);
+    EXPECT_EQ(run.Find("raise", {{"event", "GameWon"}}).size(), 1u);
+    EXPECT_TRUE(run.Find("raise", {{"event", "GameLost"}}).empty());
+    // Played by the joystick and touches only.
+    EXPECT_FALSE(run.Find("joystick").empty());
+    EXPECT_GE(run.Find("finger_down").size(), 8u);
+
+    EXPECT_EQ(play().traceText, run.traceText);
+}
+
+TEST(Autoplay, TakesNoScriptBesideIt) {
+    E2E::Sandbox sandbox;
+    const auto input = sandbox.WriteInput("play.jsonl", {E2E::Tap(5)});
+    const E2E::Run run = sandbox.Overhead({"--headless", "--autoplay", "--input", input.string()});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--input excludes --autoplay"), std::string::npos) << run.output;
+}
+
+TEST(Prove, WinsEveryShippedLevel) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"prove"}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Row> rows = TableRows(run.output);
+    ASSERT_EQ(static_cast<int>(rows.size()), ShippedLevelCount()) << run.output;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].level, static_cast<int>(i) + 1);
+        EXPECT_EQ(rows[i].result, "won") << run.output;
+    }
+}
+
+TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
+    // Level1 with a wall across it beyond Platform1, open only where that platform's bridge
+    // stands raised until the platform is clear.
+    E2E::Sandbox sandbox;
+    const ContentCopy content(sandbox);
+    json level = content.Read("scenes/Level1.json");
+    const auto wall = [](const char* name, float x) {
+        const json size = {10.8, 3, 0.5};
+        return json{{"name", name},
+                    {"position", {x, 1.5, 19.45}},
+                    {"components",
+                     {{{"type", "Engine.MeshRenderer"},
+                       {"fields", {{"Mesh", "Box"}, {"SharedMaterial", "assets/materials/Platform"}, {"Size", size}}}},
+                      {{"type", "Engine.BoxCollider"}, {"fields", {{"Size", size}}}},
+                      {{"type", "Engine.NavMeshSurface"}, {"fields", {{"Walkable", false}}}}}}};
+    };
+    level["objects"].push_back({{"name", "Wall"}, {"children", {wall("Left", -6.6f), wall("Right", 6.6f)}}});
+    for (json& root : level["objects"]) {
+        if (root["name"] != "Platforms") continue;
+        json& bridge = root["children"][0]["children"][1];
+        ASSERT_EQ(bridge["name"], "Bridge");
+        bridge["components"].push_back(
+            {{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}});
+    }
+    content.Write("scenes/Level1.json", level);
+    ASSERT_EQ(sandbox.Overhead({"validate", "--content", content.root.string()}, false).exitCode, 0);
+
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "1", "--content", content.root.string()}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Row> rows = TableRows(run.output);
+    ASSERT_EQ(rows.size(), 1u) << run.output;
+    EXPECT_EQ(rows[0].result, "won");
+}
+
+TEST(Prove, ALevelNotWonFailsTheRun) {
+    // Enemies that see the character from anywhere and outrun it: no player wins that.
+    E2E::Sandbox sandbox;
+    const ContentCopy content(sandbox);
+    json config = content.Read("resources/GameConfig.json");
+    config["fields"]["FollowDistance"] = 1000;
+    config["fields"]["EnemySpeed"] = 30;
+    content.Write("resources/GameConfig.json", config);
+
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);
+    EXPECT_EQ(run.exitCode, 6) << run.output;
+    const std::vector<Row> rows = TableRows(run.output);
+    ASSERT_EQ(rows.size(), 1u) << run.output;
+    EXPECT_EQ(rows[0].level, 2);
+    EXPECT_EQ(rows[0].result, "lost");
+    EXPECT_NE(run.output.find("0 of 1 levels won"), std::string::npos) << run.output;
+}
+
+TEST(Prove, LevelsOutsideTheContentOrMalformedAreBadArguments) {
+    E2E::Sandbox sandbox;
+    for (const char* levels : {"0", "2-1", "1-", "-3", "a", "1-2-3", "+1", "1-99", "99"}) {
+        const E2E::Run run = sandbox.Overhead({"prove", "--levels", levels}, false);
+        EXPECT_EQ(run.exitCode, 2) << levels << ": " << run.output;
+        EXPECT_NE(run.output.find("--levels"), std::string::npos) << levels << ": " << run.output;
+        EXPECT_TRUE(TableRows(run.output).empty()) << levels;
+    }
+}
