@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 #include "gameplay/people/PeopleMovement.h"
 #include "gameplay/throwables/ScooterEvent.h"
@@ -13,16 +12,11 @@
 using namespace Engine;
 using namespace GameAssets::Scripts;
 
-// Every level gives the character something to do: throwables of levels 1 to 3, two or more people
-// whose agents stand on the level's mesh, a scooter with its rider, and a finish line.
+// Every level gives the character something to do: throwables of every level from 1 up to 3 or
+// more, so each level-up opens something, two or more people whose agents stand on the level's
+// mesh, a scooter with its rider, and a finish line.
 TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
-    for (int n = 1; n <= 5; ++n) {
-        const std::string name = "Level" + std::to_string(n);
-        SCOPED_TRACE(name);
-        GameTest::ShippedWorld world;
-        world.runtime.LoadScene(name, LoadMode::Additive);
-        world.runtime.RunFrames(3);
-        Scene& level = *world.runtime.GetSceneByName(name);
+    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld&, Scene& level) {
 
         std::set<int> levels;
         int people = 0;
@@ -44,9 +38,12 @@ TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
                 finishes += trigger && trigger->IsTrigger() ? 1 : 0;
             }
         }
-        EXPECT_EQ(levels, (std::set<int>{1, 2, 3}));
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(*levels.begin(), 1);
+        EXPECT_GE(*levels.rbegin(), 3);
+        EXPECT_EQ(levels.size(), static_cast<size_t>(*levels.rbegin())) << "no carry level without something it opens";
         EXPECT_GE(people, 2);
         EXPECT_GE(riders, 1);
         EXPECT_EQ(finishes, 1);
-    }
+    });
 }
