@@ -69,13 +69,17 @@ void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options
                                                         : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
 }
 
-// Stale lists still play (each platform opens when its listed enemies are dead), so they warn.
-void WarnAboutStalePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+// A stale list still plays (each platform opens when its listed enemies are dead), so only
+// validate rejects it, never the start-up check, and `overhead platforms` can still rewrite it.
+std::vector<Engine::ContentProblem> StalePlatformProblems(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
     Engine::ContentReview review(runtime, loader);
+    std::vector<Engine::ContentProblem> problems;
     for (const auto& list : GameAssets::Scripts::FindStalePlatformLists(review)) {
-        std::cout << "warning: " << list.file << ":" << list.jsonPath << ": the enemies list of platform '" << list.platform
-                  << "' does not match the enemies under it; run `overhead platforms`\n";
+        problems.push_back({list.file, list.jsonPath,
+                            "the enemies list of platform '" + list.platform +
+                                "' does not match the enemies under it; run `overhead platforms`"});
     }
+    return problems;
 }
 
 int RewritePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
@@ -108,7 +112,10 @@ int RunGame(const Options& options) {
     }
     if (options.platformsOnly) return RewritePlatforms(runtime, loader);
     if (options.validateOnly) {
-        WarnAboutStalePlatforms(runtime, loader);
+        if (const auto stale = StalePlatformProblems(runtime, loader); !stale.empty()) {
+            PrintProblems(stale);
+            return ExitContentErrors;
+        }
         std::cout << "Content is valid: " << runtime.BuildSceneCount() << " scenes.\n";
         return ExitDone;
     }

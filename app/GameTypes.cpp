@@ -9,6 +9,7 @@
 #include "gameplay/effects/EffectTypes.h"
 #include "gameplay/enemies/EnemyTypes.h"
 #include "gameplay/finish/FinishTypes.h"
+#include "gameplay/levels/LevelRules.h"
 #include "gameplay/people/PeopleTypes.h"
 #include "gameplay/platforms/PlatformTypes.h"
 #include "gameplay/player/PlayerTypes.h"
@@ -76,7 +77,8 @@ std::vector<Engine::ContentRule> GameContentRules() {
     std::vector<Engine::ContentRule> rules;
     for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
                        GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules(),
-                       GameAssets::Scripts::RunnerContentRules(), GameAssets::Scripts::EffectContentRules()}) {
+                       GameAssets::Scripts::RunnerContentRules(), GameAssets::Scripts::EffectContentRules(),
+                       GameAssets::Scripts::LevelContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());

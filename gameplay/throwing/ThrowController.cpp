@@ -117,7 +117,7 @@ void ThrowController::OnEnemyKill() {
     currentXp = 0.0f;
     xpSlider->SetValue(0.0f);
     CarryPower += 1;
-    levelXp += levelXp * BarGrowth;
+    levelXp = NextBarXp(levelXp);
     xpSlider->MaxValue = levelXp;
     WriteLevelText();
     Record("levelup", {{"carryPower", CarryPower}, {"levelXp", levelXp}});

@@ -49,6 +49,10 @@ public:
     static constexpr float BarGrowth = 0.5f;
     static constexpr float LevelUpEffectHeight = 3.0f;
 
+    // The bar that follows a full bar of `levelXp`: half as long again. The content rules plan a
+    // level's carry levels with it, so they rise there as they do in play.
+    static constexpr float NextBarXp(float levelXp) { return levelXp + levelXp * BarGrowth; }
+
     // Stored with the character's template.
     bool IsCarrying = false;
     int32_t CarryPower = 1;

@@ -24,6 +24,12 @@ glm::vec3 Mix(const glm::vec3& from, const glm::vec3& to, float eased) {
     return eased == 1.0f ? to : from + (to - from) * eased;
 }
 
+void Pose(Transform& transform, TweenAnimationKind kind, const glm::vec3& value) {
+    if (kind == TweenAnimationKind::Move) transform.SetLocalPosition(value);
+    else if (kind == TweenAnimationKind::Rotate) transform.SetLocalEulerAngles(value);
+    else transform.SetLocalScale(value);
+}
+
 }  // namespace
 
 std::string_view ToString(TweenAnimationKind kind) {
@@ -76,10 +82,7 @@ void TweenAnimation::Play() {
         const glm::vec3 from = From;
         const glm::vec3 to = To;
         started = Tweens::Float(0.0f, 1.0f, Duration, [kind, from, to, &transform](float eased) {
-                      const glm::vec3 value = Mix(from, to, eased);
-                      if (kind == TweenAnimationKind::Move) transform.SetLocalPosition(value);
-                      else if (kind == TweenAnimationKind::Rotate) transform.SetLocalEulerAngles(value);
-                      else transform.SetLocalScale(value);
+                      Pose(transform, kind, Mix(from, to, eased));
                   })
                       .SetLink(target);
     }
@@ -89,6 +92,10 @@ void TweenAnimation::Play() {
         completed = true;
         OnComplete.Invoke();
     });
+}
+
+void TweenAnimation::PoseAtEnd() {
+    if (Kind != TweenAnimationKind::Fade) Pose(ResolveTarget().GetTransform(), Kind, To);
 }
 
 void TweenAnimation::Complete() {

@@ -55,6 +55,12 @@ public:
     // Runs the animation to its end at once (playing it first if it never was) and then its
     // response; nothing once it has completed or was dropped.
     void Complete();
+    // Puts Target where the animation leaves it, without playing it or running the response, for
+    // checks of a scene that is never live (a level's way with its bridges down). A fade has no
+    // pose and changes nothing. Throws MissingReferenceError as Play does for a gone Target.
+    void PoseAtEnd();
+    // The object it animates: Target, or the own object when Target was never set.
+    SceneObject& Animated() const { return ResolveTarget(); }
     // Started and neither complete nor dropped.
     bool IsPlaying() const { return tween.IsPlaying(); }
     bool IsComplete() const { return completed; }

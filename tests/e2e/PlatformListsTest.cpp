@@ -1,5 +1,5 @@
 // `overhead platforms` writes each platform's enemy list from the level hierarchy, and
-// `overhead validate` warns about a stored list that does not match it.
+// `overhead validate` rejects a stored list that does not match it (the game still plays it).
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,10 @@ json Listed(const char* path) { return {{"object", path}, {"component", "GameAss
 
 }  // namespace
 
-TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateWarnsUntilThen) {
+TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateRejectsTheListsUntilThen) {
     E2E::Sandbox sandbox;
     const E2E::Run shipped = sandbox.Overhead({"validate"}, false);
     ASSERT_EQ(shipped.exitCode, 0) << shipped.output;
-    EXPECT_EQ(shipped.output.find("warning"), std::string::npos) << "the shipped lists match: " << shipped.output;
 
     const fs::path content = sandbox.Dir() / "content";
     fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
@@ -58,12 +57,12 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateWar
     std::ofstream(levelFile) << level.dump(2);
 
     const E2E::Run stale = sandbox.Overhead({"validate", "--content", content.string()}, false);
-    EXPECT_EQ(stale.exitCode, 0) << "a stale list is a warning: " << stale.output;
-    for (const char* warning : {"warning: scenes/Level1.json:/objects/4/children/0/components/1: the enemies list of "
+    EXPECT_EQ(stale.exitCode, 3) << stale.output;
+    for (const char* problem : {"scenes/Level1.json:/objects/4/children/0/components/1: the enemies list of "
                                 "platform 'Platforms/Platform1' does not match",
-                                "warning: scenes/Level1.json:/objects/4/children/1/components/1: the enemies list of "
+                                "scenes/Level1.json:/objects/4/children/1/components/1: the enemies list of "
                                 "platform 'Platforms/Platform2' does not match"}) {
-        EXPECT_NE(stale.output.find(warning), std::string::npos) << stale.output;
+        EXPECT_NE(stale.output.find(problem), std::string::npos) << stale.output;
     }
 
     const E2E::Run rewrite = sandbox.Overhead({"platforms", "--content", content.string()}, false);
@@ -80,6 +79,5 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateWar
     EXPECT_EQ(written, level) << "nothing else in the file changes";
 
     const E2E::Run clean = sandbox.Overhead({"validate", "--content", content.string()}, false);
-    EXPECT_EQ(clean.exitCode, 0);
-    EXPECT_EQ(clean.output.find("warning"), std::string::npos) << clean.output;
+    EXPECT_EQ(clean.exitCode, 0) << clean.output;
 }

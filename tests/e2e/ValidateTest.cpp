@@ -42,6 +42,37 @@ json& Component(json& scene, const std::string& object, const std::string& type)
     throw std::runtime_error("fixture: no " + type + " on " + object);
 }
 
+json& Child(json& object, const std::string& name) {
+    for (json& child : object["children"]) {
+        if (child["name"] == name) return child;
+    }
+    throw std::runtime_error("fixture: no child " + name);
+}
+
+void SetThrowableLevel(json& level, const std::string& throwable, int objLevel) {
+    Child(Root(level, "Throwables"), throwable)["overrides"] = {
+        {{"path", "."}, {"type", "GameAssets.Scripts.ThrowableObject"}, {"fields", {{"objLevel", objLevel}}}}};
+}
+
+void Erase(json& objects, const std::string& name) {
+    objects.erase(std::find_if(objects.begin(), objects.end(), [&](const json& o) { return o["name"] == name; }));
+}
+
+// A static block across the level's width at `z`, but for an opening of `opening` around x = 0.
+json WallWithOpening(float z, float opening) {
+    const float half = 30.0f;
+    const float side = half - opening / 2;
+    auto piece = [&](const char* name, float x) {
+        return json{{"name", name},
+                    {"position", {x, 1.5, 0}},
+                    {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"Size", {side, 3, 0.4}}}}}}}};
+    };
+    return {{"name", "Wall"},
+            {"position", {0, 0, z}},
+            {"components", {{{"type", "Engine.NavMeshSurface"}, {"fields", {{"Walkable", false}}}}}},
+            {"children", {piece("Left", -(opening + side) / 2), piece("Right", (opening + side) / 2)}}};
+}
+
 const Breakage breakages[] = {
     {"MissingEventType", "scenes/Game.json",
      [](json& s) { Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2); },
@@ -163,6 +194,58 @@ const Breakage breakages[] = {
          }
      },
      "scenes/Runner.json:/objects/4/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
+    // A level as it must be to be played to its end.
+    {"LevelWithoutFinish", "scenes/Level1.json", [](json& s) { Erase(s["objects"], "Finish"); },
+     "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
+     "collider), found 0"},
+    {"FinishThatIsNoTrigger", "scenes/Level1.json",
+     [](json& s) { Component(s, "Finish", "Engine.BoxCollider")["fields"]["IsTrigger"] = false; },
+     "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger"},
+    {"SecondPlayerInALevel", "scenes/Level1.json",
+     [](json& s) { s["objects"].push_back({{"template", "templates/characters/Player"}, {"name", "Player"}}); },
+     "scenes/Level1.json:/objects: a level needs exactly one object tagged \"Player\" (in the level or the game scene), found 2"},
+    {"FinishWithoutMidPoint", "scenes/Level1.json",
+     [](json& s) { Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"].erase("midPoint"); },
+     "scenes/Level1.json:/objects/9/components/0/fields/midPoint: the finish needs its midPoint"},
+    {"NoFinishThrowable", "scenes/Level1.json",
+     [](json& s) { Child(Root(s, "FinishArea"), "FinishThrowable")["tag"] = "Untagged"; },
+     "scenes/Level1.json:/objects: a level needs exactly one object tagged \"FinishThrowable\", found 0"},
+    {"FinishThrowsAnotherObject", "scenes/Level1.json",
+     [](json& s) {
+         json ball = Child(Root(s, "FinishArea"), "FinishThrowable");
+         ball["name"] = "SpareBall";
+         ball["tag"] = "Untagged";
+         Root(s, "FinishArea")["children"].push_back(ball);
+         Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"]["throwingObject"]["object"] = "FinishArea/SpareBall";
+     },
+     "/fields/throwingObject: the finish throws 'FinishArea/SpareBall', but the object tagged \"FinishThrowable\" is "
+     "'FinishArea/FinishThrowable'"},
+    {"NoFinishEnemy", "scenes/Level1.json", [](json& s) { Child(Root(s, "FinishArea"), "FinishEnemies")["children"] = json::array(); },
+     "scenes/Level1.json:/objects: a level needs at least one finish enemy"},
+    {"EnemyOffThePlatforms", "scenes/Level1.json",
+     [](json& s) { s["objects"].push_back({{"template", "templates/characters/Enemy"}, {"name", "Stray"}, {"position", {3, 0, 10}}}); },
+     "scenes/Level1.json:/objects/10: the enemy 'Stray' stands under no platform"},
+    {"FinishBehindAWall", "scenes/Level1.json", [](json& s) { s["objects"].push_back(WallWithOpening(40, 0)); },
+     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
+     "bridge down: the way ends at"},
+    {"PlayerStartOffTheFloor", "scenes/Game.json", [](json& s) { Root(s, "Player")["position"] = {100, 0, 0}; },
+     "scenes/Level1.json:/objects: the player's start (100.0, 0.0, 0.0) is off the level's navigation mesh"},
+    {"FinishOffTheMesh", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 1.5, 200}; },
+     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' is off the navigation mesh"},
+    {"FinishRaisedOverTheFloor", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 8, 44}; },
+     "the \"Finish\" trigger 'Finish' is off the navigation mesh"},
+    {"CrateAboveWhatTheKillsReach", "scenes/Level1.json", [](json& s) { SetThrowableLevel(s, "Crate4", 4); },
+     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level offers raise the "
+     "carry level only to 3, so it can never be lifted"},
+    {"CrateAboveWhatFiveKillsReach", "scenes/Level2.json", [](json& s) { SetThrowableLevel(s, "Crate4", 5); },
+     "'Throwables/Crate4' is level 5, but the 5 kills the level offers raise the carry level only to 4"},
+    {"NothingLiftableForTheFirstKill", "scenes/Level1.json",
+     [](json& s) {
+         Root(s, "Throwables")["children"] = json::array();
+         Erase(s["objects"], "Person1");
+         Erase(s["objects"], "Person2");
+     },
+     "scenes/Level1.json:/objects: nothing in the level can be lifted at the start carry level 1, so no enemy can be killed"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
@@ -194,6 +277,42 @@ TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
     EXPECT_NE(run.output.find("scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: no template 'templates/effects/Hit'"),
               std::string::npos)
         << run.output;
+}
+
+TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    const fs::path file = content / "scenes/Level1.json";
+    json level = Read(file);
+    // A drawbridge standing up in the only opening of a wall, lowered flat by its platform.
+    level["objects"].push_back(WallWithOpening(3, 2.4f));
+    const json bridge = {
+        {"name", "Bridge"},
+        {"rotation", {-80, 0, 0}},
+        {"components",
+         {{{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}},
+          {{"type", "Engine.NavMeshSurface"}},
+          {{"type", "Engine.TweenAnimation"},
+           {"fields", {{"Kind", "Rotate"}, {"From", {-80, 0, 0}}, {"To", {0, 0, 0}}, {"Duration", 1}}}}}}};
+    const json platform = {{"type", "GameAssets.Scripts.Platform"},
+                           {"fields",
+                            {{"enemies", json::array()},
+                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
+    level["objects"].push_back(
+        {{"name", "Gate"}, {"position", {0, 0, 2.8}}, {"components", json::array({platform})}, {"children", json::array({bridge})}});
+    Write(file, level);
+    const E2E::Run lowered = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(lowered.exitCode, 0) << "the lowered bridge leads through the opening: " << lowered.output;
+
+    level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = {-80, 0, 0};
+    Write(file, level);
+    const E2E::Run raised = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(raised.exitCode, 3);
+    EXPECT_NE(raised.output.find("scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the "
+                                 "player's start with every bridge down: the way ends at ("),
+              std::string::npos)
+        << "a bridge its animation leaves standing closes the way: " << raised.output;
 }
 
 TEST(Validate, TheShippedContentIsValid) {

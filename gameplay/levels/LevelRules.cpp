@@ -1,0 +1,318 @@
+#include "gameplay/levels/LevelRules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "flow/level/LevelExtensions.h"
+#include "flow/level/LevelSystem.h"
+#include "gameplay/config/GameConfig.h"
+#include "gameplay/config/Tags.h"
+#include "gameplay/enemies/Enemy.h"
+#include "gameplay/finish/FinishEnemy.h"
+#include "gameplay/finish/FinishGameplay.h"
+#include "gameplay/platforms/Platform.h"
+#include "gameplay/throwables/ThrowableObject.h"
+#include "gameplay/throwing/ThrowController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshRoute.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/TweenAnimation.h"
+
+namespace GameAssets::Scripts {
+
+namespace {
+
+constexpr std::string_view FinishThrowableTag = "FinishThrowable";
+
+// A level as it plays: its own scene on top of the game scene (null when that does not build).
+struct LevelUnderCheck {
+    std::string file;
+    Engine::Scene& scene;
+    Engine::Scene* game;
+};
+
+std::vector<LevelUnderCheck> LevelsToCheck(Engine::ContentReview& review) {
+    const auto& build = review.Settings().BuildScenes;
+    Engine::Scene* game = build.empty() ? nullptr : review.BuiltScene(build.front());
+    std::vector<LevelUnderCheck> levels;
+    std::set<std::string> seen;
+    for (const VornFramework::LevelSystem* system : review.Assets().AllOfType<VornFramework::LevelSystem>()) {
+        for (int number = 1; number <= system->TotalLevelCount(); ++number) {
+            const std::string name = LevelExtensions::LevelSceneName(number);
+            if (std::find(build.begin(), build.end(), name) == build.end() || !seen.insert(name).second) continue;
+            if (Engine::Scene* scene = review.BuiltScene(name)) levels.push_back({"scenes/" + name + ".json", *scene, game});
+        }
+    }
+    return levels;
+}
+
+// Dormant builds keep only the written active flags, so activity is read along the parents.
+bool WouldBeActive(const Engine::SceneObject& object) {
+    for (const Engine::SceneObject* o = &object; o; o = o->Parent()) {
+        if (!o->ActiveSelf()) return false;
+    }
+    return true;
+}
+
+template <typename T>
+std::vector<T*> Running(const Engine::Scene* scene) {
+    std::vector<T*> found;
+    if (!scene) return found;
+    for (Engine::SceneObject* object : scene->AllObjects()) {
+        for (T* component : object->template GetComponents<T>()) {
+            if (Engine::ContentReview::WouldRun(*component)) found.push_back(component);
+        }
+    }
+    return found;
+}
+
+std::vector<Engine::SceneObject*> Tagged(const Engine::Scene* scene, std::string_view tag) {
+    std::vector<Engine::SceneObject*> found;
+    if (!scene) return found;
+    for (Engine::SceneObject* object : scene->AllObjects()) {
+        if (object->CompareTag(tag) && WouldBeActive(*object)) found.push_back(object);
+    }
+    return found;
+}
+
+std::vector<Engine::SceneObject*> Players(const LevelUnderCheck& level) {
+    std::vector<Engine::SceneObject*> players = Tagged(level.game, Tags::Player);
+    for (Engine::SceneObject* player : Tagged(&level.scene, Tags::Player)) players.push_back(player);
+    return players;
+}
+
+// The trigger the player runs into: a running trigger collider on an object tagged "Finish".
+const Engine::Collider* FinishTrigger(const Engine::SceneObject& object) {
+    for (const Engine::Collider* collider : object.GetComponents<Engine::Collider>()) {
+        if (collider->IsTrigger() && Engine::ContentReview::WouldRun(*collider)) return collider;
+    }
+    return nullptr;
+}
+
+std::vector<const Engine::Collider*> FinishTriggers(const LevelUnderCheck& level) {
+    std::vector<const Engine::Collider*> triggers;
+    for (const Engine::SceneObject* object : Tagged(&level.scene, Tags::Finish)) {
+        if (const Engine::Collider* trigger = FinishTrigger(*object)) triggers.push_back(trigger);
+    }
+    return triggers;
+}
+
+std::string Count(size_t n) { return std::to_string(n); }
+
+std::string Text(const glm::vec3& point) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(point.x), static_cast<double>(point.y),
+                  static_cast<double>(point.z));
+    return text;
+}
+
+void PartsRule(Engine::ContentReview& review) {
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        const size_t players = Players(level).size();
+        if (players != 1) {
+            review.Problem(level.file, "/objects",
+                           "a level needs exactly one object tagged \"Player\" (in the level or the game scene), found " +
+                               Count(players));
+        }
+        const size_t finishes = FinishTriggers(level).size();
+        if (finishes != 1) {
+            review.Problem(level.file, "/objects",
+                           "a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
+                           "collider), found " +
+                               Count(finishes));
+        }
+        const std::vector<Engine::SceneObject*> balls = Tagged(&level.scene, FinishThrowableTag);
+        if (balls.size() != 1) {
+            review.Problem(level.file, "/objects",
+                           "a level needs exactly one object tagged \"FinishThrowable\", found " + Count(balls.size()));
+        }
+        const std::vector<FinishGameplay*> finishGameplays = Running<FinishGameplay>(&level.scene);
+        if (finishGameplays.size() != 1) {
+            review.Problem(level.file, "/objects",
+                           "a level needs exactly one " + std::string(FinishGameplay::StaticTypeName) +
+                               " (the finish, with its midPoint), found " + Count(finishGameplays.size()));
+        } else {
+            const FinishGameplay& finish = *finishGameplays.front();
+            if (!finish.midPoint) {
+                review.Problem(finish, "/fields/midPoint", "the finish needs its midPoint, the spot the player is placed on for the final throw");
+            }
+            const Engine::RigidBody* thrown = finish.throwingObject.Get();
+            if (thrown && balls.size() == 1 && &thrown->Owner() != balls.front()) {
+                review.Problem(finish, "/fields/throwingObject",
+                               "the finish throws '" + thrown->Owner().Path() + "', but the object tagged \"FinishThrowable\" is '" +
+                                   balls.front()->Path() + "'");
+            }
+        }
+        if (Running<FinishEnemy>(&level.scene).empty()) {
+            review.Problem(level.file, "/objects",
+                           "a level needs at least one finish enemy (a " + std::string(FinishEnemy::StaticTypeName) +
+                               ") for the final throw to knock over");
+        }
+    }
+}
+
+bool UnderAPlatform(const Engine::SceneObject& object) {
+    for (const Engine::SceneObject* o = &object; o; o = o->Parent()) {
+        if (o->GetComponent<Platform>()) return true;
+    }
+    return false;
+}
+
+void EnemiesOnPlatformsRule(Engine::ContentReview& review) {
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        for (const Enemy* enemy : Running<Enemy>(&level.scene)) {
+            if (UnderAPlatform(enemy->Owner())) continue;
+            review.Problem(enemy->Owner(), "",
+                           "the enemy '" + enemy->Owner().Path() +
+                               "' stands under no platform; place it under a platform's object, whose bridge it guards");
+        }
+    }
+}
+
+const GameConfig* TuningAsset(Engine::ContentReview& review) {
+    for (const GameConfig* config : review.Assets().AllOfType<GameConfig>()) {
+        if (config->Path().starts_with(Engine::AssetStore::ResourcesFolder)) return config;
+    }
+    return nullptr;
+}
+
+// The carry level after `kills` kills, each worth `xpAmount`, from `start` with an empty first
+// bar: the character's progression, which raises the level by at most one per kill.
+int32_t CarryPowerAfter(size_t kills, int32_t start, float xpAmount) {
+    int32_t carryPower = start;
+    float currentXp = 0.0f;
+    float levelXp = ThrowController::FirstBarXp;
+    for (size_t kill = 0; kill < kills; ++kill) {
+        currentXp += xpAmount;
+        if (currentXp < levelXp) continue;
+        currentXp = 0.0f;
+        ++carryPower;
+        levelXp = ThrowController::NextBarXp(levelXp);
+    }
+    return carryPower;
+}
+
+void CarryLevelsRule(Engine::ContentReview& review) {
+    const GameConfig* config = TuningAsset(review);
+    if (!config) return;  // the tuning rule reports it
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        const ThrowController* thrower = nullptr;
+        for (const Engine::Scene* scene : {static_cast<const Engine::Scene*>(level.game), static_cast<const Engine::Scene*>(&level.scene)}) {
+            const std::vector<ThrowController*> found = Running<ThrowController>(scene);
+            if (!thrower && !found.empty()) thrower = found.front();
+        }
+        if (!thrower) continue;  // no player: the parts rule reports it
+        const int32_t start = thrower->CarryPower;
+        const size_t kills = Running<Enemy>(&level.scene).size();
+        const std::vector<ThrowableObject*> throwables = Running<ThrowableObject>(&level.scene);
+        const bool liftableAtStart =
+            std::any_of(throwables.begin(), throwables.end(), [&](const ThrowableObject* t) { return t->objLevel <= start; });
+        if (kills > 0 && !liftableAtStart) {
+            review.Problem(level.file, "/objects",
+                           "nothing in the level can be lifted at the start carry level " + std::to_string(start) +
+                               ", so no enemy can be killed and the carry level never rises");
+        }
+        const int32_t reached = liftableAtStart ? CarryPowerAfter(kills, start, config->XPAmount) : start;
+        for (const ThrowableObject* throwable : throwables) {
+            if (throwable->objLevel <= reached) continue;
+            review.Problem(throwable->Owner(), "",
+                           "'" + throwable->Owner().Path() + "' is level " + std::to_string(throwable->objLevel) + ", but the " +
+                               Count(kills) + " kills the level offers raise the carry level only to " + std::to_string(reached) +
+                               ", so it can never be lifted");
+        }
+    }
+}
+
+// Poses every platform's bridge where its animation leaves it, and puts each back as it was
+// written when it goes out of scope, since later rules read the same builds.
+class BridgesDown {
+public:
+    explicit BridgesDown(const Engine::Scene& level) {
+        for (const Platform* platform : Running<Platform>(&level)) {
+            Engine::TweenAnimation* bridge = platform->bridgeAnimation.Get();
+            if (!bridge) continue;
+            Engine::Transform& moved = bridge->Animated().GetTransform();
+            written.push_back({&moved, moved.LocalPosition(), moved.LocalRotation(), moved.LocalScale()});
+            bridge->PoseAtEnd();
+        }
+    }
+    ~BridgesDown() {
+        for (const Pose& pose : written) {
+            pose.transform->SetLocalPosition(pose.position);
+            pose.transform->SetLocalRotation(pose.rotation);
+            pose.transform->SetLocalScale(pose.scale);
+        }
+    }
+    BridgesDown(const BridgesDown&) = delete;
+    BridgesDown& operator=(const BridgesDown&) = delete;
+
+private:
+    struct Pose {
+        Engine::Transform* transform;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    std::vector<Pose> written;
+};
+
+void WayToTheFinishRule(Engine::ContentReview& review) {
+    const Engine::NavMeshSettings settings;  // the navigation module's, as the game bakes
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        const std::vector<Engine::SceneObject*> players = Players(level);
+        const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
+        if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
+        Engine::NavMeshPtr mesh;
+        try {
+            std::vector<Engine::Scene*> scenes{&level.scene};
+            if (level.game) scenes.insert(scenes.begin(), level.game);
+            const BridgesDown bridges(level.scene);
+            mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry(scenes), settings);
+        } catch (const std::exception& error) {
+            review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
+            continue;
+        }
+        if (!mesh) {
+            review.Problem(level.file, "/objects",
+                           "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
+            continue;
+        }
+        const glm::vec3 start = players.front()->GetTransform().Position();
+        const Engine::Collider& finish = *finishes.front();
+        const Engine::Bounds volume = finish.WorldBounds();
+        // The player touches the trigger with its body: its radius around it, its height below.
+        const glm::vec3 reach = volume.Extents() + glm::vec3(settings.AgentRadius, settings.AgentHeight, settings.AgentRadius);
+        const Engine::NavRoute route = Engine::FindNavRoute(*mesh, start, glm::vec3(2.0f, settings.AgentHeight, 2.0f),
+                                                            volume.Center(), reach);
+        const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
+        switch (route.Result) {
+            case Engine::NavRoute::Outcome::StartOffMesh:
+                review.Problem(level.file, "/objects",
+                               "the player's start " + Text(start) + " is off the level's navigation mesh");
+                break;
+            case Engine::NavRoute::Outcome::GoalOffMesh:
+                review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
+                break;
+            case Engine::NavRoute::Outcome::EndsShort:
+                review.Problem(finish.Owner(), "",
+                               name + " cannot be reached from the player's start with every bridge down: the way ends at " +
+                                   Text(route.End));
+                break;
+            case Engine::NavRoute::Outcome::Reached:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Engine::ContentRule> LevelContentRules() {
+    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WayToTheFinishRule};
+}
+
+}  // namespace GameAssets::Scripts

@@ -1,0 +1,62 @@
+#include "platform/navigation/NavMeshRoute.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+// Enough for the longest level; a way longer than this ends short and is reported so.
+constexpr int MaxPathPolys = 4096;
+constexpr int SearchNodes = 8192;
+
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+
+}  // namespace
+
+NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::vec3& startReach, const glm::vec3& goal,
+                      const glm::vec3& goalReach) {
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(&mesh, SearchNodes))) {
+        throw std::runtime_error("Navigation route query could not be set up");
+    }
+    const dtQueryFilter filter;  // every polygon with a flag, as the crowd walks them
+    NavRoute route;
+    dtPolyRef startPoly = 0;
+    if (dtStatusFailed(query->findNearestPoly(&start.x, &startReach.x, &filter, &startPoly, &route.Start.x)) || !startPoly) {
+        route.Result = NavRoute::Outcome::StartOffMesh;
+        return route;
+    }
+    dtPolyRef goalPoly = 0;
+    if (dtStatusFailed(query->findNearestPoly(&goal.x, &goalReach.x, &filter, &goalPoly, &route.Goal.x)) || !goalPoly) {
+        route.Result = NavRoute::Outcome::GoalOffMesh;
+        return route;
+    }
+    std::vector<dtPolyRef> path(MaxPathPolys);
+    int count = 0;
+    const dtStatus status = query->findPath(startPoly, goalPoly, &route.Start.x, &route.Goal.x, &filter, path.data(), &count,
+                                            MaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) {
+        route.Result = NavRoute::Outcome::EndsShort;
+        route.End = route.Start;
+        return route;
+    }
+    const dtPolyRef last = path[static_cast<size_t>(count - 1)];
+    if (last == goalPoly && !dtStatusDetail(status, DT_PARTIAL_RESULT)) {
+        route.Result = NavRoute::Outcome::Reached;
+        route.End = route.Goal;
+        return route;
+    }
+    route.Result = NavRoute::Outcome::EndsShort;
+    if (dtStatusFailed(query->closestPointOnPoly(last, &route.Goal.x, &route.End.x, nullptr))) route.End = route.Start;
+    return route;
+}
+
+}  // namespace Engine
