@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/ProveCommand.h"
 #include "platform/window/SdlWindow.h"
 
 namespace Overhead {
@@ -54,7 +55,8 @@ Exit codes:
   3  content problems, each printed as file:/json/path: message (nothing saved is touched)
   4  the game played on, but its progress could not be saved (the message names the file)
   5  a --trace or --screenshot file could not be written, or a screenshot was asked of a run
-     without a window)";
+     without a window
+  6  prove: a level was not won)";
 
 // The stock check without its type hint, which the help would print after the option's own.
 CLI::Validator Quiet(CLI::Validator check) { return check.description(""); }
@@ -74,6 +76,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_option("--input", options.inputFile, "Scripted input: JSON lines, each with a frame and one action")
         ->type_name("FILE")
         ->check(Quiet(CLI::ExistingFile));
+    CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay,
+                                         "The player bot plays: joystick and taps, as a player would");
+    autoplay->excludes("--input");
     app.add_option("--trace", options.traceFile, "Write what happens as JSON lines to this file")->type_name("FILE");
     app.add_option("--data-dir", options.dataDir,
                    "Where saved progress lives (default: $XDG_DATA_HOME/overhead, else ~/.local/share/overhead)")
@@ -106,6 +111,22 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     platforms->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
         ->type_name("DIR")
         ->check(Quiet(CLI::ExistingDirectory));
+    CLI::App* prove = app.add_subcommand(
+        "prove", "The bot plays each level headless from a fresh start and prints a table (6 unless all are won)");
+    prove->add_option("--levels", options.proveLevels, "Only levels A to B (1-based; A alone: one level)")
+        ->type_name("A-B")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseLevelRange(text) ? std::string()
+                                             : "expected A-B or A, whole numbers from 1 with A <= B, not '" + text + "'";
+            },
+            ""));
+    prove->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
+        ->type_name("DIR")
+        ->check(Quiet(CLI::ExistingDirectory));
+    prove->add_option("--seed", options.seed, "Seed of the random generator (default: 0)")
+        ->type_name("N")
+        ->check(CLI::Validator(CheckSeed, ""));
     try {
         app.parse(argc, argv);
         if (options.headless && !options.screenshotFile.empty()) {
@@ -122,6 +143,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     options.validateOnly = validate->parsed();
     options.analyticsOnly = analytics->parsed();
     options.platformsOnly = platforms->parsed();
+    options.proveOnly = prove->parsed();
     exitCode = ExitDone;
     return options;
 }

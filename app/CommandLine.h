@@ -16,6 +16,8 @@ inline constexpr int ExitProgressNotSaved = 4;
 // A --trace or --screenshot file could not be written in full (a full disk, say), or a screenshot
 // was asked of a run that had no window to take it from.
 inline constexpr int ExitOutputFailed = 5;
+// `overhead prove`: the bot did not win every level it played.
+inline constexpr int ExitLevelNotWon = 6;
 
 // The options, or nothing when the program should end with `exitCode` (usage or --help shown).
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);

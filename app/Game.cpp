@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/Narrator.h"
 #include "app/WindowedRun.h"
+#include "autoplay/Autoplayer.h"
 #include "gameplay/platforms/PlatformLists.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/ContentLoader.h"
@@ -180,8 +181,11 @@ int RunGame(const Options& options) {
 
     runtime.LoadScene(startScene, Engine::LoadMode::Single);
     Engine::Input& input = runtime.Service<Engine::Input>();
+    std::optional<Autoplay::Autoplayer> bot;
+    if (options.autoplay) bot.emplace(runtime);
     const auto feed = [&](uint64_t frame) {
         if (script) script->Feed(frame, input);
+        if (bot) bot->BeforeFrame();
     };
     int exitCode = ExitDone;
     bool windowed = false;

@@ -11,9 +11,12 @@ struct Options {
     bool validateOnly = false;
     bool analyticsOnly = false;   // `overhead analytics`: list the queued calls
     bool platformsOnly = false;   // `overhead platforms`: rewrite the platforms' enemy lists
+    bool proveOnly = false;       // `overhead prove`: the bot plays each level
+    std::string proveLevels;      // "A-B" or "A", 1-based level numbers; empty: every level
     bool headless = false;
     std::optional<int> frames;    // headless runs without it play DefaultHeadlessFrames
     std::string inputFile;
+    bool autoplay = false;        // the player bot plays through the input service
     std::string traceFile;
     std::string dataDir;          // empty: $XDG_DATA_HOME/overhead or ~/.local/share/overhead
     std::string contentDir;       // empty: the content folder next to the sources

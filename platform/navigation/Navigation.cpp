@@ -201,6 +201,33 @@ std::optional<glm::vec3> Navigation::NearestPoint(const glm::vec3& point) const 
     return std::nullopt;
 }
 
+NavPath Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) const {
+    constexpr int MaxPolys = 256;
+    NavPath path;
+    const auto start = Sample(from, true);
+    const auto goal = Sample(to, true);
+    if (!start || !goal) return path;
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    dtPolyRef polys[MaxPolys];
+    int polyCount = 0;
+    const dtStatus status = query->findPath(static_cast<dtPolyRef>(start->Poly), static_cast<dtPolyRef>(goal->Poly),
+                                            &start->Point.x, &goal->Point.x, filter, polys, &polyCount, MaxPolys);
+    if (dtStatusFailed(status) || polyCount == 0) return path;
+    path.Reached = polys[polyCount - 1] == static_cast<dtPolyRef>(goal->Poly);
+    // A route that stops short ends at the point of its last polygon nearest the goal.
+    glm::vec3 end = goal->Point;
+    if (!path.Reached) query->closestPointOnPoly(polys[polyCount - 1], &goal->Point.x, &end.x, nullptr);
+    float corners[MaxPolys * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query->findStraightPath(&start->Point.x, &end.x, polys, polyCount, corners, nullptr, nullptr,
+                                               &cornerCount, MaxPolys))) {
+        return path;
+    }
+    path.Corners.reserve(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.Corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    return path;
+}
+
 const dtCrowdAgent* Navigation::CrowdAgent(NavAgentHandle handle) const {
     if (!crowd || handle.Slot < 0 || handle.Slot >= static_cast<int>(generations.size())) return nullptr;
     if (generations[static_cast<size_t>(handle.Slot)] != handle.Generation) return nullptr;

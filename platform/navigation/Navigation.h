@@ -49,6 +49,14 @@ struct NavAgentHandle {
     friend bool operator==(NavAgentHandle, NavAgentHandle) = default;
 };
 
+// A walkable route over the mesh: its corners in order, from the mesh point nearest the start to
+// the end. `Reached` is false when the goal's mesh point cannot be reached from the start (a gap,
+// a wall): the route then ends at the reachable point nearest to it.
+struct NavPath {
+    std::vector<glm::vec3> Corners;
+    bool Reached = false;
+};
+
 class Navigation final : public RuntimeModule {
 public:
     // The module of `runtime`, installed on the first call.
@@ -70,6 +78,10 @@ public:
     int PolygonCount() const;
     // The point of the mesh nearest to `point`, however far; nullopt without a mesh.
     std::optional<glm::vec3> NearestPoint(const glm::vec3& point) const;
+    // The route from the mesh point nearest `from` to the one nearest `to` (see NavPath); no
+    // corners without a mesh. A route longer than a few hundred polygons ends where the search
+    // stopped, unreached.
+    NavPath FindPath(const glm::vec3& from, const glm::vec3& to) const;
 
     bool IsValid(NavAgentHandle handle) const { return CrowdAgent(handle) != nullptr; }
     // Where Detour has the agent now; nullopt for an invalid handle.
