@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "gameplay/config/GameConfig.h"
 #include "gameplay/people/PeopleMovement.h"
+#include "gameplay/platforms/Platform.h"
 #include "gameplay/throwables/ScooterEvent.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -45,5 +48,31 @@ TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
         EXPECT_GE(people, 2);
         EXPECT_GE(riders, 1);
         EXPECT_EQ(finishes, 1);
+    });
+}
+
+// The load-time navigation mesh runs through every gate's opening (a raised bridge only stops
+// bodies), so what keeps a platform's enemies from walking through the gate before it is a
+// distance: while a gate is closed the character stays on its near side, and every enemy of the
+// platforms beyond it must stand farther than the follow distance from there.
+TEST(PlayContent, EveryLevelKeepsTheEnemiesBeyondAClosedGateOutOfChasingRange) {
+    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld&, Scene& level) {
+        std::vector<const Platform*> platforms;
+        for (SceneObject* object : level.AllObjects()) {
+            if (const auto* platform = object->GetComponent<Platform>()) platforms.push_back(platform);
+        }
+        ASSERT_GE(platforms.size(), 2u);
+        const float reach = GameConfig::Require().FollowDistance;
+        const float pressedIn = 0.5f;  // how far a character running at a wall sinks into it
+        for (const Platform* gate : platforms) {
+            const float gateZ = gate->bridgeAnimation->GetTransform().Position().z;
+            for (const Platform* beyond : platforms) {
+                if (beyond->bridgeAnimation->GetTransform().Position().z <= gateZ) continue;
+                for (const auto& enemy : beyond->enemies) {
+                    EXPECT_GT(enemy->GetTransform().Position().z - (gateZ + pressedIn), reach)
+                        << enemy->Owner().Path() << " is in reach of " << gate->Owner().Path() << "'s closed gate";
+                }
+            }
+        }
     });
 }
