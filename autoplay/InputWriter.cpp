@@ -58,13 +58,13 @@ glm::vec2 InputWriter::AroundEnemies(glm::vec2 heading, const Sight& sight, cons
         if (distance >= KeepClear || distance < 1e-4f) continue;
         const glm::vec2 out = away / distance;
         const glm::vec2 left(-out.y, out.x);
-        // Round it rather than only away, on one side for as long as it is near: the side the
-        // heading already leans to, unless the ground ends there.
+        // Round it rather than only away, on one side for as long as it is near: the side that
+        // keeps the heading's way forward, unless the ground ends there.
         auto side = sides.find(enemy.id);
         if (side == sides.end()) {
-            float chosen = heading.x * out.y - heading.y * out.x >= 0.0f ? 1.0f : -1.0f;
+            float chosen = glm::dot(left, heading) >= 0.0f ? 1.0f : -1.0f;
             const glm::vec3 there = at + glm::vec3(left.x, 0.0f, left.y) * (chosen * SideRoom);
-            if (GroundDistance(terrain.NearestWalkable(there), there) > 0.5f) chosen = -chosen;
+            if (!terrain.HasGround(there)) chosen = -chosen;
             side = sides.emplace(enemy.id, chosen).first;
         }
         const float weight = (KeepClear - distance) / KeepClear;
@@ -84,7 +84,7 @@ glm::vec2 InputWriter::OnGround(glm::vec2 way, const glm::vec3& at, const Terrai
             const glm::vec2 turned(way.x * std::cos(angle) - way.y * std::sin(angle),
                                    way.x * std::sin(angle) + way.y * std::cos(angle));
             const glm::vec3 ahead = at + glm::vec3(turned.x, 0.0f, turned.y) * LookAhead;
-            if (GroundDistance(terrain.NearestWalkable(ahead), ahead) < 0.05f) return turned;
+            if (terrain.HasGround(ahead)) return turned;
             if (turn == 0) break;
         }
     }

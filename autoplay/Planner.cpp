@@ -11,8 +11,7 @@ namespace Autoplay {
 
 namespace {
 
-// Heights over the feet: what the character carries rides about here, and an enemy is widest here.
-constexpr float CarryHeight = 2.0f;
+// How high over its feet an enemy is widest.
 constexpr float EnemyMiddle = 1.0f;
 // How far one step of running away goes, and in how many directions it looks.
 constexpr float RunStep = 3.0f;
@@ -49,20 +48,21 @@ Intent Planner::Decide(const Sight& sight, const Terrain& terrain) {
     if (!home) home = sight.playerPosition;
     std::erase_if(shunned, [&](const auto& entry) { return entry.second <= sight.time; });
     WatchHeadway(sight);
+    walkingFor.reset();
     if (sight.enemies.empty()) return RunToFinish(sight);
     return sight.carrying ? Attack(sight, terrain) : Fetch(sight, terrain);
 }
 
 void Planner::WatchHeadway(const Sight& sight) {
-    if (sight.carrying || !chosen || GroundDistance(sight.playerPosition, headwayFrom) > 0.5f) {
+    if (!walkingFor || GroundDistance(sight.playerPosition, headwayFrom) > 0.5f) {
         headwayFrom = sight.playerPosition;
         headwaySince = sight.time;
         return;
     }
     if (sight.time - headwaySince < tactics.giveUpAfter) return;
-    // Walking into it got nowhere: too heavy after all, or out of reach behind something.
-    shunned[*chosen] = sight.time + tactics.shunFor;
-    chosen.reset();
+    // Walking at it got nowhere: too heavy after all, or behind something (a closed way).
+    shunned[*walkingFor] = sight.time + tactics.shunFor;
+    if (chosen == walkingFor) chosen.reset();
     headwaySince = sight.time;
 }
 
@@ -115,6 +115,7 @@ Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     aimedAt.reset();
     if (const SeenThrowable* thing = ChooseThing(sight, terrain)) {
         carried = WindowFor(*thing);
+        walkingFor = thing->id;
         return {Intent::Kind::Walk, thing->position};
     }
     // A thrown thing still rolling may soon lie within reach again.
@@ -147,7 +148,8 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     float targetLength = 0.0f;
     for (const SeenEnemy& enemy : sight.enemies) {
         const Route route = terrain.RouteBetween(sight.playerPosition, enemy.position);
-        const float length = route.reached ? route.length : route.length + 1000.0f;
+        // Ways that got nowhere, or cannot be walked, come last.
+        const float length = route.length + (route.reached ? 0.0f : 1000.0f) + (shunned.contains(enemy.id) ? 2000.0f : 0.0f);
         if (!target || length < targetLength) {
             target = &enemy;
             targetLength = length;
@@ -157,6 +159,7 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
     const float reach = 0.5f * (carried.nearest + carried.farthest);
     const glm::vec3 spot = target->position + glm::vec3(away.x, 0.0f, away.y) * reach;
+    walkingFor = target->id;
     return {Intent::Kind::Walk, terrain.NearestWalkable(spot)};
 }
 
@@ -169,12 +172,12 @@ void Planner::BackAway(float from) {
 std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
     // The enemy aimed at stays the target while it can still be hit, so the aim settles;
     // otherwise the nearest that can be.
-    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, CarryHeight, 0.0f);
+    const glm::vec3 head = sight.playerPosition + glm::vec3(0.0f, tactics.carryHeight, 0.0f);
     const auto hittable = [&](const SeenEnemy& enemy) -> std::optional<glm::vec3> {
         const float distance = GroundDistance(enemy.position, sight.playerPosition);
         if (distance < carried.nearest || distance > carried.farthest) return std::nullopt;
         const glm::vec3 aim = enemy.position + enemy.velocity * (distance / tactics.throwSpeed);
-        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, Engine::ObjectId{})) return std::nullopt;
+        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, sight.player)) return std::nullopt;
         return aim;
     };
     std::optional<glm::vec3> aim;
@@ -208,14 +211,13 @@ Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terra
     for (int i = 0; i < RunDirections; ++i) {
         const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / RunDirections;
         const glm::vec3 step = sight.playerPosition + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * RunStep;
-        const glm::vec3 ground = terrain.NearestWalkable(step);
-        if (GroundDistance(ground, step) > 0.5f) continue;
+        if (!terrain.HasGround(step)) continue;
         // Room from the enemies counts up to where they stop chasing; beyond that, back the way
         // the character came.
-        const float room = std::min(NearestEnemyDistance(sight.enemies, ground), tactics.followDistance) -
-                           0.1f * GroundDistance(ground, *home);
+        const float room = std::min(NearestEnemyDistance(sight.enemies, step), tactics.followDistance) -
+                           0.1f * GroundDistance(step, *home);
         if (room > bestRoom) {
-            best = ground;
+            best = step;
             bestRoom = room;
         }
     }

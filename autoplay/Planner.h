@@ -1,7 +1,8 @@
 #pragma once
 // The player bot's plan, made afresh each frame from what it sees: fetch a thing it can lift,
 // carry it to within a throw of the nearest enemy, turn to it and let go; back away from enemies
-// that come too near; once no enemy is left standing, run to the finish line.
+// that come too near; once no enemy is left standing (or nothing is left to lift), run to the
+// finish line.
 //
 // It plans with what a player learns of the rules: enemies walk at you (slower than you run)
 // while you are nearer than their follow distance and kill on touch; a throw flies the way the
@@ -39,8 +40,8 @@ struct Tactics {
     float aimSlack = 0.4f;         // how far beside an enemy's middle a throw may pass
     float thingSpeed = 1.0f;       // a thing moving faster is flying or rolling: not to fetch
     float thingClearance = 2.5f;   // a thing this near an enemy is left lying
-    double giveUpAfter = 1.5;      // seconds of no headway before the bot gives a thing up
-    double shunFor = 8.0;          // and leaves it alone for this long
+    double giveUpAfter = 1.5;      // seconds of no headway before the bot gives up what it walks for
+    double shunFor = 8.0;          // and leaves it for this long
 };
 
 class Planner {
@@ -65,7 +66,8 @@ private:
     Tactics tactics;
     std::optional<Engine::ObjectId> chosen;  // the thing being fetched
     ThrowWindow carried;                     // of the thing last fetched, so of the one carried
-    std::map<Engine::ObjectId, double> shunned;  // things given up on, until then
+    std::map<Engine::ObjectId, double> shunned;  // things and enemies given up on, until then
+    std::optional<Engine::ObjectId> walkingFor;  // what the walk of the last frame went for
     glm::vec3 headwayFrom{0.0f};
     double headwaySince = 0.0;
     bool backingAway = false;

@@ -100,6 +100,7 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
         }
     }
     if (player) {
+        sight.player = player->Id();
         sight.playerPosition = player->GetTransform().Position();
         sight.playerForward = player->GetTransform().Forward();
         for (const Engine::TextLabel* label : player->GetComponentsInChildren<Engine::TextLabel>(true)) {

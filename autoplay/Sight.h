@@ -47,6 +47,7 @@ struct Sight {
     // A level is in place: its character and its finish line are there.
     bool levelShown = false;
 
+    Engine::ObjectId player;
     glm::vec3 playerPosition{0.0f};
     glm::vec3 playerForward{0.0f, 0.0f, 1.0f};
     // The carry level badge hides while something is on the character's head.

@@ -31,6 +31,17 @@ std::vector<Row> TableRows(const std::string& output) {
     return rows;
 }
 
+// A scratch copy of the shipped content, and its file `name` read as JSON.
+struct ContentCopy {
+    fs::path root;
+
+    explicit ContentCopy(const E2E::Sandbox& sandbox) : root(sandbox.Dir() / "content") {
+        fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
+    }
+    json Read(const std::string& name) const { return json::parse(std::ifstream(root / name)); }
+    void Write(const std::string& name, const json& document) const { std::ofstream(root / name) << document.dump(2); }
+};
+
 int ShippedLevelCount() {
     const json system = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/levels/GameLevelSystem.json"));
     int count = 0;
@@ -79,18 +90,50 @@ TEST(Prove, WinsEveryShippedLevel) {
     }
 }
 
+TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
+    // Level1 with a wall across it beyond Platform1, open only where that platform's bridge
+    // stands raised until the platform is clear.
+    E2E::Sandbox sandbox;
+    const ContentCopy content(sandbox);
+    json level = content.Read("scenes/Level1.json");
+    const auto wall = [](const char* name, float x) {
+        const json size = {10.8, 3, 0.5};
+        return json{{"name", name},
+                    {"position", {x, 1.5, 19.45}},
+                    {"components",
+                     {{{"type", "Engine.MeshRenderer"},
+                       {"fields", {{"Mesh", "Box"}, {"SharedMaterial", "assets/materials/Platform"}, {"Size", size}}}},
+                      {{"type", "Engine.BoxCollider"}, {"fields", {{"Size", size}}}},
+                      {{"type", "Engine.NavMeshSurface"}, {"fields", {{"Walkable", false}}}}}}};
+    };
+    level["objects"].push_back({{"name", "Wall"}, {"children", {wall("Left", -6.6f), wall("Right", 6.6f)}}});
+    for (json& root : level["objects"]) {
+        if (root["name"] != "Platforms") continue;
+        json& bridge = root["children"][0]["children"][1];
+        ASSERT_EQ(bridge["name"], "Bridge");
+        bridge["components"].push_back(
+            {{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}});
+    }
+    content.Write("scenes/Level1.json", level);
+    ASSERT_EQ(sandbox.Overhead({"validate", "--content", content.root.string()}, false).exitCode, 0);
+
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "1", "--content", content.root.string()}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<Row> rows = TableRows(run.output);
+    ASSERT_EQ(rows.size(), 1u) << run.output;
+    EXPECT_EQ(rows[0].result, "won");
+}
+
 TEST(Prove, ALevelNotWonFailsTheRun) {
     // Enemies that see the character from anywhere and outrun it: no player wins that.
     E2E::Sandbox sandbox;
-    const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-    const fs::path configFile = content / "resources/GameConfig.json";
-    json config = json::parse(std::ifstream(configFile));
+    const ContentCopy content(sandbox);
+    json config = content.Read("resources/GameConfig.json");
     config["fields"]["FollowDistance"] = 1000;
     config["fields"]["EnemySpeed"] = 30;
-    std::ofstream(configFile) << config.dump(2);
+    content.Write("resources/GameConfig.json", config);
 
-    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.string()}, false);
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);
     EXPECT_EQ(run.exitCode, 6) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;
