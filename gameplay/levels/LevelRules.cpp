@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -181,6 +182,13 @@ const GameConfig* TuningAsset(Engine::ContentReview& review) {
     return nullptr;
 }
 
+// The game scene loads first, so its character is the one ThrowController.Instance finds.
+const ThrowController* StartingThrower(const LevelUnderCheck& level) {
+    std::vector<ThrowController*> throwers = Running<ThrowController>(level.game);
+    if (throwers.empty()) throwers = Running<ThrowController>(&level.scene);
+    return throwers.empty() ? nullptr : throwers.front();
+}
+
 // The carry level after `kills` kills, each worth `xpAmount`, from `start` with an empty first
 // bar: the character's progression, which raises the level by at most one per kill.
 int32_t CarryPowerAfter(size_t kills, int32_t start, float xpAmount) {
@@ -201,11 +209,7 @@ void CarryLevelsRule(Engine::ContentReview& review) {
     const GameConfig* config = TuningAsset(review);
     if (!config) return;  // the tuning rule reports it
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
-        const ThrowController* thrower = nullptr;
-        for (const Engine::Scene* scene : {static_cast<const Engine::Scene*>(level.game), static_cast<const Engine::Scene*>(&level.scene)}) {
-            const std::vector<ThrowController*> found = Running<ThrowController>(scene);
-            if (!thrower && !found.empty()) thrower = found.front();
-        }
+        const ThrowController* thrower = StartingThrower(level);
         if (!thrower) continue;  // no player: the parts rule reports it
         const int32_t start = thrower->CarryPower;
         const size_t kills = Running<Enemy>(&level.scene).size();
@@ -238,20 +242,27 @@ public:
             if (!bridge) continue;
             Engine::Transform& moved = bridge->Animated().GetTransform();
             written.push_back({&moved, moved.LocalPosition(), moved.LocalRotation(), moved.LocalScale()});
-            bridge->PoseAtEnd();
+            try {
+                bridge->PoseAtEnd();
+            } catch (...) {
+                PutBack();  // no destructor runs for a constructor that throws
+                throw;
+            }
         }
     }
-    ~BridgesDown() {
+    ~BridgesDown() { PutBack(); }
+    BridgesDown(const BridgesDown&) = delete;
+    BridgesDown& operator=(const BridgesDown&) = delete;
+
+private:
+    void PutBack() {
         for (const Pose& pose : written) {
             pose.transform->SetLocalPosition(pose.position);
             pose.transform->SetLocalRotation(pose.rotation);
             pose.transform->SetLocalScale(pose.scale);
         }
     }
-    BridgesDown(const BridgesDown&) = delete;
-    BridgesDown& operator=(const BridgesDown&) = delete;
 
-private:
     struct Pose {
         Engine::Transform* transform;
         glm::vec3 position;
@@ -261,58 +272,130 @@ private:
     std::vector<Pose> written;
 };
 
-void WayToTheFinishRule(Engine::ContentReview& review) {
-    const Engine::NavMeshSettings settings;  // the navigation module's, as the game bakes
+constexpr Engine::NavMeshSettings MeshSettings{};  // the navigation module's, as the game bakes
+
+// The level's navigation meshes as the game bakes them, from the level and the game scene: with
+// the bridges as written (before any kill) and with every bridge down. One bake serves both
+// when the bridges move no baked geometry. Throws std::runtime_error when a bake fails.
+class LevelMeshes {
+public:
+    explicit LevelMeshes(const LevelUnderCheck& level) {
+        std::vector<Engine::Scene*> scenes{&level.scene};
+        if (level.game) scenes.insert(scenes.begin(), level.game);
+        const Engine::NavGeometry written = Engine::GatherNavGeometry(scenes);
+        Engine::NavGeometry down;
+        {
+            const BridgesDown bridges(level.scene);
+            down = Engine::GatherNavGeometry(scenes);
+        }
+        asWritten = Engine::BuildNavMesh(written, MeshSettings);
+        if (down.Vertices != written.Vertices || down.Triangles != written.Triangles ||
+            down.WalkableSurface != written.WalkableSurface) {
+            bridgesDown = Engine::BuildNavMesh(down, MeshSettings);
+            bridgesMove = true;
+        }
+    }
+    // Null where there is no floor agents fit on.
+    const dtNavMesh* AsWritten() const { return asWritten.get(); }
+    const dtNavMesh* WithBridgesDown() const { return bridgesMove ? bridgesDown.get() : asWritten.get(); }
+
+private:
+    Engine::NavMeshPtr asWritten;
+    Engine::NavMeshPtr bridgesDown;
+    bool bridgesMove = false;
+};
+
+// The way from `start` until the player's body touches `box`: its radius around it, its height
+// below. The floor nearest the box's middle may lie on a far side the way never gets to, while
+// the way still ends within the box's reach; that counts as reached.
+Engine::NavRoute WayInto(const dtNavMesh& mesh, const glm::vec3& start, const Engine::Bounds& box) {
+    const glm::vec3 reach =
+        box.Extents() + glm::vec3(MeshSettings.AgentRadius, MeshSettings.AgentHeight, MeshSettings.AgentRadius);
+    const glm::vec3 startReach(2.0f, MeshSettings.AgentHeight, 2.0f);  // the player stands on the floor
+    Engine::NavRoute route = Engine::FindNavRoute(mesh, start, startReach, box.Center(), reach);
+    const Engine::Bounds touched{box.Center() - reach, box.Center() + reach};
+    if (route.Result == Engine::NavRoute::Outcome::EndsShort && touched.Contains(route.End)) {
+        route.Result = Engine::NavRoute::Outcome::Reached;
+    }
+    return route;
+}
+
+// False when the start is off the mesh (and reported), which leaves nothing else to ask.
+bool CheckWayToTheFinish(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh,
+                         const glm::vec3& start, const Engine::Collider& finish) {
+    const Engine::NavRoute route = WayInto(mesh, start, finish.WorldBounds());
+    const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
+    switch (route.Result) {
+        case Engine::NavRoute::Outcome::StartOffMesh:
+            review.Problem(level.file, "/objects", "the player's start " + Text(start) + " is off the level's navigation mesh");
+            return false;
+        case Engine::NavRoute::Outcome::GoalOffMesh:
+            review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
+            break;
+        case Engine::NavRoute::Outcome::EndsShort:
+            review.Problem(finish.Owner(), "",
+                           name + " cannot be reached from the player's start with every bridge down: the way ends at " +
+                               Text(route.End));
+            break;
+        case Engine::NavRoute::Outcome::Reached:
+            break;
+    }
+    return true;
+}
+
+Engine::Bounds BoundsOf(const Engine::SceneObject& object) {
+    if (const Engine::Collider* collider = object.GetComponent<Engine::Collider>()) return collider->WorldBounds();
+    const glm::vec3 at = object.GetTransform().Position();
+    return {at, at};
+}
+
+// Before the first kill no bridge has opened, so the first throwable has to be within the
+// player's walk with the bridges as written.
+void CheckFirstLift(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh, const glm::vec3& start) {
+    const ThrowController* thrower = StartingThrower(level);
+    if (!thrower || Running<Enemy>(&level.scene).empty()) return;
+    std::vector<const ThrowableObject*> liftable;
+    for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
+        if (throwable->objLevel <= thrower->CarryPower) liftable.push_back(throwable);
+    }
+    if (liftable.empty()) return;  // the carry-level rule reports it
+    const bool reached = std::any_of(liftable.begin(), liftable.end(), [&](const ThrowableObject* throwable) {
+        return WayInto(mesh, start, BoundsOf(throwable->Owner())).Result == Engine::NavRoute::Outcome::Reached;
+    });
+    if (reached) return;
+    review.Problem(level.file, "/objects",
+                   "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
+                       " can be walked to from the player's start while the bridges are up, so the first kill "
+                       "cannot be made");
+}
+
+void WaysRule(Engine::ContentReview& review) {
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         const std::vector<Engine::SceneObject*> players = Players(level);
         const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
         if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
-        Engine::NavMeshPtr mesh;
+        std::optional<LevelMeshes> meshes;
         try {
-            std::vector<Engine::Scene*> scenes{&level.scene};
-            if (level.game) scenes.insert(scenes.begin(), level.game);
-            const BridgesDown bridges(level.scene);
-            mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry(scenes), settings);
+            meshes.emplace(level);
         } catch (const std::exception& error) {
             review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
             continue;
         }
-        if (!mesh) {
+        if (!meshes->WithBridgesDown()) {
             review.Problem(level.file, "/objects",
                            "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
             continue;
         }
         const glm::vec3 start = players.front()->GetTransform().Position();
-        const Engine::Collider& finish = *finishes.front();
-        const Engine::Bounds volume = finish.WorldBounds();
-        // The player touches the trigger with its body: its radius around it, its height below.
-        const glm::vec3 reach = volume.Extents() + glm::vec3(settings.AgentRadius, settings.AgentHeight, settings.AgentRadius);
-        const Engine::NavRoute route = Engine::FindNavRoute(*mesh, start, glm::vec3(2.0f, settings.AgentHeight, 2.0f),
-                                                            volume.Center(), reach);
-        const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
-        switch (route.Result) {
-            case Engine::NavRoute::Outcome::StartOffMesh:
-                review.Problem(level.file, "/objects",
-                               "the player's start " + Text(start) + " is off the level's navigation mesh");
-                break;
-            case Engine::NavRoute::Outcome::GoalOffMesh:
-                review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
-                break;
-            case Engine::NavRoute::Outcome::EndsShort:
-                review.Problem(finish.Owner(), "",
-                               name + " cannot be reached from the player's start with every bridge down: the way ends at " +
-                                   Text(route.End));
-                break;
-            case Engine::NavRoute::Outcome::Reached:
-                break;
-        }
+        if (!CheckWayToTheFinish(review, level, *meshes->WithBridgesDown(), start, *finishes.front())) continue;
+        if (meshes->AsWritten()) CheckFirstLift(review, level, *meshes->AsWritten(), start);
     }
 }
 
 }  // namespace
 
 std::vector<Engine::ContentRule> LevelContentRules() {
-    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WayToTheFinishRule};
+    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule};
 }
 
 }  // namespace GameAssets::Scripts

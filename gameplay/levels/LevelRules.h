@@ -13,7 +13,8 @@
 //    first kill needs a throwable liftable at the start carry level.
 //  - The way: the navigation mesh baked from the level and the game scene, with every
 //    platform's bridge posed where its animation leaves it, leads from the player's start into
-//    the Finish trigger.
+//    the Finish trigger; with the bridges as written (before any kill) it leads to a throwable
+//    liftable at the start carry level.
 //
 // Each problem names the file and JSON path of what breaks the rule; the texts are stable, for
 // designers and tools that look for them.

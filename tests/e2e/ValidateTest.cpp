@@ -73,6 +73,30 @@ json WallWithOpening(float z, float opening) {
             {"children", {piece("Left", -(opening + side) / 2), piece("Right", (opening + side) / 2)}}};
 }
 
+const json RaisedBridge = {-80, 0, 0};
+
+// A drawbridge standing up in the only opening of a wall across the level at `z`, which its own
+// platform (with no enemies, so any kill opens it) turns to `lowered`.
+void AddGate(json& level, float z, const json& lowered) {
+    level["objects"].push_back(WallWithOpening(z, 2.4f));
+    const json bridge = {
+        {"name", "Bridge"},
+        {"rotation", RaisedBridge},
+        {"components",
+         {{{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}},
+          {{"type", "Engine.NavMeshSurface"}},
+          {{"type", "Engine.TweenAnimation"},
+           {"fields", {{"Kind", "Rotate"}, {"From", RaisedBridge}, {"To", lowered}, {"Duration", 1}}}}}}};
+    const json platform = {{"type", "GameAssets.Scripts.Platform"},
+                           {"fields",
+                            {{"enemies", json::array()},
+                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
+    level["objects"].push_back({{"name", "Gate"},
+                                {"position", {0, 0, z - 0.2f}},
+                                {"components", json::array({platform})},
+                                {"children", json::array({bridge})}});
+}
+
 const Breakage breakages[] = {
     {"MissingEventType", "scenes/Game.json",
      [](json& s) { Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2); },
@@ -239,6 +263,12 @@ const Breakage breakages[] = {
      "carry level only to 3, so it can never be lifted"},
     {"CrateAboveWhatSixKillsReach", "scenes/Level4.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
      "'Throwables/Crate4' is level 6, but the 6 kills the level offers raise the carry level only to 5"},
+    {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
+     "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
+     "the bridges are up, so the first kill cannot be made"},
+    {"SmallerKillRewards", "resources/GameConfig.json", [](json& a) { a["fields"]["XPAmount"] = 25; },
+     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 3, but the 3 kills the level offers raise the "
+     "carry level only to 2"},
     {"NothingLiftableForTheFirstKill", "scenes/Level1.json",
      [](json& s) {
          Root(s, "Throwables")["children"] = json::array();
@@ -279,40 +309,49 @@ TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
         << run.output;
 }
 
-TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt) {
+namespace {
+
+// A copy of the shipped content whose Level1 a test edits and then validates.
+struct EditedLevel {
     E2E::Sandbox sandbox;
-    const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-    const fs::path file = content / "scenes/Level1.json";
-    json level = Read(file);
-    // A drawbridge standing up in the only opening of a wall, lowered flat by its platform.
-    level["objects"].push_back(WallWithOpening(3, 2.4f));
-    const json bridge = {
-        {"name", "Bridge"},
-        {"rotation", {-80, 0, 0}},
-        {"components",
-         {{{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}},
-          {{"type", "Engine.NavMeshSurface"}},
-          {{"type", "Engine.TweenAnimation"},
-           {"fields", {{"Kind", "Rotate"}, {"From", {-80, 0, 0}}, {"To", {0, 0, 0}}, {"Duration", 1}}}}}}};
-    const json platform = {{"type", "GameAssets.Scripts.Platform"},
-                           {"fields",
-                            {{"enemies", json::array()},
-                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
-    level["objects"].push_back(
-        {{"name", "Gate"}, {"position", {0, 0, 2.8}}, {"components", json::array({platform})}, {"children", json::array({bridge})}});
-    Write(file, level);
-    const E2E::Run lowered = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    fs::path content = sandbox.Dir() / "content";
+    fs::path file = content / "scenes/Level1.json";
+    json level;
+
+    EditedLevel() {
+        fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+        level = Read(file);
+    }
+    E2E::Run Validate() {
+        Write(file, level);
+        return sandbox.Overhead({"validate", "--content", content.string()}, false);
+    }
+};
+
+}  // namespace
+
+TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt) {
+    EditedLevel edited;
+    // Beyond the first crates, before the first platform.
+    AddGate(edited.level, 8.5f, {0, 0, 0});
+    const E2E::Run lowered = edited.Validate();
     EXPECT_EQ(lowered.exitCode, 0) << "the lowered bridge leads through the opening: " << lowered.output;
 
-    level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = {-80, 0, 0};
-    Write(file, level);
-    const E2E::Run raised = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    edited.level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = RaisedBridge;
+    const E2E::Run raised = edited.Validate();
     EXPECT_EQ(raised.exitCode, 3);
     EXPECT_NE(raised.output.find("scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the "
                                  "player's start with every bridge down: the way ends at ("),
               std::string::npos)
         << "a bridge its animation leaves standing closes the way: " << raised.output;
+}
+
+TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
+    EditedLevel edited;
+    // The trigger spans z 43.5 to 44.5; the floor beyond the wall lies nearer its middle.
+    edited.level["objects"].push_back(WallWithOpening(43.9f, 0));
+    const E2E::Run run = edited.Validate();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(Validate, TheShippedContentIsValid) {
