@@ -348,8 +348,9 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
 
 TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
     EditedLevel edited;
-    // The trigger spans z 43.5 to 44.5; the floor beyond the wall lies nearer its middle.
-    edited.level["objects"].push_back(WallWithOpening(43.9f, 0));
+    // The trigger is 1 deep around its line; the floor beyond the wall lies nearer its middle.
+    const float line = Root(edited.level, "Finish")["position"][2].get<float>();
+    edited.level["objects"].push_back(WallWithOpening(line - 0.1f, 0));
     const E2E::Run run = edited.Validate();
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
