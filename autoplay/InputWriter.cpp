@@ -24,8 +24,6 @@ constexpr float SideRoom = 3.0f;
 // A walk keeps to where there is ground this far ahead.
 constexpr float LookAhead = 0.6f;
 
-glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
-
 glm::vec2 Towards(const glm::vec3& from, const glm::vec3& to, float length) {
     const glm::vec2 line = Ground(to) - Ground(from);
     const float distance = glm::length(line);

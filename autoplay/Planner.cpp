@@ -16,8 +16,8 @@ constexpr float EnemyMiddle = 1.0f;
 // How far one step of running away goes, and in how many directions it looks.
 constexpr float RunStep = 3.0f;
 constexpr int RunDirections = 16;
-
-glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
+// What a thing off the mesh's reach adds to its trip.
+constexpr float UnreachedCost = 30.0f;
 
 const SeenEnemy* Nearest(const std::vector<SeenEnemy>& enemies, const glm::vec3& at) {
     const SeenEnemy* nearest = nullptr;
@@ -89,10 +89,14 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
     float bestCost = 0.0f;
     for (const SeenThrowable& thing : sight.throwables) {
         if (!Fetchable(thing, sight)) continue;
+        // The whole trip: to the thing, then on to within a throw of the enemy. A thing the mesh
+        // does not reach may still be walked to over ground baked since (a bridge that came
+        // down), so it is only dear: the headway watch gives it up if the way is truly closed.
         const Route route = terrain.RouteBetween(sight.playerPosition, thing.position);
-        if (!route.reached) continue;
-        // The whole trip: to the thing, then on to within a throw of the enemy.
         float cost = route.length;
+        if (!route.reached) {
+            cost += UnreachedCost + (route.corners.empty() ? 0.0f : GroundDistance(route.corners.back(), thing.position));
+        }
         if (target) cost += std::max(0.0f, GroundDistance(thing.position, target->position) - (tactics.throwReach - 2.0f));
         // A thing that rides too high to hit a chasing enemy is a last resort.
         if (WindowFor(thing).nearest > tactics.followDistance) cost += tactics.followDistance;

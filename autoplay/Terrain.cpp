@@ -10,7 +10,7 @@ namespace Autoplay {
 
 namespace Tags = GameAssets::Scripts::Tags;
 
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(Ground(a) - Ground(b)); }
 
 Terrain::Terrain(Engine::Runtime& runtime) : runtime(runtime) {}
 

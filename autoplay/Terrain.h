@@ -40,7 +40,8 @@ private:
     Engine::Runtime& runtime;
 };
 
-// Length over the ground, ignoring height.
+// A point or direction on the ground plane (x, z), and lengths over it, ignoring height.
+inline glm::vec2 Ground(const glm::vec3& v) { return {v.x, v.z}; }
 float GroundDistance(const glm::vec3& a, const glm::vec3& b);
 
 }  // namespace Autoplay

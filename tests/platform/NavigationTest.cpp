@@ -153,6 +153,34 @@ TEST(NavigationAgent, UnreachableDestinationParksAtTheNearestReachablePoint) {
     EXPECT_LT(Flat(PositionOf(agent), restingAt), 0.01f) << "stays parked";
 }
 
+TEST(NavigationMesh, APathGoesRoundWallsAndStopsShortOfWhatCannotBeReached) {
+    {
+        Fixture bare;
+        EXPECT_TRUE(bare.navigation.FindPath({0, 0, 0}, {1, 0, 1}).Corners.empty()) << "no mesh, no path";
+    }
+    Fixture f;
+    f.WithFloor();
+    Surface(f.scene, "Wall", {0, 2, 0}, {12, 2, 1}, false);   // x −6…6 across the middle
+    Surface(f.scene, "Island", {30, 3, 0}, {4, 1, 4});        // apart from the floor
+    f.navigation.Rebuild();
+
+    const NavPath round = f.navigation.FindPath({0, 0, -5}, {0, 0, 5});
+    EXPECT_TRUE(round.Reached);
+    ASSERT_GE(round.Corners.size(), 3u) << "turns at the wall's end";
+    EXPECT_LT(Flat(round.Corners.front(), {0, 0, -5}), 0.1f);
+    EXPECT_LT(Flat(round.Corners.back(), {0, 0, 5}), 0.1f);
+    for (const glm::vec3& corner : round.Corners) {
+        if (std::abs(corner.z) < 1.0f) {
+            EXPECT_GT(std::abs(corner.x), 6.0f) << "passes beside the wall, not through it";
+        }
+    }
+
+    const NavPath cut = f.navigation.FindPath({0, 0, -5}, {30, 3, 0});
+    EXPECT_FALSE(cut.Reached);
+    ASSERT_FALSE(cut.Corners.empty());
+    EXPECT_NEAR(cut.Corners.back().x, 10.0f - f.navigation.Settings().AgentRadius, 0.2f) << "ends at the floor's edge nearest it";
+}
+
 TEST(NavigationAgent, StopHaltsAtOnceAndResumeGoesOn) {
     Fixture f;
     f.WithFloor();
