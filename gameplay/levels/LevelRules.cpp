@@ -112,7 +112,7 @@ std::string Text(const glm::vec3& point) {
     return text;
 }
 
-void PartsRule(Engine::ContentReview& review) {
+void PiecesRule(Engine::ContentReview& review) {
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         const size_t players = Players(level).size();
         if (players != 1) {
@@ -210,7 +210,7 @@ void CarryLevelsRule(Engine::ContentReview& review) {
     if (!config) return;  // the tuning rule reports it
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         const ThrowController* thrower = StartingThrower(level);
-        if (!thrower) continue;  // no player: the parts rule reports it
+        if (!thrower) continue;  // no player: the pieces rule reports it
         const int32_t start = thrower->CarryPower;
         const size_t kills = Running<Enemy>(&level.scene).size();
         const std::vector<ThrowableObject*> throwables = Running<ThrowableObject>(&level.scene);
@@ -373,7 +373,7 @@ void WaysRule(Engine::ContentReview& review) {
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         const std::vector<Engine::SceneObject*> players = Players(level);
         const std::vector<const Engine::Collider*> finishes = FinishTriggers(level);
-        if (players.size() != 1 || finishes.size() != 1) continue;  // the parts rule reports it
+        if (players.size() != 1 || finishes.size() != 1) continue;  // the pieces rule reports it
         std::optional<LevelMeshes> meshes;
         try {
             meshes.emplace(level);
@@ -395,7 +395,7 @@ void WaysRule(Engine::ContentReview& review) {
 }  // namespace
 
 std::vector<Engine::ContentRule> LevelContentRules() {
-    return {PartsRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule};
+    return {PiecesRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule};
 }
 
 }  // namespace GameAssets::Scripts

@@ -4,7 +4,7 @@
 // name ("Level1" … the total count) that the build holds; each is checked as it plays, on top of
 // the game scene.
 //
-//  - Parts: exactly one player (tagged "Player", in the level or the game scene), one "Finish"
+//  - Pieces: exactly one player (tagged "Player", in the level or the game scene), one "Finish"
 //    trigger, one FinishGameplay with its midPoint, one object tagged "FinishThrowable" (the one
 //    the finish throws) and at least one finish enemy.
 //  - Platforms: every enemy stands under a platform's object, so that it guards that bridge.

@@ -12,7 +12,7 @@ struct NavRoute {
     enum class Outcome {
         StartOffMesh,  // no mesh within `startReach` of the start
         GoalOffMesh,   // no mesh within `goalReach` of the goal
-        Reached,       // the way leads onto the goal's own part of the mesh
+        Reached,       // the way leads onto the goal's own polygon
         EndsShort,     // the way ends at End, the nearest the start can walk to the goal
     };
     Outcome Result = Outcome::StartOffMesh;

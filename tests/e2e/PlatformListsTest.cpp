@@ -64,6 +64,8 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateRej
                                 "platform 'Platforms/Platform2' does not match"}) {
         EXPECT_NE(stale.output.find(problem), std::string::npos) << stale.output;
     }
+    const E2E::Run played = sandbox.Overhead({"--headless", "--frames", "5", "--content", content.string()});
+    EXPECT_EQ(played.exitCode, 0) << "the game still plays the stored lists: " << played.output;
 
     const E2E::Run rewrite = sandbox.Overhead({"platforms", "--content", content.string()}, false);
     ASSERT_EQ(rewrite.exitCode, 0) << rewrite.output;
