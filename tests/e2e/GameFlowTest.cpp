@@ -97,8 +97,11 @@ TEST(GameFlow, DebugKeysAreOffByDefault) {
 }
 
 TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
-    // Three zones, a change every 3 levels: running number 0 advances to zone 1, 1 and 2 do not,
-    // 3 advances again; restarting on 3 advances once more.
+    // A change every 3 levels: running number 0 advances to zone 1, 1 and 2 do not, 3 advances
+    // again; restarting on 3 advances once more, wrapping at the end of the shipped palette.
+    const json zoning = json::parse(std::ifstream(std::filesystem::path(OVERHEAD_CONTENT) / "assets/zones/Zoning.json"));
+    const int zones = static_cast<int>(zoning["fields"]["skyboxColors"].size());
+    ASSERT_GE(zones, 3);
     E2E::Sandbox sandbox;
     std::vector<json> actions;
     int frame = 10;
@@ -117,7 +120,7 @@ TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
     const auto restart = sandbox.WriteInput("restart.jsonl", {Tap(10), Release(11), Key(20, "F2"),
                                                               Click(30, "Canvas/FailPanel/RestartButton")});
     const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "90", "--debug-keys", "--input", restart.string()});
-    EXPECT_EQ(ZoneWrites(again), (std::vector<int>{0, 1})) << "each start on running number 3 advances (wrapping after zone 2)";
+    EXPECT_EQ(ZoneWrites(again), (std::vector<int>{3 % zones, 4 % zones})) << "each start on running number 3 advances";
 }
 
 TEST(GameFlow, BadContentExitsWithThreeNamingTheFileAndPathAndTouchesNothing) {

@@ -71,9 +71,9 @@ TEST(Runner, TheSameDragGivesTheSameTraceByteForByte) {
 
 TEST(Runner, AnUnknownStartSceneIsABadArgument) {
     E2E::Sandbox sandbox;
-    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Level9", "--frames", "5"});
+    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Level99", "--frames", "5"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("'Level9' is not a scene of the build"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("'Level99' is not a scene of the build"), std::string::npos) << run.output;
 }
 
 TEST(Runner, TheMainPanelsButtonOpensTheRunnerAndItsBackButtonReturnsToTheGame) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "Harness.h"
 #include "platform/prefs/Preferences.h"
@@ -200,40 +201,52 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
     EXPECT_FALSE(next.Find("label", {{"text", "Level 2"}}).empty()) << "the level and its number from one step";
 }
 
-// Content grown from the shipped five levels to twelve, in four chapters.
-fs::path GrownContent(const E2E::Sandbox& sandbox) {
-    const fs::path content = sandbox.Dir() / "grown";
+// The shipped content with its levels regrouped into `chapters` (level numbers); the build and
+// the files keep only the levels they name, each at its own build position.
+fs::path Regrouped(const E2E::Sandbox& sandbox, const std::string& name, const std::vector<std::vector<int>>& chapters) {
+    const fs::path content = sandbox.Dir() / name;
     fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
     json project = json::parse(std::ifstream(content / "project.json"));
     json system = json::parse(std::ifstream(content / "assets/levels/GameLevelSystem.json"));
-    for (int n = 6; n <= 12; ++n) {
-        const std::string name = "Level" + std::to_string(n);
-        fs::copy_file(content / "scenes/Level5.json", content / ("scenes/" + name + ".json"));
-        std::ofstream(content / ("assets/levels/" + name + ".json"))
-            << json{{"type", "GameAssets.Scripts.GameLevel"}, {"fields", {{"sceneNameToLoad", name}}}}.dump();
-        // Level n stands at build position n, before the scenes that follow the levels.
-        json& scenes = project["buildScenes"];
-        scenes.insert(scenes.begin() + n, name);
-    }
-    json chapters = json::array();
-    for (const auto& sizes : {std::vector<int>{1, 2, 3}, {4, 5}, {6, 7, 8, 9}, {10, 11, 12}}) {
+    std::set<std::string> kept;
+    json groups = json::array();
+    for (const auto& numbers : chapters) {
         json levels = json::array();
-        for (int n : sizes) levels.push_back("assets/levels/Level" + std::to_string(n));
-        chapters.push_back({{"levels", levels}});
+        for (int n : numbers) {
+            kept.insert("Level" + std::to_string(n));
+            levels.push_back("assets/levels/Level" + std::to_string(n));
+        }
+        groups.push_back({{"levels", levels}});
     }
-    system["fields"]["levels"] = chapters;
+    json scenes = json::array();
+    for (const std::string scene : project["buildScenes"]) {
+        if (!scene.starts_with("Level") || kept.contains(scene)) {
+            scenes.push_back(scene);
+        } else {
+            fs::remove(content / ("scenes/" + scene + ".json"));
+            fs::remove(content / ("assets/levels/" + scene + ".json"));
+        }
+    }
+    project["buildScenes"] = scenes;
+    system["fields"]["levels"] = groups;
     std::ofstream(content / "project.json") << project.dump(2);
     std::ofstream(content / "assets/levels/GameLevelSystem.json") << system.dump(2);
     return content;
 }
 
+// An earlier version's five levels in chapters of three and two.
+fs::path FiveLevels(const E2E::Sandbox& sandbox) { return Regrouped(sandbox, "five", {{1, 2, 3}, {4, 5}}); }
+
 TEST(Saves, OutliveTheLevelsGrowingFromFiveToTwelveAndBack) {
     E2E::Sandbox sandbox;
-    const fs::path grown = GrownContent(sandbox);
+    const fs::path five = FiveLevels(sandbox);
+    // The same first five levels, then chapters of four and three.
+    const fs::path grown = Regrouped(sandbox, "grown", {{1, 2, 3}, {4, 5}, {6, 7, 8, 9}, {10, 11, 12}});
+    ASSERT_EQ(sandbox.Overhead({"validate", "--content", five.string()}, false).exitCode, 0);
     ASSERT_EQ(sandbox.Overhead({"validate", "--content", grown.string()}, false).exitCode, 0);
 
-    // Four levels won with the shipped content stand on Level5, the last level of chapter 1.
-    ASSERT_EQ(PlayLevels(sandbox, 4).exitCode, 0);
+    // Four levels won with five levels stand on Level5, the last level of chapter 1.
+    ASSERT_EQ(PlayLevels(sandbox, 4, {"--content", five.string()}).exitCode, 0);
     const E2E::Run bigger = PlayLevels(sandbox, 7, {"--content", grown.string()});
     EXPECT_EQ(bigger.exitCode, 0) << bigger.output;
     EXPECT_TRUE(bigger.Find("log", {{"level", "warning"}}).empty()) << bigger.traceText;
@@ -244,7 +257,7 @@ TEST(Saves, OutliveTheLevelsGrowingFromFiveToTwelveAndBack) {
     EXPECT_FALSE(bigger.Find("label", {{"text", "Level 11"}}).empty());
 
     // Back to five levels with a save on chapter 3, level 2: the position has no level there.
-    const E2E::Run smaller = sandbox.Overhead({"--headless", "--frames", "30", "--input",
+    const E2E::Run smaller = sandbox.Overhead({"--headless", "--frames", "30", "--content", five.string(), "--input",
                                                sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
     EXPECT_EQ(smaller.exitCode, 0) << smaller.output;
     EXPECT_EQ(smaller.Find("log", {{"level", "warning"}}).size(), 1u) << smaller.traceText;
@@ -266,7 +279,7 @@ TEST(Saves, AMixedStepLeftOnDiskByAnEarlierVersionStartsPlayable) {
         save.SetInt("level", 2);
         save.SetInt("virtualLevel", 2);
     }
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--input",
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--content", FiveLevels(sandbox).string(), "--input",
                                            sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LevelScenes(run), std::vector<std::string>{"Level5"});

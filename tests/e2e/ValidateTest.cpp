@@ -118,7 +118,7 @@ const Breakage breakages[] = {
      "project.json:/buildScenes/1: level 1 needs the scene \"Level1\" at build position 1"},
     {"EmptyChapter", "assets/levels/GameLevelSystem.json",
      [](json& a) { a["fields"]["levels"].push_back({{"levels", json::array()}}); },
-     "assets/levels/GameLevelSystem.json:/fields/levels/2/levels: a chapter needs at least one level"},
+     "assets/levels/GameLevelSystem.json:/fields/levels/3/levels: a chapter needs at least one level"},
     {"ShortFogPalette", "assets/zones/Zoning.json", [](json& a) { a["fields"]["fogColors"].erase(2); },
      "assets/zones/Zoning.json:/fields/fogColors"},
     {"ZoneStepZero", "assets/zones/Zoning.json", [](json& a) { a["fields"]["levelIndexToChangeZone"] = 0; },
@@ -182,9 +182,9 @@ const Breakage breakages[] = {
     {"AnalyticsEndpointNotWeb", "project.json", [](json& p) { p["analyticsEndpoint"] = "file:///tmp/calls"; },
      "project.json:/analyticsEndpoint: expected an http:// or https:// address"},
     {"TutorialForAMissingLevel", "assets/tutorials/TutorialManager.json",
-     [](json& a) { a["fields"]["tutorialData"][1]["level"] = 5; },
-     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level index 5, but "
-     "the levels are 0 to 4"},
+     [](json& a) { a["fields"]["tutorialData"][1]["level"] = 12; },
+     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level index 12, but "
+     "the levels are 0 to 11"},
     {"TutorialPanelWithoutContent", "scenes/Game.json",
      [](json& s) {
          for (json& o : s["objects"]) {
@@ -261,8 +261,8 @@ const Breakage breakages[] = {
     {"CrateAboveWhatTheKillsReach", "scenes/Level1.json", [](json& s) { SetThrowableLevel(s, "Crate4", 4); },
      "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level offers raise the "
      "carry level only to 3, so it can never be lifted"},
-    {"CrateAboveWhatFiveKillsReach", "scenes/Level2.json", [](json& s) { SetThrowableLevel(s, "Crate4", 5); },
-     "'Throwables/Crate4' is level 5, but the 5 kills the level offers raise the carry level only to 4"},
+    {"CrateAboveWhatSixKillsReach", "scenes/Level4.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
+     "'Throwables/Crate4' is level 6, but the 6 kills the level offers raise the carry level only to 5"},
     {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
      "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
      "the bridges are up, so the first kill cannot be made"},
@@ -348,8 +348,9 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
 
 TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
     EditedLevel edited;
-    // The trigger spans z 43.5 to 44.5; the floor beyond the wall lies nearer its middle.
-    edited.level["objects"].push_back(WallWithOpening(43.9f, 0));
+    // The trigger is 1 deep around its line; the floor beyond the wall lies nearer its middle.
+    const float line = Root(edited.level, "Finish")["position"][2].get<float>();
+    edited.level["objects"].push_back(WallWithOpening(line - 0.1f, 0));
     const E2E::Run run = edited.Validate();
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }

@@ -22,13 +22,14 @@ std::vector<json> WinLevelOne() {
         Joystick(90, 0.25f, 1.0f),         // facing Platform1's enemy
         Joystick(140, 0.0f, 0.0f),         // throw
         Joystick(160, 0.3f, 1.0f),         // to Barrel1
-        Joystick(200, 0.05f, 1.0f),        // on towards Platform2
-        Joystick(320, -0.0001f, 0.001f),   // stand and aim while its enemies come
-        Joystick(400, 0.0f, 0.0f),         // throw
-        Joystick(440, -1.0f, 0.5f),        // to Crate6
-        Joystick(462, 0.0011f, 0.001f),    // aim at the last enemy
-        Joystick(500, 0.0f, 0.0f),         // throw
-        Joystick(530, 0.15f, 1.0f),        // run to the finish
+        Joystick(200, 0.05f, 1.0f),        // through Platform1's gate, on towards Platform2
+        Joystick(360, -0.0003f, 0.001f),   // stand and aim while its enemies come
+        Joystick(415, 0.0f, 0.0f),         // throw
+        Joystick(450, -1.0f, 0.0f),        // to Crate6
+        Joystick(478, 0.0011f, 0.001f),    // aim at the last enemy
+        Joystick(505, 0.0f, 0.0f),         // throw
+        Joystick(535, 0.38f, 1.0f),        // to Platform2's gate
+        Joystick(590, 0.0f, 1.0f),         // and on to the finish
     };
     for (int tap = 0; tap < 7; ++tap) {
         script.push_back(FingerDown(720 + 4 * tap));

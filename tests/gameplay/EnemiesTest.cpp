@@ -186,3 +186,62 @@ TEST(Platform, OpensItsBridgeOnceInTheKillOfItsLastEnemy) {
     EXPECT_TRUE(two.bridgeAnimation->IsComplete());
     EXPECT_EQ(world.Traced("bridge").size(), 3u) << "each bridge opens once";
 }
+
+// A platform's raised bridge closes the one opening in the wall across the level: the character
+// cannot pass it, nor the wall beside it, until the platform is cleared; then the lowered bridge
+// is the way over and the wall still holds.
+TEST(Platform, ItsRaisedBridgeIsAGateThatOpensOnlyOnceThePlatformIsCleared) {
+    LevelOne world;
+    Platform& platform = world.PlatformAt("Platforms/Platform1");
+    const glm::vec3 gate = platform.bridgeAnimation->GetTransform().Position();
+    // Far behind the start stand a second enemy of the platform, which keeps it guarded, and one
+    // of no platform, which keeps the character at its running speed as the next platforms'
+    // enemies do in play, while every enemy that would walk up to the character is killed.
+    Enemy& guard = *world.Place("templates/characters/Enemy", {-9.0f, 0.0f, -8.0f}).GetComponent<Enemy>();
+    Enemy& bystander = *world.Place("templates/characters/Enemy", {9.0f, 0.0f, -8.0f}).GetComponent<Enemy>();
+    platform.enemies.push_back(guard);
+    EnemyHandler::Require().enemys.push_back(guard);
+    EnemyHandler::Require().enemys.push_back(bystander);
+    world.Start();
+    RigidBody& body = world.AnyBody();
+    for (const char* path : {"Platforms/Platform1", "Platforms/Platform2"}) {
+        for (size_t i = 0; i < world.PlatformAt(path).enemies.size(); ++i) {
+            Enemy& enemy = world.EnemyOf(path, i);
+            if (&enemy != &guard) enemy.OnEnemyDie(body);
+        }
+    }
+    ASSERT_FALSE(platform.isCleaned);
+
+    struct Approach {
+        const char* name;
+        float x;  // from the opening
+        bool passesOnceOpen;
+    };
+    const Approach approaches[] = {{"at the opening", 0.0f, true}, {"beside it", -4.0f, false}, {"by the side wall", 9.5f, false}};
+    // Runs straight at the gate line from 2.5 units before it for two seconds; where it ended up.
+    const auto runAtTheGate = [&](float x) {
+        world.player->GetTransform().SetPosition({gate.x + x, 0.0f, gate.z - 2.5f});
+        world.Steer(0.0f, 1.0f);
+        world.runtime.RunFrames(120);
+        world.Steer(0.0f, 0.0f);
+        world.runtime.RunFrames(2);
+        return world.player->GetTransform().Position();
+    };
+    for (const Approach& approach : approaches) {
+        SCOPED_TRACE(approach.name);
+        EXPECT_LT(runAtTheGate(approach.x).z, gate.z + 0.5f) << "closed";
+    }
+
+    guard.OnEnemyDie(body);
+    ASSERT_TRUE(world.RunUntil([&] { return platform.bridgeAnimation->IsComplete(); }, 120));
+    for (const Approach& approach : approaches) {
+        SCOPED_TRACE(approach.name);
+        const glm::vec3 at = runAtTheGate(approach.x);
+        if (approach.passesOnceOpen) {
+            EXPECT_GT(at.z, gate.z + 2.0f) << "over the lowered bridge";
+            EXPECT_LT(at.y, 0.3f) << "on the ground, nothing to climb or fall into";
+        } else {
+            EXPECT_LT(at.z, gate.z + 0.5f) << "the wall still stands";
+        }
+    }
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
+#include <vector>
 
+#include "gameplay/config/GameConfig.h"
 #include "gameplay/people/PeopleMovement.h"
+#include "gameplay/platforms/Platform.h"
 #include "gameplay/throwables/ScooterEvent.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -13,16 +15,11 @@
 using namespace Engine;
 using namespace GameAssets::Scripts;
 
-// Every level gives the character something to do: throwables of levels 1 to 3, two or more people
-// whose agents stand on the level's mesh, a scooter with its rider, and a finish line.
+// Every level gives the character something to do: throwables of every level from 1 up to 3 or
+// more, so each level-up opens something, two or more people whose agents stand on the level's
+// mesh, a scooter with its rider, and a finish line.
 TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
-    for (int n = 1; n <= 5; ++n) {
-        const std::string name = "Level" + std::to_string(n);
-        SCOPED_TRACE(name);
-        GameTest::ShippedWorld world;
-        world.runtime.LoadScene(name, LoadMode::Additive);
-        world.runtime.RunFrames(3);
-        Scene& level = *world.runtime.GetSceneByName(name);
+    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld&, Scene& level) {
 
         std::set<int> levels;
         int people = 0;
@@ -44,9 +41,38 @@ TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
                 finishes += trigger && trigger->IsTrigger() ? 1 : 0;
             }
         }
-        EXPECT_EQ(levels, (std::set<int>{1, 2, 3}));
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(*levels.begin(), 1);
+        EXPECT_GE(*levels.rbegin(), 3);
+        EXPECT_EQ(levels.size(), static_cast<size_t>(*levels.rbegin())) << "no carry level without something it opens";
         EXPECT_GE(people, 2);
         EXPECT_GE(riders, 1);
         EXPECT_EQ(finishes, 1);
-    }
+    });
+}
+
+// The load-time navigation mesh runs through every gate's opening (a raised bridge only stops
+// bodies), so what keeps a platform's enemies from walking through the gate before it is a
+// distance: while a gate is closed the character stays on its near side, and every enemy of the
+// platforms beyond it must stand farther than the follow distance from there.
+TEST(PlayContent, EveryLevelKeepsTheEnemiesBeyondAClosedGateOutOfChasingRange) {
+    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld&, Scene& level) {
+        std::vector<const Platform*> platforms;
+        for (SceneObject* object : level.AllObjects()) {
+            if (const auto* platform = object->GetComponent<Platform>()) platforms.push_back(platform);
+        }
+        ASSERT_GE(platforms.size(), 2u);
+        const float reach = GameConfig::Require().FollowDistance;
+        const float pressedIn = 0.5f;  // how far a character running at a wall sinks into it
+        for (const Platform* gate : platforms) {
+            const float gateZ = gate->bridgeAnimation->GetTransform().Position().z;
+            for (const Platform* beyond : platforms) {
+                if (beyond->bridgeAnimation->GetTransform().Position().z <= gateZ) continue;
+                for (const auto& enemy : beyond->enemies) {
+                    EXPECT_GT(enemy->GetTransform().Position().z - (gateZ + pressedIn), reach)
+                        << enemy->Owner().Path() << " is in reach of " << gate->Owner().Path() << "'s closed gate";
+                }
+            }
+        }
+    });
 }

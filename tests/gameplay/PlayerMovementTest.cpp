@@ -111,8 +111,9 @@ TEST(PlayerMovement, ReleasingTheJoystickWhileCarryingThrowsInThatFrame) {
 
 TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     GameTest::PlayWorld world;
-    world.player->GetTransform().SetPosition({8.0f, 0.0f, 38.0f});
-    SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 0.5f, 39.6f});
+    const float line = world.level->FindObject("Finish")->GetTransform().Position().z;
+    world.player->GetTransform().SetPosition({8.0f, 0.0f, line - 6.0f});
+    SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 0.5f, line - 4.4f});
     ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
     ASSERT_TRUE(world.RunUntil([&] { return !world.hands->IsCarrying; }, 180)) << "reaches the finish line";
     const uint64_t finishFrame = world.Frame();
@@ -145,9 +146,9 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
         return count;
     };
     // The finish puts the character on the level's midpoint, beyond the line: back onto the line.
-    world.player->GetTransform().SetPosition({8.0f, 0.0f, 40.0f});
+    world.player->GetTransform().SetPosition({8.0f, 0.0f, line - 4.0f});
     world.runtime.RunFrames(3);
-    world.player->GetTransform().SetPosition({8.0f, 0.0f, 44.0f});
+    world.player->GetTransform().SetPosition({8.0f, 0.0f, line});
     world.runtime.RunFrames(3);
     EXPECT_EQ(finishes(), 2);
 }

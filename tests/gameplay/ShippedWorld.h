@@ -7,9 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
@@ -88,5 +93,28 @@ struct ShippedWorld {
 
     void RunSeconds(float seconds) { runtime.RunFrames(static_cast<int>(seconds * 60.0f)); }
 };
+
+// The level scenes of the shipped build, in build order: every scene named "Level…".
+inline std::vector<std::string> ShippedLevels() {
+    const nlohmann::json project = nlohmann::json::parse(std::ifstream(ContentRoot() / "project.json"));
+    std::vector<std::string> levels;
+    for (const nlohmann::json& scene : project.at("buildScenes")) {
+        const std::string name = scene.get<std::string>();
+        if (name.starts_with("Level")) levels.push_back(name);
+    }
+    return levels;
+}
+
+// Runs `check` on each shipped level, loaded on its own into a fresh world and settled for a
+// few frames (enemies off their platforms, people on the mesh).
+inline void ForEachShippedLevel(const std::function<void(ShippedWorld&, Engine::Scene& level)>& check) {
+    for (const std::string& name : ShippedLevels()) {
+        SCOPED_TRACE(name);
+        ShippedWorld world;
+        world.runtime.LoadScene(name, Engine::LoadMode::Additive);
+        world.runtime.RunFrames(3);
+        check(world, *world.runtime.GetSceneByName(name));
+    }
+}
 
 }  // namespace GameTest
