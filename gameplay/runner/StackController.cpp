@@ -5,7 +5,7 @@
 
 #include "flow/state/EventManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 #include "platform/tween/Tweens.h"
 #include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"

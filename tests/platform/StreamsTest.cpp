@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 #include "platform/core/Runtime.h"
 
