@@ -19,10 +19,10 @@ EngineModules::EngineModules(Engine::Runtime& runtime) {
     for (int a = 0; a < 32; ++a) {
         for (int b = a; b < 32; ++b) physics->SetLayersCollide(a, b, settings.LayersCollide(a, b));
     }
-    Engine::TweenRunner::Install(runtime);
-    Engine::Navigation::Install(runtime);
-    Engine::AnimatorSystem::Install(runtime);
-    Engine::CameraBrain::Install(runtime);
+    runtime.Service<Engine::TweenRunner>();
+    runtime.Service<Engine::Navigation>();
+    runtime.Service<Engine::AnimatorSystem>();
+    runtime.Service<Engine::CameraBrain>();
     runtime.Service<Engine::PointerRaycaster>();
 }
 

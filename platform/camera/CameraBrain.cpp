@@ -19,8 +19,6 @@ CameraPose Mix(const CameraPose& from, const CameraPose& to, float t) {
 
 }  // namespace
 
-CameraBrain& CameraBrain::Install(Runtime& runtime) { return runtime.Service<CameraBrain>(); }
-
 void CameraBrain::Register(VirtualCamera& camera) {
     const Ref<VirtualCamera> ref(camera);
     std::erase(cameras, ref);

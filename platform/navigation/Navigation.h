@@ -51,9 +51,6 @@ struct NavAgentHandle {
 
 class Navigation final : public RuntimeModule {
 public:
-    // The module of `runtime`, installed on the first call.
-    static Navigation& Install(Runtime& runtime);
-
     Navigation();
     ~Navigation() override;
     Navigation(const Navigation&) = delete;

@@ -28,7 +28,7 @@ void ForEachLevel(const std::function<void(GameTest::ShippedWorld&)>& check) {
 // Every shipped level has ground that characters stand on and agents walk over.
 TEST(LevelGround, CharactersStandAndAgentsWalkInEveryLevel) {
     ForEachLevel([](GameTest::ShippedWorld& world) {
-        ASSERT_TRUE(Navigation::Install(world.runtime).HasNavMesh());
+        ASSERT_TRUE(world.runtime.Service<Navigation>().HasNavMesh());
 
         SceneObject& player = world.Place("templates/characters/Player", {0, 1, 5});
         // Along the levels' left edge, clear of the platforms and their enemies.

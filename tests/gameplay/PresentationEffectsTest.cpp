@@ -30,7 +30,7 @@ struct ShakeScene {
     ShakeScene() {
         config.ShakeAmounth = 2.0f;
         config.ShakeDuration = 0.5f;
-        Engine::CameraBrain::Install(runtime);
+        runtime.Service<Engine::CameraBrain>();
         runtime.CreateScene("Game", [&](Engine::Scene& s) {
             SceneObject& camera = s.CreateObject("MainVirtualCam");
             auto& virtualCamera = camera.AddComponent<Engine::VirtualCamera>();

@@ -41,7 +41,7 @@ struct RunnerScene {
     int haptics = 0;
 
     explicit RunnerScene(Settings settings = {}) {
-        Engine::TweenRunner::Install(runtime);
+        runtime.Service<Engine::TweenRunner>();
         if (settings.haptic) runtime.Prefs().SetInt(HapticManager::hapticKey, *settings.haptic);
         runtime.Service<Engine::TemplateLibrary>().Add("templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
             SceneObject& domino = s.CreateObject("Domino", parent);

@@ -185,7 +185,7 @@ TEST_F(AnimatorTest, DisabledAnimatorLeavesTheBonesWhereTheyAre) {
     runtime.RunFrames(7);
     animator->SetEnabled(false);
     const BoneSnapshot held = Snapshot(rig);
-    EXPECT_EQ(AnimatorSystem::Install(runtime).Count(), 0u);
+    EXPECT_EQ(runtime.Service<AnimatorSystem>().Count(), 0u);
 
     animator->SetBool("Run", false);
     animator->SetTrigger("Jump");

@@ -304,7 +304,7 @@ TEST(TweenRunnerLifetime, RunningTweensDieWithTheirRuntimeWithoutCompletion) {
         Runtime runtime;
         tween = Tweens::Float(0, 1, 1.0f, nullptr).OnComplete([&] { completed = true; });
         runtime.RunFrames(3);
-        EXPECT_EQ(&TweenRunner::Install(runtime), &TweenRunner::Current()) << "one runner per runtime";
+        EXPECT_EQ(&runtime.Service<TweenRunner>(), &TweenRunner::Current()) << "one runner per runtime";
     }
     EXPECT_TRUE(tween.IsKilled());
     EXPECT_FALSE(completed);

@@ -59,7 +59,7 @@ protected:
         side->FieldOfView = 30.0f;
         sideObject.SetActive(false);
     });
-    CameraBrain& brain = CameraBrain::Install(runtime);
+    CameraBrain& brain = runtime.Service<CameraBrain>();
 };
 
 }  // namespace
