@@ -42,7 +42,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
-#include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/core/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
 class btCollisionObject;
