@@ -422,7 +422,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                         if (pair.size() != 2 || pair[0] < 0 || pair[0] > 31 || pair[1] < 0 || pair[1] > 31) {
                             throw ValueProblem("each ignored pair is two layers from 0 to 31");
                         }
-                        target.SetLayersCollide(pair[0], pair[1], false);
+                        target.Layers.SetCollides(pair[0], pair[1], false);
                     }
                 } else if (key == "analyticsEndpoint") {
                     FieldCodec<std::string>::Read(target.AnalyticsEndpoint, value, context);
