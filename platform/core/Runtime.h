@@ -188,13 +188,13 @@ public:
     }
 
     // --- services
-    Lifecycle& GetLifecycle() { return lifecycle; }
-    Scheduler& GetScheduler() { return scheduler; }
+    Engine::Lifecycle& GetLifecycle() { return lifecycle; }
+    Engine::Scheduler& GetScheduler() { return scheduler; }
     AssetStore& Assets() { return assets; }
     Preferences& Prefs() { return *preferences; }
     void SetPreferences(std::unique_ptr<Preferences> value);
     Random& Rng() { return random; }
-    Trace& GetTrace() { return trace; }
+    Engine::Trace& GetTrace() { return trace; }
     // Emits once per frame in the update phase, and once per physics step.
     Observable<Unit> EveryFrame() { return frameTick.AsObservable(); }
     Observable<Unit> EveryPhysicsStep() { return physicsTick.AsObservable(); }
@@ -250,12 +250,12 @@ private:
     double physicsAccumulator = 0.0;
     int targetFrameRate = 60;
 
-    Lifecycle lifecycle;
-    Scheduler scheduler;
+    Engine::Lifecycle lifecycle;
+    Engine::Scheduler scheduler;
     AssetStore assets;
     std::unique_ptr<Preferences> preferences;
     Random random;
-    Trace trace;
+    Engine::Trace trace;
     Subject<Unit> frameTick;
     Subject<Unit> physicsTick;
     std::vector<RuntimeModule*> modules;
