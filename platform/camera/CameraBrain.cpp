@@ -70,7 +70,7 @@ void CameraBrain::OnLateUpdate(float deltaTime) {
             blendElapsed = blendDuration = 0.0f;
         }
         live = next ? Ref<VirtualCamera>(*next) : Ref<VirtualCamera>();
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("camera", {{"live", next ? next->Owner().Path() : ""}});
     }
     if (!next) {

@@ -188,13 +188,13 @@ public:
     }
 
     // --- services
-    Engine::Lifecycle& GetLifecycle() { return lifecycle; }
-    Engine::Scheduler& GetScheduler() { return scheduler; }
+    Engine::Lifecycle& Lifecycle() { return lifecycle; }
+    Engine::Scheduler& Scheduler() { return scheduler; }
     AssetStore& Assets() { return assets; }
     Preferences& Prefs() { return *preferences; }
     void SetPreferences(std::unique_ptr<Preferences> value);
     Random& Rng() { return random; }
-    Engine::Trace& GetTrace() { return trace; }
+    Engine::Trace& Trace() { return trace; }
     // Emits once per frame in the update phase, and once per physics step.
     Observable<Unit> EveryFrame() { return frameTick.AsObservable(); }
     Observable<Unit> EveryPhysicsStep() { return physicsTick.AsObservable(); }

@@ -73,7 +73,7 @@ void Haptics::Rumble(const RumblePulse& pulse) {
 
 void Haptics::Play(HapticPattern pattern) {
     if (Runtime::Exists()) {
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("haptic", {{"pattern", ToString(pattern)}});
     }
     const std::span<const RumblePulse> pulses = RumblePulses(pattern);

@@ -67,7 +67,7 @@ void Input::Apply(const FingerDownEvent& event) {
     listed.ScreenPosition = event.position;
     listed.StartScreenPosition = event.position;
     listed.Down = true;
-    Runtime::Current().GetTrace().Record(
+    Runtime::Current().Trace().Record(
         "finger_down", {{"finger", event.id}, {"x", event.position.x}, {"y", event.position.y}});
     if (router) router->OnFingerDown(listed);
     // Handlers get their own copy: the finger list may change before they are done.

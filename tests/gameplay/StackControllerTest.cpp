@@ -48,7 +48,7 @@ struct RunnerScene {
             domino.AddComponent<PooledObject>();
             return domino;
         });
-        runtime.GetTrace().SetObserver([this](const nlohmann::ordered_json& line) {
+        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
             if (line["kind"] == "haptic" && line["pattern"] == "LightImpact") ++haptics;
         });
         runtime.CreateScene("Runner", [&](Engine::Scene& s) {
