@@ -17,17 +17,6 @@ constexpr std::array<RumblePulse, 3> failure{{{0xC000, 0x4000, 120, 0}, {0xC000,
 
 }  // namespace
 
-std::string_view ToString(HapticPattern pattern) {
-    switch (pattern) {
-        case HapticPattern::LightImpact: return "LightImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Failure: return "Failure";
-    }
-    return "LightImpact";
-}
-
 std::span<const RumblePulse> RumblePulses(HapticPattern pattern) {
     switch (pattern) {
         case HapticPattern::LightImpact: return lightImpact;

@@ -15,9 +15,7 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Enum<CanvasRenderMode>(
         "Engine.CanvasRenderMode",
         {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
-    registry.Enum<ScreenMatch>(
-        "Engine.ScreenMatch",
-        {{"Smaller", ScreenMatch::Smaller}, {"Width", ScreenMatch::Width}, {"Height", ScreenMatch::Height}});
+    registry.Enum<ScreenMatch>("Engine.ScreenMatch", ScreenMatchNames);
     registry.Enum<UiStretch>("Engine.UiStretch", {{"None", UiStretch::None},
                                                   {"Horizontal", UiStretch::Horizontal},
                                                   {"Vertical", UiStretch::Vertical},
