@@ -45,7 +45,7 @@ std::filesystem::path ContentRoot() {
     // ctest names the source folder; a direct run finds it from this file's place in it.
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     const std::filesystem::path root =
-        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     return root / "content";
 }
 
