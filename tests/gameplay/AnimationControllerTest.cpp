@@ -10,7 +10,7 @@
 #include "gameplay/animation/AnimationController.h"
 #include "platform/animation/CharacterRig.h"
 #include "platform/core/Runtime.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::AnimationController;

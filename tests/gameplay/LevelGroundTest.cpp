@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 

@@ -16,7 +16,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/Input.h"
 #include "services/pools/PoolManager.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 namespace GameTest {
 
