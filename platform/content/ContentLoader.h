@@ -89,8 +89,7 @@ public:
     std::vector<std::string> TemplatePaths() const;
 
 private:
-    struct PendingFields;
-    class SceneBuild;
+    friend class ContentSceneBuilder;
 
     const nlohmann::json& Document(const std::string& relativeFile);
     void LoadSettings(const nlohmann::json& project, ProjectSettings& settings, std::vector<ContentProblem>& problems);
