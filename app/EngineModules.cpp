@@ -15,14 +15,11 @@ EngineModules::EngineModules(Engine::Runtime& runtime) {
     runtime.Service<Engine::Input>();
     runtime.Service<Engine::WidgetInput>();
     physics = std::make_unique<Engine::PhysicsWorld>(runtime);
-    const Engine::ProjectSettings& settings = runtime.Service<Engine::ProjectSettings>();
-    for (int a = 0; a < 32; ++a) {
-        for (int b = a; b < 32; ++b) physics->SetLayersCollide(a, b, settings.LayersCollide(a, b));
-    }
-    Engine::TweenRunner::Install(runtime);
-    Engine::Navigation::Install(runtime);
-    Engine::AnimatorSystem::Install(runtime);
-    Engine::CameraBrain::Install(runtime);
+    physics->SetLayerMatrix(runtime.Service<Engine::ProjectSettings>().Layers);
+    runtime.Service<Engine::TweenRunner>();
+    runtime.Service<Engine::Navigation>();
+    runtime.Service<Engine::AnimatorSystem>();
+    runtime.Service<Engine::CameraBrain>();
     runtime.Service<Engine::PointerRaycaster>();
 }
 

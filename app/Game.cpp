@@ -151,7 +151,7 @@ int RunGame(const Options& options) {
             return ExitBadArguments;
         }
     }
-    Engine::Trace& trace = runtime.GetTrace();
+    Engine::Trace& trace = runtime.Trace();
     try {
         if (!options.traceFile.empty()) trace.OpenFile(options.traceFile);
     } catch (const std::exception& error) {

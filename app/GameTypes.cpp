@@ -18,11 +18,8 @@
 #include "gameplay/runner/RunnerTypes.h"
 #include "gameplay/throwables/ThrowableTypes.h"
 #include "gameplay/throwing/ThrowingTypes.h"
+#include "platform/PlatformTypes.h"
 #include "platform/animation/AnimationTypes.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/camera/CameraTypes.h"
-#include "platform/navigation/NavigationTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "services/pools/PoolRules.h"
 #include "services/pools/PoolTypes.h"
 #include "services/ServiceTypes.h"
@@ -31,9 +28,6 @@
 #include "flow/tutorials/TutorialTypes.h"
 #include "framework/FrameworkRules.h"
 #include "framework/FrameworkTypes.h"
-#include "platform/content/EngineTypes.h"
-#include "platform/tween/TweenTypes.h"
-#include "platform/ui/UiTypes.h"
 #include "ui/panels/PanelRules.h"
 #include "ui/panels/PanelTypes.h"
 #include "ui/texts/TextTypes.h"
@@ -41,14 +35,7 @@
 namespace Overhead {
 
 void RegisterGameTypes(Engine::TypeRegistry& registry) {
-    Engine::RegisterEngineTypes(registry);
-    Engine::RegisterTweenTypes(registry);
-    Engine::RegisterPhysicsTypes(registry);
-    Engine::RegisterAnimationTypes(registry);
-    Engine::RegisterNavigationTypes(registry);
-    Engine::RegisterAudioTypes(registry);
-    Engine::RegisterCameraTypes(registry);
-    Engine::RegisterUiWidgetTypes(registry);
+    Engine::RegisterPlatformTypes(registry);
     Tessel::RegisterFrameworkTypes(registry);
     GameAssets::Scripts::RegisterStateTypes(registry);
     GameAssets::Scripts::RegisterLevelTypes(registry);

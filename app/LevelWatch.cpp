@@ -101,7 +101,7 @@ void LevelWatch::Follow(const Engine::Scene& level, bool keepOthers) {
 void LevelWatch::BeforeFrame() {
     overlay.Keep();
     if (framesUntilReported > 0 && --framesUntilReported == 0) {
-        runtime.GetTrace().Record("watch_reloaded", {{"level", reloadedName}, {"camera", CameraPose()}});
+        runtime.Trace().Record("watch_reloaded", {{"level", reloadedName}, {"camera", CameraPose()}});
     }
     if (runtime.Time().time < nextPoll) return;
     nextPoll = runtime.Time().time + PollInterval;
@@ -120,7 +120,7 @@ void LevelWatch::BeforeFrame() {
         Follow(*level, sameLevel);
         nlohmann::json watched = nlohmann::json::array();
         for (const fs::path& file : files.Files()) watched.push_back(Relative(file));
-        runtime.GetTrace().Record("watch", {{"level", level->Name()}, {"files", watched}});
+        runtime.Trace().Record("watch", {{"level", level->Name()}, {"files", watched}});
         std::cerr << "overhead: watching " << level->Name() << " (" << watched.size() << " files)" << std::endl;
         return;
     }
@@ -153,7 +153,7 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
             std::cerr << problem.ToString() << '\n';
         }
         std::cerr.flush();
-        runtime.GetTrace().Record("watch_problems", {{"level", levelName}, {"files", names}, {"problems", listed}});
+        runtime.Trace().Record("watch_problems", {{"level", levelName}, {"files", names}, {"problems", listed}});
         overlay.Show(problems);
         Follow(*followed, true);
         return;
@@ -162,7 +162,7 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
     // before the level has been rebuilt.
     loader.AdoptDocuments(std::move(checked));
     overlay.Clear();
-    runtime.GetTrace().Record("watch_reload", {{"level", levelName}, {"files", names}, {"camera", CameraPose()}});
+    runtime.Trace().Record("watch_reload", {{"level", levelName}, {"files", names}, {"camera", CameraPose()}});
     reloading = levelLoader.ReloadCurrentLevel([this, levelName = followedName] {
         reloadedName = levelName;
         framesUntilReported = 2;  // the pose is reported once the fresh level has run a frame

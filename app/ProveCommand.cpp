@@ -101,7 +101,7 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
     LevelProof proof;
     std::optional<bool> outcome;
     int errors = 0;
-    runtime.GetTrace().SetObserver([&](const nlohmann::ordered_json& line) {
+    runtime.Trace().SetObserver([&](const nlohmann::ordered_json& line) {
         const std::string kind = line.value("kind", "");
         if (kind == "enemy_kill") ++proof.kills;
         if (kind == "throw") ++proof.throws;

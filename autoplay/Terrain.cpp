@@ -16,7 +16,7 @@ Terrain::Terrain(Engine::Runtime& runtime) : runtime(runtime) {}
 
 Route Terrain::RouteBetween(const glm::vec3& from, const glm::vec3& to) const {
     Route route;
-    const Engine::Navigation& navigation = Engine::Navigation::Install(runtime);
+    const Engine::Navigation& navigation = runtime.Service<Engine::Navigation>();
     if (!navigation.HasNavMesh()) {
         route.corners = {from, to};
         route.reached = true;
@@ -30,7 +30,7 @@ Route Terrain::RouteBetween(const glm::vec3& from, const glm::vec3& to) const {
 }
 
 glm::vec3 Terrain::NearestWalkable(const glm::vec3& point) const {
-    return Engine::Navigation::Install(runtime).NearestPoint(point).value_or(point);
+    return runtime.Service<Engine::Navigation>().NearestPoint(point).value_or(point);
 }
 
 bool Terrain::HasGround(const glm::vec3& point) const {

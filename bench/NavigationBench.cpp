@@ -47,7 +47,7 @@ glm::vec3 End(int i, int count, bool far) {
 void Engine_CrowdFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine::Runtime runtime;
-    Engine::Navigation& navigation = Engine::Navigation::Install(runtime);
+    Engine::Navigation& navigation = runtime.Service<Engine::Navigation>();
     Engine::Scene& scene = runtime.CreateScene("Bench", BuildLevel);
     std::vector<Engine::NavMeshAgent*> agents;
     std::vector<bool> towardsFar(static_cast<size_t>(count), true);

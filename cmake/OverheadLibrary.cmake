@@ -1,29 +1,48 @@
+# overhead_include_root(ROOT FOLDER): the include directory that makes `#include "FOLDER/..."`
+# resolve and nothing else. It holds one link to the source folder, so a target sees the headers of
+# exactly the folders whose roots it is given; the whole tree is never an include directory.
+function(overhead_include_root out folder)
+  string(REPLACE "/" "_" root_name ${folder})
+  set(root ${PROJECT_BINARY_DIR}/include/${root_name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # overhead_library(NAME DEPENDS dep... [PRIVATE dep...]): a static library of every source below
 # the folder. Sources are globbed so that adding a class means adding its two files, nothing else.
+# Its own folder is its include root and the other folders' headers come only through DEPENDS,
+# so an include of a folder it does not build on fails to compile.
 function(overhead_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE" ${ARGN})
+  overhead_include_root(root ${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder whose classes are all header-only so far.
     add_library(overhead_${name} INTERFACE)
-    target_include_directories(overhead_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(overhead_${name} INTERFACE ${root})
     target_link_libraries(overhead_${name} INTERFACE ${ARG_DEPENDS})
     return()
   endif()
   add_library(overhead_${name} STATIC ${sources})
-  target_include_directories(overhead_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(overhead_${name} PUBLIC ${root})
   target_link_libraries(overhead_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# overhead_test_suite(NAME DEPENDS lib...): one GoogleTest executable per tests/ folder.
+# overhead_test_suite(NAME DEPENDS lib...): one GoogleTest executable per tests/ folder. A suite
+# sees its own folder as `tests/NAME/...`, the shared helpers as `tests/support/...` and the
+# libraries it links, nothing else.
 function(overhead_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  overhead_include_root(root tests/${name})
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
+  target_include_directories(test_${name} PRIVATE ${root})
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} overhead_test_support GTest::gtest_main)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OVERHEAD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

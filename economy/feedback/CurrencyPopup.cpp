@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

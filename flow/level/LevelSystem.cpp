@@ -45,7 +45,7 @@ void LevelSystem::KeepPlayable() {
                              ", level index " + std::to_string(Prefs().GetInt(levelKey, 0)) +
                              ") has no level in this game; playing level index " + std::to_string(count - 1) +
                              " of chapter index " + std::to_string(currentChapterIndex) + " instead",
-                         this);
+                         LogContext());
     currentLevelIndexInChapter = count - 1;
 }
 

@@ -11,7 +11,7 @@ void TutorialPanel::OnCreate() {
     subscriptions.Add(onGameStart->AsObservable().Subscribe([this](const Engine::Unit&) {
         if (!thisTutorialLevel) return;
         SetContentShown(true);
-        Engine::Runtime::Current().GetScheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
+        Engine::Runtime::Current().Scheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
     }));
 }
 
@@ -19,7 +19,7 @@ void TutorialPanel::SetContentShown(bool shown) {
     const bool changed = content->ActiveSelf() != shown;
     content->SetActive(shown);
     if (!changed) return;
-    Engine::Runtime::Current().GetTrace().Record("tutorial", {{"object", content->Path()}, {"shown", shown}});
+    Engine::Runtime::Current().Trace().Record("tutorial", {{"object", content->Path()}, {"shown", shown}});
 }
 
 }  // namespace GameAssets::Scripts

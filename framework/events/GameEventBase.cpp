@@ -5,7 +5,7 @@
 namespace Tessel {
 
 void GameEventBase::WriteRaise(const char* shape) const {
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     nlohmann::json fields{{"channel", Path()}, {"shape", shape}};
     if (traceEventType) fields["event"] = *traceEventType;
     trace.Record("raise", fields);

@@ -53,7 +53,7 @@ public:
 protected:
     // Every raise is traced, with the mapped game-event type if there is one.
     void TraceRaise(const char* shape) const {
-        if (Engine::Runtime::Exists() && Engine::Runtime::Current().GetTrace().IsOn()) WriteRaise(shape);
+        if (Engine::Runtime::Exists() && Engine::Runtime::Current().Trace().IsOn()) WriteRaise(shape);
     }
     void NotifyListenerObjects();
     void NotifyCallbacks();

@@ -75,7 +75,7 @@ public:
 
 protected:
     void RaiseResponse() {
-        Engine::Runtime::Current().GetScheduler().After(startDuration, [this] { _response.Invoke(); }, this);
+        Engine::Runtime::Current().Scheduler().After(startDuration, [this] { _response.Invoke(); }, this);
     }
 };
 
@@ -117,7 +117,7 @@ protected:
 
     // Both lists run when the timer fires: the base's `_response` first, then OnResponse.
     void RaiseResponse(TType value) {
-        Engine::Runtime::Current().GetScheduler().After(
+        Engine::Runtime::Current().Scheduler().After(
             startDuration,
             [this, value] {
                 _response.Invoke(value);

@@ -31,7 +31,7 @@ void RandomGameEventProxy::OnDisable() {
 void RandomGameEventProxy::OnEventRaised() {
     std::optional<Engine::ResponseList<>> orphan;
     if (raiseOnce) orphan = onGameEventTriggered;
-    Engine::Runtime::Current().GetScheduler().After(delay, [self = Engine::Ref<RandomGameEventProxy>(this), orphan]() mutable {
+    Engine::Runtime::Current().Scheduler().After(delay, [self = Engine::Ref<RandomGameEventProxy>(this), orphan]() mutable {
         if (self) {
             self->RaiseRandomResponse();
         } else if (orphan) {

@@ -6,7 +6,7 @@
 namespace VornFramework {
 
 void StartAfter::OnFirstFrame() {
-    Engine::Runtime::Current().GetScheduler().After(delay, [this] { onDelayPassed.Invoke(); }, this);
+    Engine::Runtime::Current().Scheduler().After(delay, [this] { onDelayPassed.Invoke(); }, this);
 }
 
 void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*componentToDestroy); }

@@ -1,6 +1,6 @@
 #include "gameplay/animation/AnimationController.h"
 
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

@@ -24,7 +24,7 @@ Engine::SceneObject& FindWithTag(std::string_view tag) {
 }
 
 void RecordMoment(std::string_view kind, const nlohmann::json& fields) {
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record(kind, fields);
 }
 

@@ -2,7 +2,7 @@
 
 #include "gameplay/config/GameConfig.h"
 #include "platform/core/SceneObject.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

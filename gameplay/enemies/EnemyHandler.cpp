@@ -8,7 +8,7 @@
 #include "gameplay/player/PlayerMovement.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 #include "platform/tween/Tweens.h"
 
 namespace GameAssets::Scripts {

@@ -7,7 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {

@@ -2,7 +2,7 @@
 
 #include "flow/state/EventManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 namespace GameAssets::Scripts {
 

@@ -46,13 +46,13 @@ Engine::ContentRule LayerPlanRule() {
         }
         const int ragdollLayer = RagdollController::noneCollisionLayer;
         auto mustIgnore = [&](int layer, int other, const std::string& why) {
-            if (settings.LayersCollide(layer, other)) {
+            if (settings.Layers.Collides(layer, other)) {
                 review.Problem(ProjectFile, "/collisionMatrix",
                                LayerText(layer) + " must ignore " + LayerText(other) + ": " + why);
             }
         };
         for (int layer : {CarriedLayer, ragdollLayer}) {
-            if (!settings.LayersCollide(layer, 0)) {
+            if (!settings.Layers.Collides(layer, 0)) {
                 review.Problem(ProjectFile, "/collisionMatrix",
                                LayerText(layer) + " must collide with layer 0, or nothing on it lands on the ground");
             }

@@ -5,7 +5,7 @@
 
 #include "flow/state/EventManager.h"
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 #include "platform/tween/Tweens.h"
 #include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"
@@ -92,7 +92,7 @@ void StackController::TraceSteering(float modelX) {
     if (std::abs(targetPosition.x - tracedTargetX) < Visible && std::abs(modelX - tracedModelX) < Visible) return;
     tracedTargetX = targetPosition.x;
     tracedModelX = modelX;
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("runner_steer", {{"target", Rounded(targetPosition.x)}, {"model", Rounded(modelX)}});
 }
 
@@ -112,7 +112,7 @@ void StackController::CollectBackStack(Engine::Ref<Engine::SceneObject> stack) {
 void StackController::Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep, Engine::SceneObject& stack) {
     HapticManager::Require().HapticFeedback(HapticType::Light);
     row.push_back(&stack);
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("runner_collect", {{"row", rowName}, {"count", row.size()}});
     stack.SetParent(&Owner(), true);
     currentOffset += spacingStep;

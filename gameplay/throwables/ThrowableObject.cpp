@@ -44,7 +44,7 @@ void ThrowableObject::CheckLevel() {
     }
     const glm::vec3 above = GetTransform().Position() + glm::vec3(0.0f, UnlockEffectHeight, 0.0f);
     PoolManager::Require().GetFromPool(UnlockPool, above, PointingUp());
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("unlock", {{"object", Owner().Path()}, {"level", objLevel}});
 }
 

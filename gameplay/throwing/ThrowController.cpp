@@ -29,7 +29,7 @@ nlohmann::json Vector(const glm::vec3& v) {
 }
 
 void Record(std::string_view kind, nlohmann::json fields) {
-    Engine::Trace& trace = Engine::Runtime::Current().GetTrace();
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record(kind, fields);
 }
 

@@ -209,9 +209,9 @@ void Animator::Advance(float deltaTime) {
 
 void Animator::OnEnable() {
     Rebind();
-    AnimatorSystem::Install(Runtime::Current()).Register(*this);
+    Runtime::Current().Service<AnimatorSystem>().Register(*this);
 }
 
-void Animator::OnDisable() { AnimatorSystem::Install(Runtime::Current()).Unregister(*this); }
+void Animator::OnDisable() { Runtime::Current().Service<AnimatorSystem>().Unregister(*this); }
 
 }  // namespace Engine

@@ -7,8 +7,6 @@
 
 namespace Engine {
 
-AnimatorSystem& AnimatorSystem::Install(Runtime& runtime) { return runtime.Service<AnimatorSystem>(); }
-
 void AnimatorSystem::Register(Animator& animator) {
     const Ref<Animator> ref(animator);
     if (std::find(animators.begin(), animators.end(), ref) == animators.end()) animators.push_back(ref);

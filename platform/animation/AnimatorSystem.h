@@ -20,9 +20,6 @@ class Animator;
 
 class AnimatorSystem final : public RuntimeModule {
 public:
-    // The system of `runtime`, installed on the first call.
-    static AnimatorSystem& Install(Runtime& runtime);
-
     // Animators join when they are enabled and leave when they are disabled.
     void Register(Animator& animator);
     void Unregister(Animator& animator);

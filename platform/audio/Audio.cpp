@@ -68,7 +68,7 @@ Mix_Chunk& Audio::Samples(const AudioClip& clip) {
 
 int Audio::Play(const AudioClip& clip, const AudioPlay& play) {
     if (Runtime::Exists()) {
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) {
             nlohmann::json fields{{"clip", clip.Name()}};
             if (!play.from.empty()) fields["object"] = play.from;

@@ -18,11 +18,7 @@ void RegisterAudioTypes(TypeRegistry& registry) {
         .Operation("Stop", &AudioSource::Stop)
         .Operation("SetMute", &AudioSource::SetMute)
         .Operation("SetVolume", &AudioSource::SetVolume);
-    registry.Enum<HapticPattern>("Engine.HapticPattern", {{"LightImpact", HapticPattern::LightImpact},
-                                                          {"MediumImpact", HapticPattern::MediumImpact},
-                                                          {"HeavyImpact", HapticPattern::HeavyImpact},
-                                                          {"Success", HapticPattern::Success},
-                                                          {"Failure", HapticPattern::Failure}});
+    registry.Enum<HapticPattern>("Engine.HapticPattern", HapticPatternNames);
 }
 
 }  // namespace Engine

@@ -19,8 +19,6 @@ CameraPose Mix(const CameraPose& from, const CameraPose& to, float t) {
 
 }  // namespace
 
-CameraBrain& CameraBrain::Install(Runtime& runtime) { return runtime.Service<CameraBrain>(); }
-
 void CameraBrain::Register(VirtualCamera& camera) {
     const Ref<VirtualCamera> ref(camera);
     std::erase(cameras, ref);
@@ -72,7 +70,7 @@ void CameraBrain::OnLateUpdate(float deltaTime) {
             blendElapsed = blendDuration = 0.0f;
         }
         live = next ? Ref<VirtualCamera>(*next) : Ref<VirtualCamera>();
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("camera", {{"live", next ? next->Owner().Path() : ""}});
     }
     if (!next) {

@@ -23,8 +23,6 @@ namespace Engine {
 
 class CameraBrain final : public RuntimeModule {
 public:
-    static CameraBrain& Install(Runtime& runtime);
-
     float BlendTime = 1.0f;
 
     // Virtual cameras join when enabled and leave when disabled.

@@ -54,12 +54,12 @@ void VirtualCamera::UpdatePose(float deltaTime) {
 void VirtualCamera::OnEnable() {
     snap = true;
     state = {GetTransform().Position(), GetTransform().Rotation(), FieldOfView};
-    CameraBrain::Install(Runtime::Current()).Register(*this);
+    Runtime::Current().Service<CameraBrain>().Register(*this);
 }
 
 void VirtualCamera::OnDisable() {
     if (Runtime::Current().IsShuttingDown()) return;
-    CameraBrain::Install(Runtime::Current()).Unregister(*this);
+    Runtime::Current().Service<CameraBrain>().Unregister(*this);
 }
 
 }  // namespace Engine

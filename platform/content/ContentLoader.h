@@ -99,8 +99,7 @@ public:
     void AdoptDocuments(ContentLoader&& checked) { documents = std::move(checked.documents); }
 
 private:
-    struct PendingFields;
-    class SceneBuild;
+    friend class ContentSceneBuilder;
 
     const nlohmann::json& Document(const std::string& relativeFile);
     void LoadSettings(const nlohmann::json& project, ProjectSettings& settings, std::vector<ContentProblem>& problems);

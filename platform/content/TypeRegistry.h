@@ -12,6 +12,7 @@
 // A derived type lists its base's fields and operations with Inherits<Base>() (the base must be
 // registered first, abstract bases with Abstract<Base>()).
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "platform/content/ContentTypes.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/SceneObject.h"
 
 namespace Engine {
@@ -196,6 +198,12 @@ public:
         EnumInfo info{std::move(name), {}};
         for (auto& [text, value] : values) info.values.emplace_back(std::move(text), static_cast<int64_t>(value));
         enums.emplace(std::type_index(typeid(E)), std::move(info));
+    }
+    template <typename E, std::size_t N>
+    void Enum(std::string name, const EnumNames<E, N>& names) {
+        std::vector<std::pair<std::string, E>> values;
+        for (const EnumName<E>& entry : names) values.emplace_back(std::string(entry.name), entry.value);
+        Enum<E>(std::move(name), std::move(values));
     }
 
     const TypeInfo* Find(std::string_view name) const;

@@ -14,7 +14,7 @@ Transform& Component::GetTransform() const { return owner->GetTransform(); }
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (owner && owner->GetScene().IsLive()) Runtime::Current().GetLifecycle().Refresh(*this);
+    if (owner && owner->GetScene().IsLive()) Runtime::Current().Lifecycle().Refresh(*this);
 }
 
 Observable<Unit> Component::OnDisableSignal() {

@@ -10,7 +10,7 @@ namespace Engine {
 void ReportCaughtError(std::string_view where, const std::exception& error) {
     // Caught errors are always traced, even while logging is switched off.
     if (Runtime::Exists()) {
-        Runtime::Current().GetTrace().Record("error", {{"where", where}, {"message", error.what()}});
+        Runtime::Current().Trace().Record("error", {{"where", where}, {"message", error.what()}});
     }
     Log::Error(std::string(where) + ": " + error.what());
 }

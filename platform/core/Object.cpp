@@ -26,4 +26,6 @@ void ObjectTable::Remove(ObjectId id) {
     freeSlots.push_back(id.slot);
 }
 
+std::string Object::LogContext() const { return std::string(TypeName()) + " '" + name + "'"; }
+
 }  // namespace Engine

@@ -74,6 +74,8 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     static constexpr std::string_view StaticTypeName = "Engine.Object";
     virtual std::string_view TypeName() const { return StaticTypeName; }
+    // How a log message names this object: "<TypeName> '<Name>'".
+    std::string LogContext() const;
 
 private:
     ObjectId id;

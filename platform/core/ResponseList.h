@@ -2,14 +2,16 @@
 // A response list: the designer-bound, ordered calls that a listener, raiser, button or tween
 // runs when something happens, plus calls added and removed by code at run time.
 //
-// Invoke runs the enabled designer calls in order, then the run-time calls in the order they
-// were added. A designer call whose target is gone throws MissingReferenceError (the rest of that
-// invocation is abandoned, like any failing step); a run-time call whose target is gone is dropped.
+// Invoke runs the enabled designer calls in order, then the run-time calls by the rules of a
+// CallbackList. A designer call whose target is gone throws MissingReferenceError (the rest of
+// that invocation is abandoned, like any failing step); a run-time call whose target is gone is
+// dropped.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/CallbackList.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Object.h"
 
@@ -35,16 +37,11 @@ public:
     void SetCallEnabled(size_t index, bool enabled) { calls.at(index).enabled = enabled; }
 
     // Adds a run-time call; a second add of the same delegate is ignored.
-    void AddListener(Delegate<void(Args...)> listener) {
-        for (const auto& l : listeners) {
-            if (l == listener) return;
-        }
-        listeners.push_back(std::move(listener));
-    }
-    void RemoveListener(const Delegate<void(Args...)>& listener) { std::erase(listeners, listener); }
-    void RemoveAllListeners() { listeners.clear(); }
+    void AddListener(Delegate<void(Args...)> listener) { listeners.Add(std::move(listener)); }
+    void RemoveListener(const Delegate<void(Args...)>& listener) { listeners.Remove(listener); }
+    void RemoveAllListeners() { listeners.Clear(); }
 
-    bool IsEmpty() const { return calls.empty() && listeners.empty(); }
+    bool IsEmpty() const { return calls.empty() && listeners.IsEmpty(); }
 
     void Invoke(Args... args) const {
         for (const Call& call : calls) {
@@ -52,16 +49,12 @@ public:
             Object& target = *call.target;  // throws when the target is gone
             call.invoke(target, args...);
         }
-        auto snapshot = listeners;
-        for (const auto& listener : snapshot) {
-            if (listener.IsAlive()) listener(args...);
-        }
-        std::erase_if(listeners, [](const auto& l) { return !l.IsAlive(); });
+        listeners.Invoke(args...);
     }
 
 private:
     std::vector<Call> calls;
-    mutable std::vector<Delegate<void(Args...)>> listeners;
+    CallbackList<Args...> listeners;
 };
 
 }  // namespace Engine

@@ -266,11 +266,11 @@ void Runtime::Finish(SceneLoad& load, Scene& scene) {
     load.done = true;
     load.scene = Ref<Scene>(&scene);
     trace.Record("scene_load", {{"scene", scene.Name()}, {"mode", ToString(load.mode)}});
-    for (auto& listener : sceneLoadedListeners) Contain("scene loaded", [&] { listener(scene, load.mode); });
-    for (auto& completion : load.completions) Contain("scene load completion", [&] { completion(scene); });
+    sceneLoadedListeners.InvokeContained("scene loaded", scene, load.mode);
+    load.completions.InvokeContained("scene load completion", scene);
     if (!startedUp) {
         startedUp = true;
-        for (auto& hook : std::exchange(startupHooks, {})) Contain("start-up hook", hook);
+        std::exchange(startupHooks, {}).InvokeContained("start-up hook");
     }
 }
 

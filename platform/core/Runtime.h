@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/core/AssetStore.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
@@ -60,12 +61,15 @@ public:
 // Builds a scene's objects and components; the scene is made live afterwards.
 using SceneBuilder = std::function<void(Scene&)>;
 
-// A started scene load. Completion callbacks run on the main thread at the end of a later frame.
+// A started scene load. Completion callbacks run on the main thread at the end of a later frame,
+// as one CallbackList delivery whose errors are contained.
 class SceneLoad {
 public:
     bool IsDone() const { return done; }
     Scene* LoadedScene() const { return scene.Get(); }
-    void OnCompleted(std::function<void(Scene&)> callback) { completions.push_back(std::move(callback)); }
+    void OnCompleted(std::function<void(Scene&)> callback) {
+        completions.Add(Delegate<void(Scene&)>::FromFunction(std::move(callback)));
+    }
 
 private:
     friend class Runtime;
@@ -74,7 +78,7 @@ private:
     uint64_t readyFrame = 0;
     bool done = false;
     Ref<Scene> scene;
-    std::vector<std::function<void(Scene&)>> completions;
+    CallbackList<Scene&> completions;
 };
 
 struct FrameTime {
@@ -125,12 +129,14 @@ public:
     Scene* GetSceneByName(std::string_view name) const;
     // Loaded scenes in load order.
     std::vector<Scene*> LoadedScenes() const;
+    // Told of every completed load, before the load's own completions; a CallbackList delivery
+    // whose errors are contained (one added while a load is told first hears the next load).
     void AddSceneLoadedListener(std::function<void(Scene&, LoadMode)> listener) {
-        sceneLoadedListeners.push_back(std::move(listener));
+        sceneLoadedListeners.Add(Delegate<void(Scene&, LoadMode)>::FromFunction(std::move(listener)));
     }
     // Runs once, right after the first scene load of the run has completed (start-up work such as
     // the log set-up). A hook added after that moment never runs.
-    void AddStartupHook(std::function<void()> hook) { startupHooks.push_back(std::move(hook)); }
+    void AddStartupHook(std::function<void()> hook) { startupHooks.Add(Action::FromFunction(std::move(hook))); }
 
     // --- objects
     // Deferred to the end of the frame; from now on the object's components get no more calls
@@ -182,13 +188,13 @@ public:
     }
 
     // --- services
-    Lifecycle& GetLifecycle() { return lifecycle; }
-    Scheduler& GetScheduler() { return scheduler; }
+    Engine::Lifecycle& Lifecycle() { return lifecycle; }
+    Engine::Scheduler& Scheduler() { return scheduler; }
     AssetStore& Assets() { return assets; }
     Preferences& Prefs() { return *preferences; }
     void SetPreferences(std::unique_ptr<Preferences> value);
     Random& Rng() { return random; }
-    Trace& GetTrace() { return trace; }
+    Engine::Trace& Trace() { return trace; }
     // Emits once per frame in the update phase, and once per physics step.
     Observable<Unit> EveryFrame() { return frameTick.AsObservable(); }
     Observable<Unit> EveryPhysicsStep() { return physicsTick.AsObservable(); }
@@ -244,12 +250,12 @@ private:
     double physicsAccumulator = 0.0;
     int targetFrameRate = 60;
 
-    Lifecycle lifecycle;
-    Scheduler scheduler;
+    Engine::Lifecycle lifecycle;
+    Engine::Scheduler scheduler;
     AssetStore assets;
     std::unique_ptr<Preferences> preferences;
     Random random;
-    Trace trace;
+    Engine::Trace trace;
     Subject<Unit> frameTick;
     Subject<Unit> physicsTick;
     std::vector<RuntimeModule*> modules;
@@ -259,8 +265,8 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes;
     std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
     std::vector<int> pendingUnloads;
-    std::vector<std::function<void(Scene&, LoadMode)>> sceneLoadedListeners;
-    std::vector<std::function<void()>> startupHooks;
+    CallbackList<Scene&, LoadMode> sceneLoadedListeners;
+    CallbackList<> startupHooks;
     bool startedUp = false;
 
     std::vector<Ref<SceneObject>> objectsToDestroy;

@@ -25,7 +25,7 @@ void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
     RefreshActiveInHierarchy();
-    if (scene->IsLive()) Runtime::Current().GetLifecycle().RefreshTree(*this);
+    if (scene->IsLive()) Runtime::Current().Lifecycle().RefreshTree(*this);
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
@@ -71,7 +71,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     }
     const bool wasActive = activeInHierarchy;
     RefreshActiveInHierarchy();
-    if (wasActive != activeInHierarchy && scene->IsLive()) Runtime::Current().GetLifecycle().RefreshTree(*this);
+    if (wasActive != activeInHierarchy && scene->IsLive()) Runtime::Current().Lifecycle().RefreshTree(*this);
 }
 
 void SceneObject::MoveToScene(Scene& target) {
@@ -105,7 +105,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     NoteStructureChange();
     Component& attached = *component;
     components.push_back(std::move(component));
-    if (scene->IsLive()) Runtime::Current().GetLifecycle().Refresh(attached);
+    if (scene->IsLive()) Runtime::Current().Lifecycle().Refresh(attached);
 }
 
 }  // namespace Engine

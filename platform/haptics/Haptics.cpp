@@ -17,17 +17,6 @@ constexpr std::array<RumblePulse, 3> failure{{{0xC000, 0x4000, 120, 0}, {0xC000,
 
 }  // namespace
 
-std::string_view ToString(HapticPattern pattern) {
-    switch (pattern) {
-        case HapticPattern::LightImpact: return "LightImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Failure: return "Failure";
-    }
-    return "LightImpact";
-}
-
 std::span<const RumblePulse> RumblePulses(HapticPattern pattern) {
     switch (pattern) {
         case HapticPattern::LightImpact: return lightImpact;
@@ -73,7 +62,7 @@ void Haptics::Rumble(const RumblePulse& pulse) {
 
 void Haptics::Play(HapticPattern pattern) {
     if (Runtime::Exists()) {
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("haptic", {{"pattern", ToString(pattern)}});
     }
     const std::span<const RumblePulse> pulses = RumblePulses(pattern);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/Runtime.h"
 
 struct _SDL_GameController;
@@ -20,7 +21,13 @@ namespace Engine {
 
 enum class HapticPattern { LightImpact, MediumImpact, HeavyImpact, Success, Failure };
 
-std::string_view ToString(HapticPattern pattern);
+inline constexpr EnumNames<HapticPattern, 5> HapticPatternNames{{{HapticPattern::LightImpact, "LightImpact"},
+                                                                {HapticPattern::MediumImpact, "MediumImpact"},
+                                                                {HapticPattern::HeavyImpact, "HeavyImpact"},
+                                                                {HapticPattern::Success, "Success"},
+                                                                {HapticPattern::Failure, "Failure"}}};
+
+constexpr std::string_view ToString(HapticPattern pattern) { return NameOf(HapticPatternNames, pattern); }
 
 // One rumble of a pattern: motor strengths 0…65535 (the low-frequency, heavy motor and the
 // high-frequency, light one), how long it lasts and when it starts after the request.

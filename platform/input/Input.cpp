@@ -8,22 +8,6 @@
 
 namespace Engine {
 
-// --- handler lists -----------------------------------------------------------------------------
-
-void FingerHandlerList::Add(const FingerHandler& handler) {
-    if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) handlers.push_back(handler);
-}
-
-void FingerHandlerList::Deliver(const Finger& finger, std::string_view where) {
-    const std::vector<FingerHandler> snapshot = handlers;
-    for (const FingerHandler& handler : snapshot) {
-        if (!handler.IsAlive()) continue;
-        if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) continue;
-        Contain(where, [&] { handler(finger); });
-    }
-    std::erase_if(handlers, [](const FingerHandler& h) { return !h.IsAlive(); });
-}
-
 // --- queries -----------------------------------------------------------------------------------
 
 std::string Input::NormalizeKeyName(std::string name) {
@@ -83,13 +67,13 @@ void Input::Apply(const FingerDownEvent& event) {
     listed.ScreenPosition = event.position;
     listed.StartScreenPosition = event.position;
     listed.Down = true;
-    Runtime::Current().GetTrace().Record(
+    Runtime::Current().Trace().Record(
         "finger_down", {{"finger", event.id}, {"x", event.position.x}, {"y", event.position.y}});
     if (router) router->OnFingerDown(listed);
     // Handlers get their own copy: the finger list may change before they are done.
     const Finger finger = listed;
-    fingerDownHandlers.Deliver(finger, "finger down");
-    pointerDownListeners.Deliver(finger, "pointer down");
+    fingerDownHandlers.InvokeContained("finger down", finger);
+    pointerDownListeners.InvokeContained("pointer down", finger);
 }
 
 void Input::Apply(const FingerMoveEvent& event) {

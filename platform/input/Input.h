@@ -22,11 +22,9 @@
 // finger that is not down are ignored (a mouse moving without a button pressed); a down of a
 // finger that is already down moves it.
 //
-// Handlers and listeners run in the order they were added. Each finger is delivered to the
-// handlers registered when its delivery starts, minus those removed during it: a handler removed
+// Handlers and listeners are CallbackLists, and each finger is one delivery: a handler removed
 // while the first of two fingers is delivered (a panel hidden in its response) is not called for
-// the second one. A handler bound to a destroyed object is dropped. Every handler's error is
-// caught and recorded; the next handler still runs.
+// the second one. Every handler's error is caught and recorded; the next handler still runs.
 
 #include <glm/glm.hpp>
 #include <set>
@@ -35,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/CallbackList.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -68,19 +67,6 @@ public:
 
 protected:
     ~FingerRouter() = default;
-};
-
-// An ordered list of finger callbacks with the delivery rules of the header comment.
-class FingerHandlerList {
-public:
-    // A second add of the same handler is ignored.
-    void Add(const FingerHandler& handler);
-    void Remove(const FingerHandler& handler) { std::erase(handlers, handler); }
-    size_t Count() const { return handlers.size(); }
-    void Deliver(const Finger& finger, std::string_view where);
-
-private:
-    std::vector<FingerHandler> handlers;
 };
 
 class Input final : public RuntimeModule {
@@ -176,8 +162,8 @@ private:
     std::set<std::string, std::less<>> pressed;
     std::set<std::string, std::less<>> released;
     glm::vec2 scriptedJoystick{0.0f};
-    FingerHandlerList fingerDownHandlers;
-    FingerHandlerList pointerDownListeners;
+    CallbackList<const Finger&> fingerDownHandlers;
+    CallbackList<const Finger&> pointerDownListeners;
     FingerRouter* router = nullptr;
 };
 

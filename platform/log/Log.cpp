@@ -8,8 +8,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/core/Object.h"
-
 namespace Engine {
 namespace {
 
@@ -52,13 +50,13 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) {
+void Log::Info(std::string_view message, std::string_view context) { Write(LogLevel::Info, message, context); }
+void Log::Warning(std::string_view message, std::string_view context) {
     Write(LogLevel::Warning, message, context);
 }
-void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+void Log::Error(std::string_view message, std::string_view context) { Write(LogLevel::Error, message, context); }
 
-void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+void Log::Write(LogLevel level, std::string_view message, std::string_view context) {
     if (!IsEnabled()) return;
     const std::string text = Format(message, context);
     StderrLogger().log(ToSpdlog(level), "{}", text);
@@ -72,14 +70,12 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
 }
 
-std::string Log::Format(std::string_view message, const Object* context) {
+std::string Log::Format(std::string_view message, std::string_view context) {
     std::string text(message);
-    if (context) {
+    if (!context.empty()) {
         text += " (context: ";
-        text += context->TypeName();
-        text += " '";
-        text += context->Name();
-        text += "')";
+        text += context;
+        text += ")";
     }
     return text;
 }

@@ -16,8 +16,6 @@
 
 namespace Engine {
 
-class Object;
-
 enum class LogLevel { Info, Warning, Error };
 
 // Receives the final text: the message plus the context suffix, without level or logger name.
@@ -25,12 +23,12 @@ using LogSink = std::function<void(LogLevel level, std::string_view message)>;
 
 class Log {
 public:
-    // A context object names the engine object a message is about. It is only read during the
-    // call: the text gets the suffix " (context: <TypeName> '<Name>')".
-    static void Info(std::string_view message, const Object* context = nullptr);
-    static void Warning(std::string_view message, const Object* context = nullptr);
-    static void Error(std::string_view message, const Object* context = nullptr);
-    static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+    // A context names what a message is about (an engine object gives its Object::LogContext());
+    // a non-empty one gets the suffix " (context: <context>)".
+    static void Info(std::string_view message, std::string_view context = {});
+    static void Warning(std::string_view message, std::string_view context = {});
+    static void Error(std::string_view message, std::string_view context = {});
+    static void Write(LogLevel level, std::string_view message, std::string_view context = {});
 
     // Enabled by default. Disabling silences stderr and the sink alike.
     static void SetEnabled(bool enabled);
@@ -42,7 +40,7 @@ public:
     static LogSink SetSink(LogSink sink);
 
     // The text a message is written with, context suffix included.
-    static std::string Format(std::string_view message, const Object* context);
+    static std::string Format(std::string_view message, std::string_view context);
 };
 
 struct LogEntry {

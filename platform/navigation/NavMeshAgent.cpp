@@ -50,7 +50,7 @@ void NavMeshAgent::SetHeight(float value) {
 }
 
 void NavMeshAgent::OnEnable() {
-    navigation = &Navigation::Install(Runtime::Current());
+    navigation = &Runtime::Current().Service<Navigation>();
     navigation->Register(*this);
     handle = {};
     RecordPose();  // enabling is no move

@@ -70,8 +70,6 @@ dtCrowdAgentParams ToCrowdParams(const NavMeshAgent& agent) {
 void Navigation::CrowdDeleter::operator()(dtCrowd* value) const { dtFreeCrowd(value); }
 void Navigation::QueryDeleter::operator()(dtNavMeshQuery* value) const { dtFreeNavMeshQuery(value); }
 
-Navigation& Navigation::Install(Runtime& runtime) { return runtime.Service<Navigation>(); }
-
 Navigation::Navigation() = default;
 
 Navigation::~Navigation() {

@@ -59,9 +59,6 @@ struct NavPath {
 
 class Navigation final : public RuntimeModule {
 public:
-    // The module of `runtime`, installed on the first call.
-    static Navigation& Install(Runtime& runtime);
-
     Navigation();
     ~Navigation() override;
     Navigation(const Navigation&) = delete;

@@ -42,8 +42,8 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/LayerCollisionMatrix.h"
 #include "platform/physics/ContactPairs.h"
-#include "platform/physics/LayerCollisionMatrix.h"
 #include "platform/physics/PhysicsProxy.h"
 
 class btCollisionObject;

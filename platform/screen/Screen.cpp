@@ -6,15 +6,6 @@
 
 namespace Engine {
 
-std::string_view ToString(ScreenMatch match) {
-    switch (match) {
-        case ScreenMatch::Width: return "Width";
-        case ScreenMatch::Height: return "Height";
-        case ScreenMatch::Smaller: break;
-    }
-    return "Smaller";
-}
-
 float ScreenMapping::Scale() const {
     const glm::vec2 ratio = glm::max(Pixels, glm::vec2(1.0f)) / ReferenceResolution;
     switch (Match) {

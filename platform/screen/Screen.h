@@ -14,6 +14,8 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "platform/core/EnumNames.h"
+
 namespace Engine {
 
 inline constexpr glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
@@ -25,7 +27,10 @@ enum class ScreenMatch {
     Height,   // the reference height fills the window's height
 };
 
-std::string_view ToString(ScreenMatch match);
+inline constexpr EnumNames<ScreenMatch, 3> ScreenMatchNames{
+    {{ScreenMatch::Smaller, "Smaller"}, {ScreenMatch::Width, "Width"}, {ScreenMatch::Height, "Height"}}};
+
+constexpr std::string_view ToString(ScreenMatch match) { return NameOf(ScreenMatchNames, match); }
 
 struct ScreenMapping {
     glm::vec2 Pixels = ReferenceResolution;

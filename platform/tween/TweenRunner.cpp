@@ -6,9 +6,7 @@
 
 namespace Engine {
 
-TweenRunner& TweenRunner::Install(Runtime& runtime) { return runtime.Service<TweenRunner>(); }
-
-TweenRunner& TweenRunner::Current() { return Install(Runtime::Current()); }
+TweenRunner& TweenRunner::Current() { return Runtime::Current().Service<TweenRunner>(); }
 
 TweenRunner::~TweenRunner() {
     for (auto& state : tweens) {

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime module that advances every tween once per frame, in the frame's tween pass.
 //
-// A runtime has at most one runner. Install puts it in place on first use and returns it
+// A runtime has at most one runner, its service: created on first use and returned
 // afterwards; the factories of Tweens.h do that for the current runtime, so game code never holds
 // the runner. The application installs it at start-up, before the navigation and animation
 // modules, so that tweens advance before agents and animators as the frame order requires.
@@ -21,8 +21,6 @@ namespace Engine {
 
 class TweenRunner final : public RuntimeModule {
 public:
-    // The runner of `runtime`, installed on the first call.
-    static TweenRunner& Install(Runtime& runtime);
     // The runner of the current runtime (installed on first use); throws std::logic_error when
     // no runtime is running.
     static TweenRunner& Current();

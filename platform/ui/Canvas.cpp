@@ -8,10 +8,6 @@
 
 namespace Engine {
 
-std::string_view ToString(CanvasRenderMode mode) {
-    return mode == CanvasRenderMode::ScreenSpace ? "ScreenSpace" : "WorldSpace";
-}
-
 glm::vec2 Canvas::Size() const {
     if (RenderMode == CanvasRenderMode::WorldSpace) {
         if (const UiRect* rect = GetComponent<UiRect>()) return rect->Size;

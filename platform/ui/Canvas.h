@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/screen/Screen.h"
 #include "platform/tween/AlphaTarget.h"
 
@@ -15,7 +16,10 @@ struct Rect;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
-std::string_view ToString(CanvasRenderMode mode);
+inline constexpr EnumNames<CanvasRenderMode, 2> CanvasRenderModeNames{
+    {{CanvasRenderMode::ScreenSpace, "ScreenSpace"}, {CanvasRenderMode::WorldSpace, "WorldSpace"}}};
+
+constexpr std::string_view ToString(CanvasRenderMode mode) { return NameOf(CanvasRenderModeNames, mode); }
 
 // A screen-space canvas covers the whole screen, scaled uniformly from the 1080x1920 reference
 // layout by its Match mode (see platform/screen/Screen.h): its size in units is the reference

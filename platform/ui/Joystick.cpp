@@ -25,7 +25,7 @@ void Joystick::OnLateUpdate() {
     const glm::vec2 now = Direction();
     if (now == reported) return;
     reported = now;
-    Trace& trace = Runtime::Current().GetTrace();
+    Trace& trace = Runtime::Current().Trace();
     // Rounded so that the trace reads the same on every run of the same input.
     auto rounded = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
     if (trace.IsOn()) trace.Record("joystick", {{"object", Owner().Path()}, {"h", rounded(now.x)}, {"v", rounded(now.y)}});

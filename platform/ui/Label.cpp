@@ -10,7 +10,7 @@ namespace Engine {
 void TextLabel::SetText(const std::string& value) {
     text = value;
     if (Runtime::Exists()) {
-        Trace& trace = Runtime::Current().GetTrace();
+        Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("label", {{"object", Owner().Path()}, {"text", text}});
     }
 }

@@ -6,16 +6,6 @@
 
 namespace Engine {
 
-std::string_view ToString(UiStretch stretch) {
-    switch (stretch) {
-        case UiStretch::Horizontal: return "Horizontal";
-        case UiStretch::Vertical: return "Vertical";
-        case UiStretch::Both: return "Both";
-        case UiStretch::None: break;
-    }
-    return "None";
-}
-
 Rect UiRect::PlaceIn(const Rect& parent, const Rect& safe) const {
     Rect within = parent;
     if (SafeArea) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 
 namespace Engine {
 
@@ -30,7 +31,12 @@ struct Rect {
 
 enum class UiStretch { None, Horizontal, Vertical, Both };
 
-std::string_view ToString(UiStretch stretch);
+inline constexpr EnumNames<UiStretch, 4> UiStretchNames{{{UiStretch::None, "None"},
+                                                        {UiStretch::Horizontal, "Horizontal"},
+                                                        {UiStretch::Vertical, "Vertical"},
+                                                        {UiStretch::Both, "Both"}}};
+
+constexpr std::string_view ToString(UiStretch stretch) { return NameOf(UiStretchNames, stretch); }
 
 class UiRect final : public Component {
 public:

@@ -12,16 +12,9 @@
 namespace Engine {
 
 void RegisterUiWidgetTypes(TypeRegistry& registry) {
-    registry.Enum<CanvasRenderMode>(
-        "Engine.CanvasRenderMode",
-        {{"ScreenSpace", CanvasRenderMode::ScreenSpace}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
-    registry.Enum<ScreenMatch>(
-        "Engine.ScreenMatch",
-        {{"Smaller", ScreenMatch::Smaller}, {"Width", ScreenMatch::Width}, {"Height", ScreenMatch::Height}});
-    registry.Enum<UiStretch>("Engine.UiStretch", {{"None", UiStretch::None},
-                                                  {"Horizontal", UiStretch::Horizontal},
-                                                  {"Vertical", UiStretch::Vertical},
-                                                  {"Both", UiStretch::Both}});
+    registry.Enum<CanvasRenderMode>("Engine.CanvasRenderMode", CanvasRenderModeNames);
+    registry.Enum<ScreenMatch>("Engine.ScreenMatch", ScreenMatchNames);
+    registry.Enum<UiStretch>("Engine.UiStretch", UiStretchNames);
     registry.Component<UiRect>()
         .Field("Anchor", &UiRect::Anchor)
         .Field("Pivot", &UiRect::Pivot)

@@ -36,7 +36,7 @@ void Analytics::LevelFinished(bool completed, float score, std::string_view leve
 }
 
 void Analytics::Record(const std::string& payload) {
-    Trace& trace = Runtime::Current().GetTrace();
+    Trace& trace = Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("analytics", nlohmann::json::parse(payload));
     queue->Append(payload);
 }

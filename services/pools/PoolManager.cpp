@@ -99,7 +99,7 @@ void PoolManager::ReturnToPool(SceneObject& object, float duration) {
     const Ref<SceneObject> home(Owner());
     const Ref<PoolManager> self(this);
     const uint64_t handedOutAt = HandOutsOf(object.Id());
-    Engine::Runtime::Current().GetScheduler().After(
+    Engine::Runtime::Current().Scheduler().After(
         duration,
         [target, home, self, handedOutAt] {
             // Gone with a parent it was handed out under: nothing is left to hand back.

@@ -1,7 +1,7 @@
 #include "services/pools/PooledObject.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {

@@ -8,7 +8,7 @@
 #include "autoplay/SceneReader.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Joystick.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 

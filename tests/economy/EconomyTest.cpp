@@ -232,7 +232,7 @@ struct CoinScreen : Coins {
     CurrencyMovementHandler* handler = nullptr;
 
     explicit CoinScreen(int balance) : Coins(balance) {
-        Engine::TweenRunner::Install(runtime);
+        runtime.Service<Engine::TweenRunner>();
         runtime.Service<Engine::TemplateLibrary>().Add("templates/ui/Coin", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
             Engine::SceneObject& coin = scene.CreateObject("Coin", parent);
             coin.AddComponent<Engine::UiRect>();

@@ -38,7 +38,7 @@ struct LevelGame {
     int sceneLoads = 0;
 
     explicit LevelGame(const Options& options) {
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         VornFramework::SubLevel chapter;
         for (int i = 0; i < 12; ++i) {
             const std::string path = "assets/levels/Level" + std::to_string(i + 1);
@@ -88,7 +88,7 @@ struct LevelGame {
     }
     int Errors() {
         int count = 0;
-        for (const std::string& line : runtime.GetTrace().Lines())
+        for (const std::string& line : runtime.Trace().Lines())
             count += nlohmann::json::parse(line)["kind"] == "error";
         return count;
     }

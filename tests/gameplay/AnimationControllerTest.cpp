@@ -10,7 +10,7 @@
 #include "gameplay/animation/AnimationController.h"
 #include "platform/animation/CharacterRig.h"
 #include "platform/core/Runtime.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::AnimationController;
@@ -174,11 +174,11 @@ TEST_F(AnimationControllerTest, DisablingTheFrontInTimeCancelsTheFreeze) {
 }
 
 TEST_F(AnimationControllerTest, DestroyingTheCharacterBeforeTheFreezeIsHarmless) {
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     front->IdleCarryAnimation();
     runtime.Destroy(*scene.FindObject("Character"));
     runtime.RunFrames(20);
-    EXPECT_TRUE(runtime.GetTrace().Lines().empty());
+    EXPECT_TRUE(runtime.Trace().Lines().empty());
 }
 
 TEST_F(AnimationControllerTest, MissingAnimatorFailsEveryOperation) {
@@ -191,11 +191,11 @@ TEST_F(AnimationControllerTest, MissingAnimatorFailsEveryOperation) {
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), MissingReferenceError) << i;
 
     // An animator gone between the finish pose and its freeze: the failure is recorded, the game goes on.
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     front->animator = *animator;
     front->IdleCarryAnimation();
     runtime.Destroy(*animator);
     runtime.RunFrames(20);
-    ASSERT_EQ(runtime.GetTrace().Lines().size(), 1u);
-    EXPECT_NE(runtime.GetTrace().Lines().front().find("missing"), std::string::npos);
+    ASSERT_EQ(runtime.Trace().Lines().size(), 1u);
+    EXPECT_NE(runtime.Trace().Lines().front().find("missing"), std::string::npos);
 }

@@ -5,7 +5,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 

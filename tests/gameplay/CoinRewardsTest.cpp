@@ -11,7 +11,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 #include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;

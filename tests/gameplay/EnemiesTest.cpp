@@ -8,7 +8,7 @@
 #include "gameplay/platforms/Platform.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/TweenAnimation.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

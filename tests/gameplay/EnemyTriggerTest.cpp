@@ -2,7 +2,7 @@
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/RigidBody.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 

@@ -7,7 +7,7 @@
 #include "gameplay/finish/FinishGameplay.h"
 #include "gameplay/finish/FinishPowerPanel.h"
 #include "platform/core/Transform.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

@@ -9,7 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::RagdollController;

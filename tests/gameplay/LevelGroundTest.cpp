@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "platform/navigation/NavMeshAgent.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 
 // Every shipped level has ground that characters stand on and agents walk over.
 TEST(LevelGround, CharactersStandAndAgentsWalkInEveryLevel) {
     GameTest::ForEachShippedLevel([](GameTest::ShippedWorld& world, Scene&) {
-        ASSERT_TRUE(Navigation::Install(world.runtime).HasNavMesh());
+        ASSERT_TRUE(world.runtime.Service<Navigation>().HasNavMesh());
 
         SceneObject& player = world.Place("templates/characters/Player", {0, 1, 5});
         // Behind the start along the left edge, clear of the gates' walls and of the enemies.

@@ -6,7 +6,7 @@
 
 #include "gameplay/ragdoll/RagdollController.h"
 #include "platform/physics/RigidBody.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::RagdollController;

@@ -5,7 +5,7 @@
 #include "gameplay/animation/AnimationController.h"
 #include "gameplay/config/GameConfig.h"
 #include "platform/ui/Joystick.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

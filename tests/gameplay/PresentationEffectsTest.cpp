@@ -10,7 +10,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 #include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
@@ -30,7 +30,7 @@ struct ShakeScene {
     ShakeScene() {
         config.ShakeAmounth = 2.0f;
         config.ShakeDuration = 0.5f;
-        Engine::CameraBrain::Install(runtime);
+        runtime.Service<Engine::CameraBrain>();
         runtime.CreateScene("Game", [&](Engine::Scene& s) {
             SceneObject& camera = s.CreateObject("MainVirtualCam");
             auto& virtualCamera = camera.AddComponent<Engine::VirtualCamera>();

@@ -8,7 +8,7 @@
 #include "platform/animation/CharacterRig.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using GameAssets::Scripts::RagdollController;

@@ -41,14 +41,14 @@ struct RunnerScene {
     int haptics = 0;
 
     explicit RunnerScene(Settings settings = {}) {
-        Engine::TweenRunner::Install(runtime);
+        runtime.Service<Engine::TweenRunner>();
         if (settings.haptic) runtime.Prefs().SetInt(HapticManager::hapticKey, *settings.haptic);
         runtime.Service<Engine::TemplateLibrary>().Add("templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
             SceneObject& domino = s.CreateObject("Domino", parent);
             domino.AddComponent<PooledObject>();
             return domino;
         });
-        runtime.GetTrace().SetObserver([this](const nlohmann::ordered_json& line) {
+        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
             if (line["kind"] == "haptic" && line["pattern"] == "LightImpact") ++haptics;
         });
         runtime.CreateScene("Runner", [&](Engine::Scene& s) {

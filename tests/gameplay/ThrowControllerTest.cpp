@@ -5,7 +5,7 @@
 #include "gameplay/config/GameConfig.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "platform/tween/Tween.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

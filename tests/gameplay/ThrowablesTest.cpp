@@ -8,7 +8,7 @@
 #include "gameplay/ragdoll/RagdollController.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "tests/gameplay/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

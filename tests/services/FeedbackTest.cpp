@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> TraceValues(Runtime& runtime, const std::string& kind, const std::string& field) {
     std::vector<std::string> values;
-    for (const std::string& line : runtime.GetTrace().Lines()) {
+    for (const std::string& line : runtime.Trace().Lines()) {
         const auto json = nlohmann::json::parse(line);
         if (json["kind"] == kind) values.push_back(json[field].get<std::string>());
     }
@@ -31,7 +31,7 @@ struct Feedback {
     std::vector<Engine::Ref<Engine::AudioClip>> clips;
 
     Feedback() {
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         for (const char* name : {"A", "B", "C"}) clips.emplace_back(&runtime.Assets().Create<Engine::AudioClip>(std::string("assets/audio/") + name));
         runtime.CreateScene("Game", [this](Engine::Scene& scene) {
             haptics = &scene.CreateObject("Managers").AddComponent<HapticManager>();

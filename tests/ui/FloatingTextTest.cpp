@@ -22,7 +22,7 @@ struct Hud {
     Engine::SceneObject* target = nullptr;
 
     explicit Hud(int poolAmount) {
-        Engine::TweenRunner::Install(runtime);
+        runtime.Service<Engine::TweenRunner>();
         runtime.Service<Engine::TemplateLibrary>().Add("templates/ui/FloatingText", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
             Engine::SceneObject& text = scene.CreateObject("Text", parent);
             text.AddComponent<Engine::UiRect>();

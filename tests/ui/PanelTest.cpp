@@ -53,7 +53,7 @@ struct PanelGame {
     int gameSceneLoads = 0;
 
     explicit PanelGame(const Options& options = {}) {
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         for (int i = 0; i < GameEventTypeCount; ++i) {
             const std::string name(ToString(static_cast<GameEventType>(i)));
             channels.push_back(&runtime.Assets().Create<Tessel::GameEvent>("assets/channels/" + name));
@@ -187,7 +187,7 @@ struct PanelGame {
     }
     std::vector<std::string> Traced(const std::string& kind, const std::string& field) {
         std::vector<std::string> values;
-        for (const std::string& text : runtime.GetTrace().Lines()) {
+        for (const std::string& text : runtime.Trace().Lines()) {
             const auto line = nlohmann::json::parse(text);
             if (line["kind"] == kind) values.push_back(line[field].get<std::string>());
         }

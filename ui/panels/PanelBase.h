@@ -3,10 +3,27 @@
 // hidden when it is inactive; the UIManager switches whole objects, so a hidden panel's
 // components are disabled. Each concrete panel fixes its type when it is constructed.
 
+#include <cstdint>
+#include <string_view>
+
 #include "platform/core/Component.h"
-#include "ui/panels/PanelType.h"
+#include "platform/core/EnumNames.h"
 
 namespace GameAssets::Scripts {
+
+enum class PanelType : int32_t {
+    Main = 0,
+    InGame = 1,
+    Success = 2,
+    Fail = 3,
+};
+
+inline constexpr Engine::EnumNames<PanelType, 4> PanelTypeNames{{{PanelType::Main, "Main"},
+                                                                  {PanelType::InGame, "InGame"},
+                                                                  {PanelType::Success, "Success"},
+                                                                  {PanelType::Fail, "Fail"}}};
+
+constexpr std::string_view ToString(PanelType type) { return Engine::NameOf(PanelTypeNames, type); }
 
 class PanelBase : public Engine::Component {
 public:

@@ -11,10 +11,7 @@
 namespace GameAssets::Scripts {
 
 void RegisterPanelTypes(Engine::TypeRegistry& registry) {
-    registry.Enum<PanelType>("GameAssets.Scripts.PanelType", {{"Main", PanelType::Main},
-                                                              {"InGame", PanelType::InGame},
-                                                              {"Success", PanelType::Success},
-                                                              {"Fail", PanelType::Fail}});
+    registry.Enum<PanelType>("GameAssets.Scripts.PanelType", PanelTypeNames);
     registry.Component<PanelBase>();
     registry.Component<MainMenuPanel>().Inherits<PanelBase>().Field("fadeAnimation",
                                                                     &MainMenuPanel::fadeAnimation);

@@ -31,7 +31,7 @@ PanelBase& UIManager::FirstPanel(PanelType type) const {
 }
 
 void UIManager::Show(PanelBase& panel) {
-    Engine::Runtime::Current().GetTrace().Record("panel", {{"panel", ToString(panel.Type())}});
+    Engine::Runtime::Current().Trace().Record("panel", {{"panel", ToString(panel.Type())}});
     panel.Owner().SetActive(true);
 }
 

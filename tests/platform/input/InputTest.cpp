@@ -36,7 +36,7 @@ protected:
     Scene& scene = runtime.CreateScene("Game");
     SceneObject& canvas = MakeCanvas();
 
-    void SetUp() override { runtime.GetTrace().KeepInMemory(true); }
+    void SetUp() override { runtime.Trace().KeepInMemory(true); }
 
     SceneObject& MakeCanvas() {
         SceneObject& object = scene.CreateObject("Canvas");
@@ -63,7 +63,7 @@ protected:
     }
     std::vector<nlohmann::json> TraceOf(const std::string& kind) {
         std::vector<nlohmann::json> lines;
-        for (const std::string& text : runtime.GetTrace().Lines()) {
+        for (const std::string& text : runtime.Trace().Lines()) {
             auto line = nlohmann::json::parse(text);
             if (line["kind"] == kind) lines.push_back(line);
         }

@@ -161,9 +161,9 @@ TEST_F(AnimatorTest, MissingControllerThrowsOnUseButIsSkippedByThePass) {
     animator->Controller = nullptr;
     EXPECT_THROW(animator->SetBool("Run", true), MissingReferenceError);
     EXPECT_THROW(animator->Play("Run"), MissingReferenceError);
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     runtime.RunFrames(2);
-    EXPECT_TRUE(runtime.GetTrace().Lines().empty());
+    EXPECT_TRUE(runtime.Trace().Lines().empty());
 }
 
 TEST_F(AnimatorTest, EnabledAnimatorPosesTheSkeleton) {
@@ -185,7 +185,7 @@ TEST_F(AnimatorTest, DisabledAnimatorLeavesTheBonesWhereTheyAre) {
     runtime.RunFrames(7);
     animator->SetEnabled(false);
     const BoneSnapshot held = Snapshot(rig);
-    EXPECT_EQ(AnimatorSystem::Install(runtime).Count(), 0u);
+    EXPECT_EQ(runtime.Service<AnimatorSystem>().Count(), 0u);
 
     animator->SetBool("Run", false);
     animator->SetTrigger("Jump");
@@ -246,9 +246,9 @@ TEST_F(AnimatorTest, BonesAreFoundByNameAndNotInsideAnotherCharacter) {
     partialAnimator.Controller = controller;
     partialAnimator.SetBool("Run", true);
     partialAnimator.Play("Run");
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     runtime.RunFrames(9);
-    EXPECT_TRUE(runtime.GetTrace().Lines().empty());
+    EXPECT_TRUE(runtime.Trace().Lines().empty());
     EXPECT_EQ(partialAnimator.BoneObject(Bone::Spine), nullptr);
     EXPECT_GT(AngleBetween(leg.GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0)), 20.0f);
     EXPECT_GT(hips.GetTransform().LocalPosition().y, 1.0f) << "hips bob above their rest height";
@@ -309,7 +309,7 @@ TEST(AnimatorControllerValidation, RejectsBrokenMachinesNamingTheProblem) {
 
 TEST(AnimatorControllerValidation, BrokenControllerFailsOnlyItsOwnAnimator) {
     Runtime runtime;
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     auto& good = runtime.Assets().Create<AnimatorController>("animation/Good");
     FillLocomotion(good);
     auto& bad = runtime.Assets().Create<AnimatorController>("animation/Bad");
@@ -327,8 +327,8 @@ TEST(AnimatorControllerValidation, BrokenControllerFailsOnlyItsOwnAnimator) {
     second->SetBool("Run", true);
     runtime.RunFrame();
     EXPECT_EQ(second->CurrentStateName(), "Run");
-    ASSERT_FALSE(runtime.GetTrace().Lines().empty());
-    EXPECT_NE(runtime.GetTrace().Lines().front().find("Sleep"), std::string::npos);
+    ASSERT_FALSE(runtime.Trace().Lines().empty());
+    EXPECT_NE(runtime.Trace().Lines().front().find("Sleep"), std::string::npos);
 }
 
 TEST(AnimatorPose, LoopsJoinUpAndOneShotsHoldTheirLastFrame) {

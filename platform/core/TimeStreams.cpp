@@ -1,4 +1,4 @@
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 #include "platform/core/Runtime.h"
 
@@ -6,14 +6,14 @@ namespace Engine::Streams {
 
 Observable<Unit> Timer(double seconds) {
     return Observable<Unit>([seconds](Observer<Unit> observer) {
-        Scheduler& scheduler = Runtime::Current().GetScheduler();
+        Scheduler& scheduler = Runtime::Current().Scheduler();
         auto handle = std::make_shared<TimerHandle>();
         *handle = scheduler.After(seconds, [observer] {
             if (observer.onNext) observer.onNext(Unit{});
             if (observer.onCompleted) observer.onCompleted();
         });
         return Subscription([handle] {
-            if (Runtime::Exists()) Runtime::Current().GetScheduler().Cancel(*handle);
+            if (Runtime::Exists()) Runtime::Current().Scheduler().Cancel(*handle);
         });
     });
 }
@@ -25,14 +25,14 @@ Observable<Unit> Interval(double seconds) {
         std::weak_ptr<std::function<void()>> weakTick = tick;
         *tick = [seconds, observer, handle, weakTick] {
             if (auto self = weakTick.lock()) {
-                *handle = Runtime::Current().GetScheduler().After(seconds, *self);
+                *handle = Runtime::Current().Scheduler().After(seconds, *self);
             }
             if (observer.onNext) observer.onNext(Unit{});
         };
-        *handle = Runtime::Current().GetScheduler().After(seconds, *tick);
+        *handle = Runtime::Current().Scheduler().After(seconds, *tick);
         return Subscription([handle, tick]() mutable {
             tick.reset();
-            if (Runtime::Exists()) Runtime::Current().GetScheduler().Cancel(*handle);
+            if (Runtime::Exists()) Runtime::Current().Scheduler().Cancel(*handle);
         });
     });
 }

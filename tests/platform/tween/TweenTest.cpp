@@ -281,7 +281,7 @@ TEST_F(TweenTest, PauseHoldsTheTweenAndPlayResumesIt) {
 }
 
 TEST_F(TweenTest, FailingCallbackIsRecordedAndTheTweenGoesOn) {
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     bool thrown = false;
     Tween tween = Logged("e", 0.1f).OnUpdate([&] {
         if (!thrown) {
@@ -292,7 +292,7 @@ TEST_F(TweenTest, FailingCallbackIsRecordedAndTheTweenGoesOn) {
     runtime.RunFrames(6);
     EXPECT_TRUE(tween.IsComplete());
     EXPECT_EQ(log.back(), "e done");
-    const auto& lines = runtime.GetTrace().Lines();
+    const auto& lines = runtime.Trace().Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("update failed"), std::string::npos);
 }
@@ -304,7 +304,7 @@ TEST(TweenRunnerLifetime, RunningTweensDieWithTheirRuntimeWithoutCompletion) {
         Runtime runtime;
         tween = Tweens::Float(0, 1, 1.0f, nullptr).OnComplete([&] { completed = true; });
         runtime.RunFrames(3);
-        EXPECT_EQ(&TweenRunner::Install(runtime), &TweenRunner::Current()) << "one runner per runtime";
+        EXPECT_EQ(&runtime.Service<TweenRunner>(), &TweenRunner::Current()) << "one runner per runtime";
     }
     EXPECT_TRUE(tween.IsKilled());
     EXPECT_FALSE(completed);

@@ -303,7 +303,7 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
     // ctest names the source folder; a direct run finds it from this file's place in it.
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     const std::filesystem::path root =
-        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     std::ifstream file(root / "content/scenes/Game.json");
     ASSERT_TRUE(file) << root;
     const nlohmann::json sceneJson = nlohmann::json::parse(file);

@@ -116,7 +116,7 @@ TEST(Lifecycle, DisabledBeforeFirstFrameGetsItAfterReenable) {
 TEST(Lifecycle, ErrorInOneCallbackDoesNotStopTheNext) {
     Log log;
     Runtime runtime;
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     struct Thrower : Component {
         void OnUpdate() override { throw std::runtime_error("boom"); }
     };
@@ -126,8 +126,8 @@ TEST(Lifecycle, ErrorInOneCallbackDoesNotStopTheNext) {
     });
     runtime.RunFrame();
     EXPECT_NE(std::find(log.begin(), log.end(), "b.update"), log.end());
-    ASSERT_FALSE(runtime.GetTrace().Lines().empty());
-    EXPECT_NE(runtime.GetTrace().Lines().front().find("boom"), std::string::npos);
+    ASSERT_FALSE(runtime.Trace().Lines().empty());
+    EXPECT_NE(runtime.Trace().Lines().front().find("boom"), std::string::npos);
 }
 
 TEST(References, ReadAbsentAfterDestructionAndThrowOnUse) {
@@ -165,7 +165,7 @@ TEST(Scenes, LoadsCompleteOnALaterFrameAndTheStartupHookRunsOnce) {
 
     // Asked for inside a frame, an additive load arrives at the end of the next one.
     std::shared_ptr<SceneLoad> additive;
-    runtime.GetScheduler().After(0.0, [&] { additive = runtime.LoadScene("Level1", LoadMode::Additive); });
+    runtime.Scheduler().After(0.0, [&] { additive = runtime.LoadScene("Level1", LoadMode::Additive); });
     runtime.RunFrame();
     ASSERT_TRUE(additive);
     EXPECT_FALSE(additive->IsDone());

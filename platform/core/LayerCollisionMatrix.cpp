@@ -1,4 +1,4 @@
-#include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/core/LayerCollisionMatrix.h"
 
 #include <stdexcept>
 #include <string>

@@ -10,7 +10,7 @@
 #include "gameplay/throwables/ThrowableObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;

@@ -87,7 +87,7 @@ struct ShippedWorld {
         ground.AddComponent<Engine::BoxCollider>().SetSize({size, 1, size});
         if (!walkable) return ground;
         ground.AddComponent<Engine::NavMeshSurface>();
-        Engine::Navigation::Install(runtime).Rebuild();
+        runtime.Service<Engine::Navigation>().Rebuild();
         return ground;
     }
 

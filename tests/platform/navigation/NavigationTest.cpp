@@ -38,7 +38,7 @@ SceneObject& Surface(Scene& scene, const char* name, const glm::vec3& topCenter,
 // baked by Rebuild(); scenes loaded through the build list are baked on load.
 struct Fixture {
     Runtime runtime;
-    Navigation& navigation = Navigation::Install(runtime);
+    Navigation& navigation = runtime.Service<Navigation>();
     Scene& scene = runtime.CreateScene("Level");
 
     // A 20 × 20 floor with its top at y = 0, baked.
@@ -61,7 +61,7 @@ float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::v
 
 TEST(NavigationMesh, BakesMarkedCollidersOnLoadAndFreesThemOnUnload) {
     Runtime runtime;
-    Navigation& navigation = Navigation::Install(runtime);
+    Navigation& navigation = runtime.Service<Navigation>();
     runtime.RegisterScene("Game", [](Scene&) {});
     runtime.RegisterScene("Level1", [](Scene& scene) {
         SceneObject& floor = Surface(scene, "Floor", {0, 0, 0}, {20, 1, 20});

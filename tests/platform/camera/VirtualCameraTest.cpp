@@ -59,7 +59,7 @@ protected:
         side->FieldOfView = 30.0f;
         sideObject.SetActive(false);
     });
-    CameraBrain& brain = CameraBrain::Install(runtime);
+    CameraBrain& brain = runtime.Service<CameraBrain>();
 };
 
 }  // namespace
@@ -94,7 +94,7 @@ TEST_F(VirtualCameraTest, DampingLagsBehindAndCatchesUpWhileTheFirstPoseSnaps) {
 }
 
 TEST_F(VirtualCameraTest, SwitchingObjectsChangesTheLiveCameraWithABlend) {
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     brain.BlendTime = 1.0f;
     player->GetComponent<Walker>()->speed = 0.0f;
     runtime.RunFrame();
@@ -120,7 +120,7 @@ TEST_F(VirtualCameraTest, SwitchingObjectsChangesTheLiveCameraWithABlend) {
     ExpectNear(render->GetTransform().Position(), mainPose);
 
     int changes = 0;
-    for (const std::string& line : runtime.GetTrace().Lines()) {
+    for (const std::string& line : runtime.Trace().Lines()) {
         if (line.find("\"kind\":\"camera\"") != std::string::npos) ++changes;
     }
     EXPECT_EQ(changes, 3) << "first live camera, the side camera, back to the main one";

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/streams/TimeStreams.h"
+#include "platform/core/TimeStreams.h"
 
 using namespace Engine;
 
@@ -11,11 +11,11 @@ TEST(Timers, ZeroSecondTimerFiresOnALaterFrameInDueOrder) {
     std::vector<std::string> fired;
     Runtime runtime;
     runtime.RunFrame();
-    auto& scheduler = runtime.GetScheduler();
+    auto& scheduler = runtime.Scheduler();
     scheduler.After(0.05, [&] { fired.push_back("late"); });
     scheduler.After(0.0, [&] {
         fired.push_back("zero");
-        Runtime::Current().GetScheduler().After(0.0, [&] { fired.push_back("nested"); });
+        Runtime::Current().Scheduler().After(0.0, [&] { fired.push_back("nested"); });
     });
     EXPECT_TRUE(fired.empty());
     runtime.RunFrame();
@@ -29,9 +29,9 @@ TEST(Timers, OwnedTimerIsDroppedWithItsOwnerAndCancelStopsIt) {
     Runtime runtime;
     Scene& scene = runtime.CreateScene("Test", [](Scene& s) { s.CreateObject("Owner"); });
     SceneObject& owner = *scene.FindObject("Owner");
-    runtime.GetScheduler().After(0.1, [&] { ++fired; }, &owner);
-    const TimerHandle cancelled = runtime.GetScheduler().After(0.1, [&] { ++fired; });
-    runtime.GetScheduler().Cancel(cancelled);
+    runtime.Scheduler().After(0.1, [&] { ++fired; }, &owner);
+    const TimerHandle cancelled = runtime.Scheduler().After(0.1, [&] { ++fired; });
+    runtime.Scheduler().Cancel(cancelled);
     runtime.Destroy(owner);
     runtime.RunFrames(20);
     EXPECT_EQ(fired, 0);

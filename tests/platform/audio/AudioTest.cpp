@@ -45,7 +45,7 @@ std::filesystem::path ContentRoot() {
     // ctest names the source folder; a direct run finds it from this file's place in it.
     const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
     const std::filesystem::path root =
-        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
     return root / "content";
 }
 
@@ -56,7 +56,7 @@ protected:
     AudioSource& source = scene.CreateObject("Speaker").AddComponent<AudioSource>();
 
     void SetUp() override {
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         Audio::Current().SetContentRoot(ContentRoot());
     }
 
@@ -68,7 +68,7 @@ protected:
 
     std::vector<nlohmann::json> Sounds() {
         std::vector<nlohmann::json> sounds;
-        for (const std::string& line : runtime.GetTrace().Lines()) {
+        for (const std::string& line : runtime.Trace().Lines()) {
             nlohmann::json parsed = nlohmann::json::parse(line);
             if (parsed["kind"] == "sound") sounds.push_back(parsed);
         }
@@ -227,7 +227,7 @@ TEST(AudioContentTest, ClipsAndSourcesAreReadFromContent) {
                  {"fields", {{"Clip", "assets/audio/Coin"}, {"Mute", true}, {"Loop", true}, {"Volume", 0.25}}}}}}}}}});
 
     Runtime content;
-    content.GetTrace().KeepInMemory(true);
+    content.Trace().KeepInMemory(true);
     ContentLoader loader(registry, root);
     loader.LoadProject(content);
     content.LoadScene("Menu", LoadMode::Single);

@@ -16,7 +16,7 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/input/Input.h"
 #include "services/pools/PoolManager.h"
-#include "tests/gameplay/ShippedWorld.h"
+#include "tests/support/ShippedWorld.h"
 
 namespace GameTest {
 
@@ -36,7 +36,7 @@ struct PlayWorld {
     GameAssets::Scripts::ThrowController* hands = nullptr;
 
     PlayWorld() {
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
         loader.LoadProject(runtime);
         modules.emplace(runtime);
@@ -103,7 +103,7 @@ struct PlayWorld {
     // Trace lines of `kind`, parsed.
     std::vector<nlohmann::json> Traced(const std::string& kind) {
         std::vector<nlohmann::json> lines;
-        for (const std::string& text : runtime.GetTrace().Lines()) {
+        for (const std::string& text : runtime.Trace().Lines()) {
             nlohmann::json line = nlohmann::json::parse(text);
             if (line["kind"] == kind) lines.push_back(std::move(line));
         }

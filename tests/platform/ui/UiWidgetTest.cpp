@@ -185,13 +185,13 @@ TEST_F(UiWidgetTest, ASliderKeepsItsValueInRange) {
 }
 
 TEST_F(UiWidgetTest, SettingALabelsTextIsTraced) {
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     auto& label = scene.CreateObject("Level", &canvas).AddComponent<RichLabel>();
     label.SetText("Level 3");
     label.SetText("Level 3");
     EXPECT_EQ(label.Text(), "Level 3");
     std::vector<nlohmann::json> lines;
-    for (const auto& text : runtime.GetTrace().Lines()) {
+    for (const auto& text : runtime.Trace().Lines()) {
         if (auto line = nlohmann::json::parse(text); line["kind"] == "label") lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 2u) << "every set counts, changed or not";

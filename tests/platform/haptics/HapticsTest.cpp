@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> TracedPatterns(Runtime& runtime) {
     std::vector<std::string> patterns;
-    for (const std::string& line : runtime.GetTrace().Lines()) {
+    for (const std::string& line : runtime.Trace().Lines()) {
         const nlohmann::json parsed = nlohmann::json::parse(line);
         if (parsed["kind"] == "haptic") patterns.push_back(parsed["pattern"]);
     }
@@ -76,7 +76,7 @@ TEST(HapticsTest, EveryPatternHasPulsesInStartOrderThatGrowWithTheImpact) {
 
 TEST(HapticsTest, WithoutAControllerARequestIsOnlyTraced) {
     Runtime runtime;
-    runtime.GetTrace().KeepInMemory(true);
+    runtime.Trace().KeepInMemory(true);
     Haptics::Current().Play(HapticPattern::Success);
     runtime.RunFrames(30);  // the later pulse falls due with no one to feel it
     Haptics::Current().AllowControllers(true);  // allowed, but none attached
@@ -91,7 +91,7 @@ TEST(HapticsTest, PatternsRumbleTheFirstControllerAndLaterPulsesFollowOnGameTime
         VirtualController pad;
         ASSERT_GE(pad.index, 0) << SDL_GetError();
         Runtime runtime;
-        runtime.GetTrace().KeepInMemory(true);
+        runtime.Trace().KeepInMemory(true);
         Haptics& haptics = Haptics::Current();
         haptics.AllowControllers(true);
 

@@ -5,11 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/Component.h"
 #include "platform/streams/Observable.h"
-
-namespace Engine {
-class Component;
-}
 
 namespace Engine::Streams {
 
@@ -41,12 +38,6 @@ Observable<T> ObserveEveryValueChanged(std::function<T()> read) {
         });
     });
 }
-
-}  // namespace Engine::Streams
-
-#include "platform/core/Component.h"
-
-namespace Engine::Streams {
 
 template <typename T>
 Observable<T> TakeUntilDisable(const Observable<T>& source, Component& component) {

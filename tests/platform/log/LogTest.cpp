@@ -24,7 +24,7 @@ protected:
 
 TEST_F(LogTest, WritesEveryLevelToSinkAndStderr) {
     struct Case {
-        void (*write)(std::string_view, const Engine::Object*);
+        void (*write)(std::string_view, std::string_view);
         LogLevel level;
         const char* levelName;
     };
@@ -38,7 +38,7 @@ TEST_F(LogTest, WritesEveryLevelToSinkAndStderr) {
         ScopedLogCapture capture;
         testing::internal::CaptureStderr();
         // Braces must reach the output as text, never be read as a format string.
-        c.write("thrown {0} at {}", nullptr);
+        c.write("thrown {0} at {}", {});
         const std::string stderrText = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(stderrText, std::string("[overhead] [") + c.levelName + "] thrown {0} at {}\n");
@@ -69,22 +69,24 @@ TEST_F(LogTest, DisabledLogWritesNothingAnywhere) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 1U);
 }
 
-TEST_F(LogTest, ContextObjectIsNamedInTheMessage) {
+TEST_F(LogTest, TheContextIsNamedInTheMessage) {
     Crate crate;
     crate.SetName("Crate (2)");
     Engine::Object plain;
 
     ScopedLogCapture capture;
     testing::internal::CaptureStderr();
-    Log::Warning("Lift refused", &crate);
-    Log::Info("Spawned", &plain);
+    Log::Warning("Lift refused", crate.LogContext());
+    Log::Info("Spawned", plain.LogContext());
     Log::Info("No context");
+    Log::Info("Saved", "chapter 2");
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
-    ASSERT_EQ(capture.Entries().size(), 3U);
+    ASSERT_EQ(capture.Entries().size(), 4U);
     EXPECT_EQ(capture.Entries()[0].message, "Lift refused (context: GameAssets.Scripts.Crate 'Crate (2)')");
     EXPECT_EQ(capture.Entries()[1].message, "Spawned (context: Engine.Object '')");
     EXPECT_EQ(capture.Entries()[2].message, "No context");
+    EXPECT_EQ(capture.Entries()[3].message, "Saved (context: chapter 2)");
     EXPECT_NE(stderrText.find("[warning] Lift refused (context: GameAssets.Scripts.Crate 'Crate (2)')\n"),
               std::string::npos);
 }
