@@ -211,6 +211,27 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
     EXPECT_EQ(run.Find("panel", {{"panel", "InGame"}}).size(), 1u) << run.traceText;
 }
 
+// A level already lost stays over when it is reloaded: nothing starts it again, so nothing can
+// lose it a second time.
+TEST_F(WatchTest, AnEndedLevelReloadsWaitingForARestart) {
+    const fs::path input = sandbox.WriteInput("lose.jsonl", {E2E::Tap(3), E2E::Release(5), E2E::Key(8, "F2")});
+    const auto live = sandbox.Start({"--headless", "--watch", "--debug-keys", "--frames", "240", "--input", input.string(),
+                                     "--content", content.string()});
+    ASSERT_TRUE(live->WaitFor("watching Level1"));
+    json edited = original;
+    edited["objects"].push_back(Probe("ProbeA"));
+    Write(level, edited.dump(2));
+    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
+    const E2E::Run run = live->Finish();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const int lost = run.IndexOf("raise", {{"event", "GameLost"}});
+    const int reload = run.IndexOf("watch_reload");
+    ASSERT_TRUE(lost >= 0 && reload > lost) << run.traceText;
+    EXPECT_EQ(run.trace[static_cast<size_t>(reload)]["started"], false);
+    EXPECT_EQ(run.IndexOf("raise", {{"event", "GameStart"}}, reload), -1);
+}
+
 // In the window the problems show as a dark red panel across the top of the screen.
 TEST_F(WatchTest, TheWindowShowsTheProblemsAcrossTheTop) {
     const std::string xvfb = E2E::XvfbWrapper();
