@@ -80,6 +80,20 @@ protected:
         original = Read(level);
     }
 
+    // A headless watched run with `arguments` that takes one good edit of the level (a probe
+    // more) made once the watch follows it; returns once the run has ended.
+    E2E::Run RunWithOneEdit(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{"--headless", "--watch", "--content", content.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const auto live = sandbox.Start(all);
+        if (!live->WaitFor("watching Level1")) return live->Finish();
+        json edited = original;
+        edited["objects"].push_back(Probe("ProbeA"));
+        Write(level, edited.dump(2));
+        EXPECT_TRUE(live->WaitFor("reloaded Level1"));
+        return live->Finish();
+    }
+
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
     const fs::path level = content / "scenes/Level1.json";
@@ -176,13 +190,7 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
     const fs::path input = sandbox.WriteInput("walk.jsonl", {E2E::Tap(3), E2E::Release(5),
                                                              {{"frame", 300}, {"action", "joystick"}, {"h", 0}, {"v", 1}},
                                                              {{"frame", 410}, {"action", "joystick"}, {"h", 0}, {"v", 0}}});
-    const auto live = sandbox.Start({"--headless", "--watch", "--frames", "900", "--input", input.string(), "--content", content.string()});
-    ASSERT_TRUE(live->WaitFor("watching Level1"));
-    json edited = original;
-    edited["objects"].push_back(Probe("ProbeA"));
-    Write(level, edited.dump(2));
-    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
-    const E2E::Run run = live->Finish();
+    const E2E::Run run = RunWithOneEdit({"--frames", "900", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const int reload = run.IndexOf("watch_reload");
@@ -215,14 +223,7 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
 // lose it a second time.
 TEST_F(WatchTest, AnEndedLevelReloadsWaitingForARestart) {
     const fs::path input = sandbox.WriteInput("lose.jsonl", {E2E::Tap(3), E2E::Release(5), E2E::Key(8, "F2")});
-    const auto live = sandbox.Start({"--headless", "--watch", "--debug-keys", "--frames", "240", "--input", input.string(),
-                                     "--content", content.string()});
-    ASSERT_TRUE(live->WaitFor("watching Level1"));
-    json edited = original;
-    edited["objects"].push_back(Probe("ProbeA"));
-    Write(level, edited.dump(2));
-    ASSERT_TRUE(live->WaitFor("reloaded Level1"));
-    const E2E::Run run = live->Finish();
+    const E2E::Run run = RunWithOneEdit({"--debug-keys", "--frames", "240", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const int lost = run.IndexOf("raise", {{"event", "GameLost"}});
