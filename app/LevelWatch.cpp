@@ -11,6 +11,7 @@
 
 #include "app/GameTypes.h"
 #include "flow/level/LevelLoader.h"
+#include "flow/state/EventManager.h"
 #include "platform/content/JsonText.h"
 #include "platform/render/Camera.h"
 
@@ -98,8 +99,34 @@ void LevelWatch::Follow(const Engine::Scene& level, bool keepOthers) {
     files.SetFiles(wanted);
 }
 
+void LevelWatch::FollowPlay() {
+    using GameAssets::Scripts::GameEventType;
+    const GameAssets::Scripts::EventManager* registry = GameAssets::Scripts::EventManager::Instance();
+    if (!registry) return;
+    Tessel::GameEventBase* start = nullptr;
+    Tessel::GameEventBase* end = nullptr;
+    try {
+        start = &registry->GetEvent(GameEventType::GameStart);
+        end = &registry->GetEvent(GameEventType::GameEnd);
+    } catch (const std::exception&) {
+        return;  // a registry without them has no game to follow
+    }
+    if (heardStart == Engine::Ref<Tessel::GameEventBase>(start)) return;
+    heardStart = start;
+    playEvents.DisposeAll();
+    // The channels outlive the game scene, the game scene is the registry's own, and a restart or
+    // the next level builds a new one: a start heard in an earlier one no longer counts.
+    playEvents.Add(start->AsObservable().Subscribe([this](const Engine::Unit&) {
+        const GameAssets::Scripts::EventManager* raisedIn = GameAssets::Scripts::EventManager::Instance();
+        playedIn = raisedIn ? Engine::Ref<Engine::Scene>(&raisedIn->Owner().GetScene()) : nullptr;
+    }));
+    playEvents.Add(end->AsObservable().Subscribe([this](const Engine::Unit&) { playedIn = nullptr; }));
+}
+
 void LevelWatch::BeforeFrame() {
     overlay.Keep();
+    // While a reload is under way the registry's GameStart is the fresh level's own.
+    if (!reloading) FollowPlay();
     if (framesUntilReported > 0 && --framesUntilReported == 0) {
         runtime.Trace().Record("watch_reloaded", {{"level", reloadedName}, {"camera", CameraPose()}});
     }
@@ -162,8 +189,10 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
     // before the level has been rebuilt.
     loader.AdoptDocuments(std::move(checked));
     overlay.Clear();
-    runtime.Trace().Record("watch_reload", {{"level", levelName}, {"files", names}, {"camera", CameraPose()}});
-    reloading = levelLoader.ReloadCurrentLevel([this, levelName = followedName] {
+    const bool started = static_cast<bool>(playedIn);
+    runtime.Trace().Record("watch_reload",
+                              {{"level", levelName}, {"files", names}, {"started", started}, {"camera", CameraPose()}});
+    reloading = levelLoader.ReloadCurrentLevel(started, [this, levelName = followedName] {
         reloadedName = levelName;
         framesUntilReported = 2;  // the pose is reported once the fresh level has run a frame
         std::cerr << "overhead: reloaded " << levelName << std::endl;

@@ -9,9 +9,14 @@
 //    cameras and the panels stay where they are) from exactly the content it checked, or
 //  - keeps the level as it is and shows the problems (ProblemOverlay), until an edit is taken.
 // Either way it says so on stderr and in the trace: "watch" (the files it follows),
-// "watch_reload" (files, camera pose when asked), "watch_reloaded" (camera pose once the fresh
-// level has run a frame), "watch_problems" (files, problems). A broken edit never reaches the
-// running game: the game keeps building from the content it last took.
+// "watch_reload" (files, whether the level was in play, camera pose when asked), "watch_reloaded"
+// (camera pose once the fresh level has run a frame), "watch_problems" (files, problems). A
+// broken edit never reaches the running game: the game keeps building from the content it last
+// took.
+//
+// A level in play (started in this game scene, not yet ended) is reloaded in play: the fresh
+// level starts at once, as the level it replaces had, with no second start for the rest of the
+// game. A level that has not started, or has ended, is reloaded waiting for its start.
 
 #include <filesystem>
 #include <string>
@@ -19,7 +24,9 @@
 
 #include "app/FileWatch.h"
 #include "app/ProblemOverlay.h"
+#include "framework/events/GameEventBase.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/streams/Observable.h"
 
 namespace GameAssets::Scripts {
 class LevelLoader;
@@ -44,6 +51,9 @@ private:
     void Follow(const Engine::Scene& level, bool keepOthers);
     void TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const std::vector<std::filesystem::path>& edited);
     std::string Relative(const std::filesystem::path& file) const;
+    // Keeps listening to the start and the end of the registry's game, whose channels may change
+    // with the game scene.
+    void FollowPlay();
 
     Engine::Runtime& runtime;
     Engine::ContentLoader& loader;
@@ -55,6 +65,9 @@ private:
     bool reloading = false;  // until the rebuilt level is in place
     int framesUntilReported = 0;  // after a reload: frames the fresh level runs before it is reported
     std::string reloadedName;
+    Engine::Ref<Tessel::GameEventBase> heardStart;  // the GameStart channel listened to
+    Engine::SubscriptionBag playEvents;
+    Engine::Ref<Engine::Scene> playedIn;  // the game scene whose level is in play; absent otherwise
 };
 
 }  // namespace Overhead

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/level/LevelExtensions.h"
+#include "flow/state/EventManager.h"
 #include "platform/core/Runtime.h"
 
 namespace GameAssets::Scripts {
@@ -21,11 +22,36 @@ void LevelLoader::LoadFirstLevel() {
     zoning->ShowNextSkin();
 }
 
-bool LevelLoader::ReloadCurrentLevel(std::function<void()> ready) {
+bool LevelLoader::ReloadCurrentLevel(bool started, std::function<void()> ready) {
     const Engine::Ref<Engine::Scene> scene = currentLevelElements.Scene();
     if (!scene) return false;
+    if (started) {
+        ready = [start = DivertGameStart(), ready = std::move(ready)] {
+            start();
+            if (ready) ready();
+        };
+    }
     LoadLevelAndRaise(scene->BuildIndex(), std::move(ready));
     return true;
+}
+
+std::function<void()> LevelLoader::DivertGameStart() {
+    EventManager& registry = EventManager::Require();
+    // The first entry of a type is the one the registry uses, so an entry put in front takes the
+    // type over without touching the designer's entries; one left by a reload that never became
+    // ready goes first.
+    const Engine::Ref<Tessel::GameEventBase> leftover(reloadStart.get());
+    if (leftover) std::erase_if(registry.events, [&](const GameEvents& entry) { return entry.gameEvent == leftover; });
+    reloadStart = std::make_unique<Tessel::GameEvent>();
+    reloadStart->SetTraceEventType(std::string(ToString(GameEventType::GameStart)));
+    const Engine::Ref<Tessel::GameEventBase> start(*reloadStart);
+    registry.events.insert(registry.events.begin(), GameEvents{start, GameEventType::GameStart});
+    return [start, registryRef = Engine::Ref<EventManager>(registry)] {
+        if (EventManager* still = registryRef.Get()) {
+            std::erase_if(still->events, [&](const GameEvents& entry) { return entry.gameEvent == start; });
+        }
+        if (start) start->Raise();
+    };
 }
 
 void LevelLoader::LoadNextLevel() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "flow/level/LevelElements.h"
@@ -39,7 +40,15 @@ public:
     // its scene is unloaded and loaded again and the level becomes ready as after LoadFirstLevel,
     // then `ready` runs. The game scene (character, cameras, panels), the level system and the
     // colour zone stay as they are. False, with nothing started, when no level is in play.
-    bool ReloadCurrentLevel(std::function<void()> ready);
+    //
+    // `started` says the game had been started (and has not ended) in the old level. The fresh
+    // level is then started too, and only it: while its scene is built, the registry's GameStart
+    // names a channel of this reload's own, raised once right after LevelLoaded. So the level
+    // scene's components that wait for the start through the registry (enemies, people) hear it,
+    // and the game scene's start handlers (analytics, panels, the character) never run twice.
+    // Anything else that asks the registry for GameStart while the scene is built hears that
+    // channel too; a component wired to the shared start channel directly is not started.
+    bool ReloadCurrentLevel(bool started, std::function<void()> ready);
 
     // Both still name the previous level after a reload, until the new one is ready.
     Engine::Ref<GameLevel> CurrentLevel() const { return currentLevel; }
@@ -59,8 +68,15 @@ private:
     void RaiseNextLevelLoaded();
     static void ReloadGameScene();
 
+    // Points the registry's GameStart at `reloadStart` until the fresh level is ready; the
+    // returned step puts the registry back and raises that start.
+    std::function<void()> DivertGameStart();
+
     LevelElements currentLevelElements;
     Engine::Ref<GameLevel> currentLevel;
+    // Outlives the reload so the registry entry never names a dead channel, even when the fresh
+    // scene fails to build and the entry stays until the game scene is reloaded.
+    std::unique_ptr<Tessel::GameEvent> reloadStart;
 };
 
 }  // namespace GameAssets::Scripts

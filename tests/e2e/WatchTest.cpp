@@ -80,6 +80,20 @@ protected:
         original = Read(level);
     }
 
+    // A headless watched run with `arguments` that takes one good edit of the level (a probe
+    // more) made once the watch follows it; returns once the run has ended.
+    E2E::Run RunWithOneEdit(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{"--headless", "--watch", "--content", content.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const auto live = sandbox.Start(all);
+        if (!live->WaitFor("watching Level1")) return live->Finish();
+        json edited = original;
+        edited["objects"].push_back(Probe("ProbeA"));
+        Write(level, edited.dump(2));
+        EXPECT_TRUE(live->WaitFor("reloaded Level1"));
+        return live->Finish();
+    }
+
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
     const fs::path level = content / "scenes/Level1.json";
@@ -163,6 +177,60 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     EXPECT_EQ(Count(run, "pref", json::object(), first, end), 0);
     EXPECT_EQ(run.Find("scene_load", {{"scene", "Level1"}}).size(), 4u);
     for (int reload : {first, templated, fixed}) ExpectCameraKept(run, reload);
+    // A level not yet started is rebuilt waiting for its start.
+    EXPECT_EQ(run.trace[static_cast<size_t>(first)]["started"], false);
+    EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty());
+}
+
+// A level reloaded after its start plays on: the character, started once, walks up to the fresh
+// level's first enemy and stops within its follow distance but out of reach, so only a chase
+// ends the level. The rest of the game does not hear a second start.
+TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
+    // The tap comes before the watch has looked at the files, so the edit comes after the start.
+    const fs::path input = sandbox.WriteInput("walk.jsonl", {E2E::Tap(3), E2E::Release(5),
+                                                             {{"frame", 300}, {"action", "joystick"}, {"h", 0}, {"v", 1}},
+                                                             {{"frame", 410}, {"action", "joystick"}, {"h", 0}, {"v", 0}}});
+    const E2E::Run run = RunWithOneEdit({"--frames", "900", "--input", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const int reload = run.IndexOf("watch_reload");
+    const int reloaded = run.IndexOf("watch_reloaded", json::object(), reload);
+    const int walk = run.IndexOf("joystick", {{"v", 1}});
+    const int started = run.IndexOf("raise", {{"event", "GameStart"}});
+    ASSERT_TRUE(started >= 0 && reload > started && reloaded > reload && walk > reloaded) << run.traceText;
+    EXPECT_EQ(run.trace[static_cast<size_t>(reload)]["started"], true);
+    ExpectCameraKept(run, reload);
+
+    // The fresh level alone hears its start, after it is announced; the lost level is the one
+    // built from the edit, caught by its enemy.
+    const int announced = run.IndexOf("raise", {{"event", "LevelLoaded"}}, reload);
+    const int restarted = run.IndexOf("raise", {{"event", "GameStart"}}, reload);
+    EXPECT_TRUE(announced > reload && restarted > announced) << run.traceText;
+    EXPECT_EQ(Count(run, "raise", {{"event", "GameStart"}}, reload, static_cast<int>(run.trace.size())), 1);
+    EXPECT_GT(run.IndexOf("raise", {{"event", "GameLost"}}, walk), walk) << "the fresh level's enemy did not chase";
+    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, reload, static_cast<int>(run.trace.size())), 1);
+
+    // One start for analytics, queued once; the panels shown on the start are not shown again.
+    const E2E::Run queued = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    EXPECT_EQ(queued.output,
+              "1 {\"call\":\"level_started\",\"level\":\"Level0\"}\n"
+              "2 {\"call\":\"level_finished\",\"completed\":false,\"score\":0.0,\"level\":\"Level0\"}\n"
+              "2 analytics calls queued\n");
+    EXPECT_EQ(run.Find("panel", {{"panel", "InGame"}}).size(), 1u) << run.traceText;
+}
+
+// A level already lost stays over when it is reloaded: nothing starts it again, so nothing can
+// lose it a second time.
+TEST_F(WatchTest, AnEndedLevelReloadsWaitingForARestart) {
+    const fs::path input = sandbox.WriteInput("lose.jsonl", {E2E::Tap(3), E2E::Release(5), E2E::Key(8, "F2")});
+    const E2E::Run run = RunWithOneEdit({"--debug-keys", "--frames", "240", "--input", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const int lost = run.IndexOf("raise", {{"event", "GameLost"}});
+    const int reload = run.IndexOf("watch_reload");
+    ASSERT_TRUE(lost >= 0 && reload > lost) << run.traceText;
+    EXPECT_EQ(run.trace[static_cast<size_t>(reload)]["started"], false);
+    EXPECT_EQ(run.IndexOf("raise", {{"event", "GameStart"}}, reload), -1);
 }
 
 // In the window the problems show as a dark red panel across the top of the screen.
