@@ -90,8 +90,9 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
     for (const SeenThrowable& thing : sight.throwables) {
         if (!Fetchable(thing, sight)) continue;
         // The whole trip: to the thing, then on to within a throw of the enemy. A thing the mesh
-        // does not reach may still be walked to over ground baked since (a bridge that came
-        // down), so it is only dear: the headway watch gives it up if the way is truly closed.
+        // does not reach lies behind a closed gate, whose bridge may be down (and the mesh baked
+        // anew) by the time the character gets there, so it is only dear: the headway watch
+        // gives it up while the way stays closed.
         const Route route = terrain.RouteBetween(sight.playerPosition, thing.position);
         float cost = route.length;
         if (!route.reached) {
