@@ -90,8 +90,9 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
     for (const SeenThrowable& thing : sight.throwables) {
         if (!Fetchable(thing, sight)) continue;
         // The whole trip: to the thing, then on to within a throw of the enemy. A thing the mesh
-        // does not reach may still be walked to over ground baked since (a bridge that came
-        // down), so it is only dear: the headway watch gives it up if the way is truly closed.
+        // does not reach lies behind a closed gate, whose bridge may be down (and the mesh baked
+        // anew) by the time the character gets there, so it is only dear: the headway watch
+        // gives it up while the way stays closed.
         const Route route = terrain.RouteBetween(sight.playerPosition, thing.position);
         float cost = route.length;
         if (!route.reached) {
@@ -131,19 +132,30 @@ Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
 
 Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     chosen.reset();
+    std::optional<Engine::ObjectId> held;
     for (const SeenThrowable& thing : sight.throwables) {
-        if (thing.carried) carried = WindowFor(thing);
+        if (!thing.carried) continue;
+        carried = WindowFor(thing);
+        held = thing.id;
     }
     const SeenEnemy* threat = Nearest(sight.enemies, sight.playerPosition);
     const float nearest = GroundDistance(threat->position, sight.playerPosition);
-    if (nearest < tactics.nearestThrow) BackAway(tactics.nearestThrow);
+    if (nearest < tactics.nearestThrow) BackAway(tactics.nearestThrow, sight.time);
+    if (backingAway && sight.time - backingSince > tactics.giveUpRoomAfter) {
+        // A thing that must fly far before it is low enough to hit, with a chaser that keeps
+        // within that reach on a small floor, is never thrown from here: let it go, away from
+        // the chaser, and fetch something else.
+        backingAway = false;
+        if (held) shunned[*held] = sight.time + tactics.shunFor;
+        return {Intent::Kind::Throw, {}};
+    }
     if (backingAway && nearest < backAwayTo) return RunFrom(threat->position, sight, terrain);
     backingAway = false;
 
     if (const auto throwAt = Aim(sight, terrain)) return *throwAt;
     // Too near to hit the nearest (a high thing flies over it): make room.
     if (nearest < carried.nearest) {
-        BackAway(carried.nearest);
+        BackAway(carried.nearest, sight.time);
         return RunFrom(threat->position, sight, terrain);
     }
 
@@ -167,9 +179,10 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     return {Intent::Kind::Walk, terrain.NearestWalkable(spot)};
 }
 
-void Planner::BackAway(float from) {
+void Planner::BackAway(float from, double now) {
     if (backingAway) return;
     backingAway = true;
+    backingSince = now;
     backAwayTo = from + tactics.backAwayMore;
 }
 

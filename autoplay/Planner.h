@@ -42,6 +42,7 @@ struct Tactics {
     float thingClearance = 2.5f;   // a thing this near an enemy is left lying
     double giveUpAfter = 1.5;      // seconds of no headway before the bot gives up what it walks for
     double shunFor = 8.0;          // and leaves it for this long
+    double giveUpRoomAfter = 6.0;  // seconds of backing away that never made room for a throw: let go
 };
 
 class Planner {
@@ -55,7 +56,7 @@ private:
     Intent Fetch(const Sight& sight, const Terrain& terrain);
     Intent Attack(const Sight& sight, const Terrain& terrain);
     std::optional<Intent> Aim(const Sight& sight, const Terrain& terrain);
-    void BackAway(float from);
+    void BackAway(float from, double now);
     Intent RunFrom(const glm::vec3& threat, const Sight& sight, const Terrain& terrain) const;
     Intent RunToFinish(const Sight& sight) const;
     const SeenThrowable* ChooseThing(const Sight& sight, const Terrain& terrain);
@@ -72,6 +73,7 @@ private:
     double headwaySince = 0.0;
     bool backingAway = false;
     float backAwayTo = 0.0f;
+    double backingSince = 0.0;
     std::optional<Engine::ObjectId> aimedAt;  // the enemy the carried thing is for
     std::optional<glm::vec3> home;  // where the character first stood: the way back is clear
 };

@@ -34,14 +34,7 @@ glm::vec3 Terrain::NearestWalkable(const glm::vec3& point) const {
 }
 
 bool Terrain::HasGround(const glm::vec3& point) const {
-    if (GroundDistance(NearestWalkable(point), point) < 0.05f) return true;
-    Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current();
-    if (!physics) return false;
-    constexpr float Above = 1.0f;
-    constexpr float Below = 0.5f;
-    const auto hit = physics->Raycast(point + glm::vec3(0.0f, Above, 0.0f), {0.0f, -1.0f, 0.0f}, Above + Below);
-    const Engine::Collider* floor = hit ? hit->Collider.Get() : nullptr;
-    return floor && !floor->AttachedRigidBody();
+    return GroundDistance(NearestWalkable(point), point) < 0.05f;
 }
 
 bool Terrain::ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::ObjectId target, Engine::ObjectId player) const {

@@ -29,8 +29,7 @@ public:
     Route RouteBetween(const glm::vec3& from, const glm::vec3& to) const;
     // The walkable point nearest `point`; the point itself without a mesh.
     glm::vec3 NearestWalkable(const glm::vec3& point) const;
-    // There is something to stand on at `point`: the mesh, or, where the mesh was baked before a
-    // bridge came down, the level's solid geometry just below it.
+    // The mesh lies under `point`. Bridges that came down are in it, since they rebake it.
     bool HasGround(const glm::vec3& point) const;
     // Nothing solid lies between `from` and `to` but the things under `target` (a ray between them;
     // triggers and the character are not solid for it).

@@ -5,12 +5,18 @@
 #include "flow/state/EventManager.h"
 #include "gameplay/config/SceneSearch.h"
 #include "platform/core/SceneObject.h"
+#include "platform/navigation/Navigation.h"
 
 namespace GameAssets::Scripts {
 
 void Platform::OnEnable() {
     EventManager::Require().SubscribeEvent(GameEventType::EnemyKill, Engine::Action::Bind<&Platform::CheckPlatformCleaned>(this));
+    if (Engine::TweenAnimation* bridge = bridgeAnimation.Get()) {
+        bridge->OnComplete.AddListener(Engine::Action::Bind<&Platform::OnBridgeDown>(this));
+    }
 }
+
+void Platform::OnBridgeDown() { Engine::Navigation::Install(Engine::Runtime::Current()).RequestRebuild(); }
 
 void Platform::CheckPlatformCleaned() {
     const bool guarded = std::any_of(enemies.begin(), enemies.end(), [](const Engine::Ref<Enemy>& enemy) {

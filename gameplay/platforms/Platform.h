@@ -7,6 +7,10 @@
 // descendants, in hierarchy order, when the level was last edited (`overhead platforms` writes
 // it, `overhead validate` warns when it is stale). An empty list cleans on the first kill
 // anywhere. An enemy that is gone from the scene counts as not alive.
+//
+// The bridge is level geometry of the navigation mesh (raised it closes its gate, lowered it is
+// floor), so once its animation has completed the platform asks the navigation module for a
+// bake; agents then plan across it from that frame's navigation pass on.
 
 #include <vector>
 
@@ -28,6 +32,7 @@ public:
 
 private:
     void CheckPlatformCleaned();
+    void OnBridgeDown();
 };
 
 }  // namespace GameAssets::Scripts

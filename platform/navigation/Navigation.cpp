@@ -311,6 +311,11 @@ void Navigation::Register(NavMeshAgent& agent) {
 void Navigation::Unregister(NavMeshAgent& agent) { std::erase(agents, Ref<NavMeshAgent>(agent)); }
 
 void Navigation::OnUpdate(float deltaTime) {
+    if (rebuildRequested) {
+        // Cleared first: a request made while this pass runs is for the mesh of the next frame.
+        rebuildRequested = false;
+        Contain("navigation bake", [&] { Rebuild(); });
+    }
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
     // On a snapshot: an error report could in principle reach code that enables or disables an
     // agent. The snapshot keeps its storage from frame to frame.

@@ -8,6 +8,10 @@
 // A bake takes every agent out of the crowd; each one is seated again where its object stands
 // and goes on to its destination.
 //
+// Level geometry that changes in play (a drawbridge come down) asks for a bake with
+// RequestRebuild: it happens at the start of the next navigation pass, before any agent or the
+// crowd moves in it, so no agent is mid-step on the old mesh; asks within one frame make one bake.
+//
 // Once per frame, in the update phase after components, timers and tweens, the crowd advances:
 // agents are visited in the order they were enabled, which with DetourCrowd's fixed order of
 // slots makes the same scene with the same inputs move the same way every run.
@@ -71,6 +75,9 @@ public:
     // Bakes now from every loaded scene that is not unloading. Throws std::runtime_error when
     // the bake fails; the module is then left without a mesh.
     void Rebuild();
+    // A bake, as Rebuild, at the start of the next navigation pass, from the scenes loaded then.
+    // A failed bake there is reported (log and trace) and leaves the module without a mesh.
+    void RequestRebuild() { rebuildRequested = true; }
     bool HasNavMesh() const { return mesh != nullptr; }
     int PolygonCount() const;
     // The point of the mesh nearest to `point`, however far; nullopt without a mesh.
@@ -137,6 +144,7 @@ private:
     float meshClimb = 0.0f;  // the step height the mesh was baked for
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
+    bool rebuildRequested = false;
     uint32_t bakes = 0;  // moves on with every bake, so a point looked up on an older mesh is known
     std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
     std::vector<Ref<NavMeshAgent>> updateOrder;  // the agents an update visits

@@ -125,12 +125,14 @@ TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
 }
 
 TEST(Prove, ALevelNotWonFailsTheRun) {
-    // Enemies that see the character from anywhere and outrun it: no player wins that.
+    // Enemies that see the character from anywhere and outrun it, and throws too weak to stop
+    // them: no player wins that. (The closed gates hold back all but the first platform's.)
     E2E::Sandbox sandbox;
     const ContentCopy content(sandbox);
     json config = content.Read("resources/GameConfig.json");
     config["fields"]["FollowDistance"] = 1000;
     config["fields"]["EnemySpeed"] = 30;
+    config["fields"]["ThrowPower"] = 1;
     content.Write("resources/GameConfig.json", config);
 
     const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);

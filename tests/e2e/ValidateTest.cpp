@@ -276,6 +276,15 @@ const Breakage breakages[] = {
          Erase(s["objects"], "Person2");
      },
      "scenes/Level1.json:/objects: nothing in the level can be lifted at the start carry level 1, so no enemy can be killed"},
+    {"AShippedBridgeItsTweenLeavesRaised", "scenes/Level1.json",
+     [](json& s) {
+         json& bridge = Child(Child(Root(s, "Platforms"), "Platform2"), "Bridge");
+         for (json& component : bridge["components"]) {
+             if (component["type"] == "Engine.TweenAnimation") component["fields"]["To"] = RaisedBridge;
+         }
+     },
+     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
+     "bridge down: the way ends at ("},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},

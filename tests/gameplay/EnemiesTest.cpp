@@ -6,6 +6,8 @@
 #include "gameplay/enemies/Enemy.h"
 #include "gameplay/enemies/EnemyHandler.h"
 #include "gameplay/platforms/Platform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/TweenAnimation.h"
 #include "tests/support/PlayWorld.h"
@@ -244,4 +246,38 @@ TEST(Platform, ItsRaisedBridgeIsAGateThatOpensOnlyOnceThePlatformIsCleared) {
             EXPECT_LT(at.z, gate.z + 0.5f) << "the wall still stands";
         }
     }
+}
+
+// The raised bridge is a wall of the navigation mesh, and the mesh is baked again in the frame
+// its animation completes: neither a planned route (the player bot's) nor an agent gets through
+// the closed gate, and both do once the bridge is down.
+TEST(Platform, ItsGateIsClosedInTheNavigationMeshUntilItsBridgeHasComeDown) {
+    LevelOne world;
+    Platform& platform = world.PlatformAt("Platforms/Platform1");
+    TweenAnimation& bridge = *platform.bridgeAnimation;
+    const glm::vec3 gate = bridge.GetTransform().Position();
+    const glm::vec3 nearSide = gate + glm::vec3(0.0f, 0.0f, -3.0f);
+    const glm::vec3 farSide = gate + glm::vec3(0.0f, 0.0f, 5.0f);
+    Navigation& navigation = Navigation::Install(world.runtime);
+
+    SceneObject& walker = world.level->CreateObject("Walker");
+    walker.GetTransform().SetPosition(farSide);
+    NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
+    world.runtime.RunFrames(2);
+    ASSERT_TRUE(agent.SetDestination(nearSide));
+    world.runtime.RunFrames(120);
+    EXPECT_FALSE(navigation.FindPath(nearSide, farSide).Reached) << "no route through the raised bridge";
+    EXPECT_GT(agent.Destination().z, gate.z) << "the agent parks on its own side";
+    EXPECT_GT(walker.GetTransform().Position().z, gate.z);
+
+    world.EnemyOf("Platforms/Platform1", 0).OnEnemyDie(world.AnyBody());
+    world.runtime.RunFrames(2);
+    ASSERT_TRUE(bridge.IsPlaying());
+    EXPECT_FALSE(navigation.FindPath(nearSide, farSide).Reached) << "still closed while the bridge swings down";
+
+    ASSERT_TRUE(world.RunUntil([&] { return bridge.IsComplete(); }, 120));
+    EXPECT_TRUE(navigation.FindPath(nearSide, farSide).Reached) << "baked again in the frame the bridge came down";
+    EXPECT_TRUE(agent.IsOnNavMesh()) << "the agent is seated again at once";
+    EXPECT_TRUE(world.RunUntil([&] { return walker.GetTransform().Position().z < gate.z - 1.0f; }, 600))
+        << "and walks over the lowered bridge to where it was sent";
 }

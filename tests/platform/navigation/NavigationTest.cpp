@@ -288,6 +288,34 @@ TEST(NavigationAgent, TheSameDestinationAskedAgainAfterABakeIsFoundOnTheNewMesh)
     EXPECT_LT(Flat(PositionOf(agent), beyond), 0.2f);
 }
 
+// A requested bake waits for the next navigation pass and happens there once, before the crowd
+// moves: asks made together cost one bake, and the agents walk on from the new mesh that frame.
+TEST(NavigationMesh, RequestedBakesWaitForTheNextNavigationPassAndHappenOnceThere) {
+    Fixture f;
+    f.WithFloor();
+    NavMeshAgent& agent = f.Agent("Agent", {-6, 0, -5});
+    ASSERT_TRUE(agent.SetDestination({6, 0, -5}));
+    f.runtime.RunFrames(5);
+    const NavAgentHandle before = agent.Handle();
+    ASSERT_TRUE(f.navigation.IsValid(before));
+
+    Surface(f.scene, "Wall", {0, 2, 0}, {20, 2, 1}, false);  // cuts the floor in two
+    f.navigation.RequestRebuild();
+    f.navigation.RequestRebuild();
+    EXPECT_TRUE(f.navigation.FindPath({0, 0, -5}, {0, 0, 5}).Reached) << "nothing baked before the pass";
+    EXPECT_TRUE(f.navigation.IsValid(before));
+
+    f.runtime.RunFrame();
+    EXPECT_FALSE(f.navigation.FindPath({0, 0, -5}, {0, 0, 5}).Reached) << "baked in the pass";
+    ASSERT_TRUE(agent.IsOnNavMesh()) << "seated again in the same pass";
+    EXPECT_EQ(agent.Handle().Generation, before.Generation + 1) << "two asks, one bake";
+    const NavAgentHandle after = agent.Handle();
+    f.runtime.RunFrames(3);
+    EXPECT_EQ(agent.Handle(), after) << "and no bake on later frames";
+    f.RunSeconds(4);
+    EXPECT_LT(Flat(PositionOf(agent), {6, 0, -5}), 0.1f);
+}
+
 TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
     enum class Owner { Plain, Kinematic, Dynamic, MovingParent, StillParent, MovedByCode };
     struct Case {
