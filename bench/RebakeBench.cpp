@@ -26,7 +26,7 @@ void RebakeLevel12(benchmark::State& state) {
     runtime.LoadScene("Level12", Engine::LoadMode::Single);
     while (!runtime.GetSceneByName("Level12")) runtime.RunFrame();
     for (auto* platform : runtime.FindAll<GameAssets::Scripts::Platform>(false)) platform->bridgeAnimation->PoseAtEnd();
-    Engine::Navigation& navigation = Engine::Navigation::Install(runtime);
+    Engine::Navigation& navigation = runtime.Service<Engine::Navigation>();
     for (auto _ : state) navigation.Rebuild();
     state.counters["polygons"] = navigation.PolygonCount();
 }

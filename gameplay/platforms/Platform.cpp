@@ -16,7 +16,7 @@ void Platform::OnEnable() {
     }
 }
 
-void Platform::OnBridgeDown() { Engine::Navigation::Install(Engine::Runtime::Current()).RequestRebuild(); }
+void Platform::OnBridgeDown() { Engine::Runtime::Current().Service<Engine::Navigation>().RequestRebuild(); }
 
 void Platform::CheckPlatformCleaned() {
     const bool guarded = std::any_of(enemies.begin(), enemies.end(), [](const Engine::Ref<Enemy>& enemy) {

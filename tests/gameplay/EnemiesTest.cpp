@@ -258,7 +258,7 @@ TEST(Platform, ItsGateIsClosedInTheNavigationMeshUntilItsBridgeHasComeDown) {
     const glm::vec3 gate = bridge.GetTransform().Position();
     const glm::vec3 nearSide = gate + glm::vec3(0.0f, 0.0f, -3.0f);
     const glm::vec3 farSide = gate + glm::vec3(0.0f, 0.0f, 5.0f);
-    Navigation& navigation = Navigation::Install(world.runtime);
+    Navigation& navigation = world.runtime.Service<Navigation>();
 
     SceneObject& walker = world.level->CreateObject("Walker");
     walker.GetTransform().SetPosition(farSide);
