@@ -1,10 +1,14 @@
 #include "platform/core/Object.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace Engine {
 
 ObjectId ObjectTable::Add(Object* object) {
     uint32_t index;
     if (!freeSlots.empty()) {
+        std::pop_heap(freeSlots.begin(), freeSlots.end(), std::greater<>());
         index = freeSlots.back();
         freeSlots.pop_back();
     } else {
@@ -24,6 +28,7 @@ void ObjectTable::Remove(ObjectId id) {
     slots[id.slot].object = nullptr;
     ++slots[id.slot].generation;
     freeSlots.push_back(id.slot);
+    std::push_heap(freeSlots.begin(), freeSlots.end(), std::greater<>());
 }
 
 std::string Object::LogContext() const { return std::string(TypeName()) + " '" + name + "'"; }

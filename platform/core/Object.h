@@ -54,6 +54,10 @@ private:
     // resolves. A class static, so lookups pay no guard for a function-local static.
     static constexpr uint32_t NeverLive = 0xFFFFFFFFu;
     static inline std::vector<Slot> slots{Slot{nullptr, NeverLive}};
+    // A min-heap: the lowest free slot is handed out first, so which slots a set of objects gets
+    // depends on what lives now and not on the order earlier objects went. Ids order by slot, so
+    // a world built after another one has gone (a second level in one process) orders its
+    // objects as the first world of a fresh process does.
     static inline std::vector<uint32_t> freeSlots;
 };
 

@@ -18,6 +18,7 @@ namespace {
 struct Row {
     int level = 0;
     std::string result;
+    std::string line;  // the whole row, time, kills, throws and frames included
 };
 
 // The table's rows: "level  result  time  kills  throws  frames".
@@ -26,7 +27,7 @@ std::vector<Row> TableRows(const std::string& output) {
     std::vector<Row> rows;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        if (std::smatch match; std::regex_match(line, match, row)) rows.push_back({std::stoi(match[1]), match[2]});
+        if (std::smatch match; std::regex_match(line, match, row)) rows.push_back({std::stoi(match[1]), match[2], line});
     }
     return rows;
 }
@@ -87,6 +88,14 @@ TEST(Prove, WinsEveryShippedLevel) {
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].level, static_cast<int>(i) + 1);
         EXPECT_EQ(rows[i].result, "won") << run.output;
+    }
+    // Each level proved on its own plays as it did after the others, so a designer can replay the
+    // row they are looking at.
+    for (const Row& row : rows) {
+        const E2E::Run alone = sandbox.Overhead({"prove", "--levels", std::to_string(row.level)}, false);
+        const std::vector<Row> aloneRows = TableRows(alone.output);
+        ASSERT_EQ(aloneRows.size(), 1u) << alone.output;
+        EXPECT_EQ(aloneRows[0].line, row.line);
     }
 }
 
