@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace Engine {
@@ -29,6 +30,15 @@ constexpr std::string_view NameOf(const EnumNames<E, N>& names, E value) {
         if (entry.value == value) return entry.name;
     }
     return "Unknown";
+}
+
+// The value named exactly `name` (case-sensitive); none when the list has no such name.
+template <typename E, std::size_t N>
+constexpr std::optional<E> ValueOf(const EnumNames<E, N>& names, std::string_view name) {
+    for (const EnumName<E>& entry : names) {
+        if (entry.name == name) return entry.value;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Engine
