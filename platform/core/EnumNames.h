@@ -1,7 +1,7 @@
 #pragma once
 // An enum's names, written once beside the enum: the content registry reads and writes values by
-// them and ToString looks them up, so what a content file says and what a trace prints cannot
-// drift apart.
+// them, and ToString and the parsers look them up, so what a content file says, what code parses
+// and what a trace prints cannot drift apart.
 //
 //   inline constexpr Engine::EnumNames<Side, 2> SideNames{{{Side::Left, "Left"}, {Side::Right, "Right"}}};
 //   constexpr std::string_view ToString(Side side) { return Engine::NameOf(SideNames, side); }
