@@ -1,28 +1,20 @@
 #include "flow/state/GameEventType.h"
 
-#include <array>
+#include <optional>
 
 namespace GameAssets::Scripts {
 
-namespace {
-constexpr std::array<std::string_view, GameEventTypeCount> names{
-    "GameStart", "GameWon", "GameLost", "GameEnd", "LevelLoaded", "EnemyKill", "CheckLevels", "OnFinishReached",
-    "OnObjectThrowed"};
-}
-
-std::string_view ToString(GameEventType type) {
-    const auto index = static_cast<size_t>(type);
-    return index < names.size() ? names[index] : std::string_view("Unknown");
-}
+static_assert([] {
+    for (int i = 0; i < GameEventTypeCount; ++i) {
+        if (static_cast<int>(GameEventTypeNames[static_cast<size_t>(i)].value) != i) return false;
+    }
+    return true;
+}(), "the event type names are indexed by value");
 
 bool TryParse(std::string_view name, GameEventType& type) {
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) {
-            type = static_cast<GameEventType>(i);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<GameEventType> named = Engine::ValueOf(GameEventTypeNames, name);
+    if (named) type = *named;
+    return named.has_value();
 }
 
 }  // namespace GameAssets::Scripts

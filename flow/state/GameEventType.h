@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/events/GameEventBase.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Object.h"
 
 namespace GameAssets::Scripts {
@@ -21,9 +22,22 @@ enum class GameEventType : int32_t {
     OnObjectThrowed = 8,
 };
 
-inline constexpr int GameEventTypeCount = 9;
+// In value order: code counts and labels events by their value as an index into this list.
+inline constexpr Engine::EnumNames<GameEventType, 9> GameEventTypeNames{{
+    {GameEventType::GameStart, "GameStart"},
+    {GameEventType::GameWon, "GameWon"},
+    {GameEventType::GameLost, "GameLost"},
+    {GameEventType::GameEnd, "GameEnd"},
+    {GameEventType::LevelLoaded, "LevelLoaded"},
+    {GameEventType::EnemyKill, "EnemyKill"},
+    {GameEventType::CheckLevels, "CheckLevels"},
+    {GameEventType::OnFinishReached, "OnFinishReached"},
+    {GameEventType::OnObjectThrowed, "OnObjectThrowed"},
+}};
 
-std::string_view ToString(GameEventType type);
+inline constexpr int GameEventTypeCount = static_cast<int>(GameEventTypeNames.size());
+
+constexpr std::string_view ToString(GameEventType type) { return Engine::NameOf(GameEventTypeNames, type); }
 // The type named `name`, or false when there is none.
 bool TryParse(std::string_view name, GameEventType& type);
 

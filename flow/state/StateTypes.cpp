@@ -5,12 +5,7 @@
 namespace GameAssets::Scripts {
 
 void RegisterStateTypes(Engine::TypeRegistry& registry) {
-    std::vector<std::pair<std::string, GameEventType>> types;
-    for (int i = 0; i < GameEventTypeCount; ++i) {
-        const auto type = static_cast<GameEventType>(i);
-        types.emplace_back(std::string(ToString(type)), type);
-    }
-    registry.Enum<GameEventType>("GameAssets.Scripts.GameEventType", types);
+    registry.Enum<GameEventType>("GameAssets.Scripts.GameEventType", GameEventTypeNames);
     registry.Record<GameEvents>("GameAssets.Scripts.GameEvents")
         .Field("gameEvent", &GameEvents::gameEvent)
         .Field("eventType", &GameEvents::eventType);

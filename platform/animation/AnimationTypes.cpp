@@ -9,15 +9,8 @@
 namespace Engine {
 
 void RegisterAnimationTypes(TypeRegistry& registry) {
-    std::vector<std::pair<std::string, Pose>> poses;
-    for (Pose pose : {Pose::Idle, Pose::Run, Pose::Carry, Pose::CarryRun, Pose::PickUp, Pose::Death,
-                      Pose::PlayerDeath, Pose::Win, Pose::CarryIdleFinish}) {
-        poses.emplace_back(std::string(ToString(pose)), pose);
-    }
-    registry.Enum<Pose>("Engine.Pose", std::move(poses));
-    registry.Enum<AnimatorParameterType>(
-        "Engine.AnimatorParameterType",
-        {{"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}});
+    registry.Enum<Pose>("Engine.Pose", PoseNames);
+    registry.Enum<AnimatorParameterType>("Engine.AnimatorParameterType", AnimatorParameterTypeNames);
 
     registry.Record<AnimatorState>("Engine.AnimatorState")
         .Field("name", &AnimatorState::name)

@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,14 @@ constexpr float ExitTimeTolerance = 1e-5f;
 template <typename T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A parameter type as a message's wording names it ("a bool"), where content spells it "Bool".
+std::string Worded(AnimatorParameterType type) {
+    std::string word(ToString(type));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+    return word;
 }
 
 SceneObject* FindBone(const SceneObject& parent, std::string_view name) {
@@ -66,8 +75,8 @@ Animator::ParameterValue& Animator::Parameter(std::string_view name, AnimatorPar
     for (ParameterValue& value : values) {
         if (value.name != name) continue;
         if (value.type != type) {
-            throw std::invalid_argument("Animator parameter '" + std::string(name) + "' is a " +
-                                        std::string(ToString(value.type)) + ", not a " + std::string(ToString(type)));
+            throw std::invalid_argument("Animator parameter '" + std::string(name) + "' is a " + Worded(value.type) +
+                                        ", not a " + Worded(type));
         }
         return value;
     }

@@ -16,10 +16,6 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
-std::string_view ToString(AnimatorParameterType type) {
-    return type == AnimatorParameterType::Bool ? "bool" : "trigger";
-}
-
 AnimatorController& AnimatorController::AddState(std::string name, Engine::Pose pose, bool loop, float duration) {
     states.push_back({std::move(name), pose, loop, duration});
     return *this;

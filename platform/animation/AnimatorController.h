@@ -27,12 +27,16 @@
 
 #include "platform/animation/Pose.h"
 #include "platform/core/Asset.h"
+#include "platform/core/EnumNames.h"
 
 namespace Engine {
 
 enum class AnimatorParameterType { Bool, Trigger };
 
-std::string_view ToString(AnimatorParameterType type);
+inline constexpr EnumNames<AnimatorParameterType, 2> AnimatorParameterTypeNames{
+    {{AnimatorParameterType::Bool, "Bool"}, {AnimatorParameterType::Trigger, "Trigger"}}};
+
+constexpr std::string_view ToString(AnimatorParameterType type) { return NameOf(AnimatorParameterTypeNames, type); }
 
 struct AnimatorParameter {
     std::string name{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,14 +10,6 @@
 namespace Engine {
 
 namespace {
-
-constexpr std::pair<Pose, std::string_view> PoseNames[] = {
-    {Pose::Idle, "Idle"},   {Pose::Run, "Run"},
-    {Pose::Carry, "Carry"}, {Pose::CarryRun, "CarryRun"},
-    {Pose::PickUp, "PickUp"}, {Pose::Death, "Death"},
-    {Pose::PlayerDeath, "PlayerDeath"}, {Pose::Win, "Win"},
-    {Pose::CarryIdleFinish, "CarryIdleFinish"},
-};
 
 constexpr std::string_view BoneNames[BoneCount] = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
 
@@ -49,17 +42,8 @@ void ArmsUp(BonePose& pose) {
 
 }  // namespace
 
-std::string_view ToString(Pose pose) {
-    for (const auto& [value, name] : PoseNames) {
-        if (value == pose) return name;
-    }
-    return "Unknown";
-}
-
 Pose ParsePose(std::string_view name) {
-    for (const auto& [value, text] : PoseNames) {
-        if (text == name) return value;
-    }
+    if (const std::optional<Pose> pose = ValueOf(PoseNames, name)) return *pose;
     throw std::invalid_argument("Unknown pose '" + std::string(name) + "'");
 }
 

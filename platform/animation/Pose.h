@@ -13,11 +13,25 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/EnumNames.h"
+
 namespace Engine {
 
 enum class Pose { Idle, Run, Carry, CarryRun, PickUp, Death, PlayerDeath, Win, CarryIdleFinish };
 
-std::string_view ToString(Pose pose);
+inline constexpr EnumNames<Pose, 9> PoseNames{{
+    {Pose::Idle, "Idle"},
+    {Pose::Run, "Run"},
+    {Pose::Carry, "Carry"},
+    {Pose::CarryRun, "CarryRun"},
+    {Pose::PickUp, "PickUp"},
+    {Pose::Death, "Death"},
+    {Pose::PlayerDeath, "PlayerDeath"},
+    {Pose::Win, "Win"},
+    {Pose::CarryIdleFinish, "CarryIdleFinish"},
+}};
+
+constexpr std::string_view ToString(Pose pose) { return NameOf(PoseNames, pose); }
 // The pose with exactly this name; throws std::invalid_argument otherwise.
 Pose ParsePose(std::string_view name);
 

@@ -8,12 +8,7 @@ namespace Engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Record<SceneObject>(std::string(SceneObject::StaticTypeName)).Operation("SetActive", &SceneObject::SetActive);
-    registry.Enum<PrimitiveMesh>("Engine.PrimitiveMesh", {{"Box", PrimitiveMesh::Box},
-                                                          {"Sphere", PrimitiveMesh::Sphere},
-                                                          {"Capsule", PrimitiveMesh::Capsule},
-                                                          {"Cylinder", PrimitiveMesh::Cylinder},
-                                                          {"Plane", PrimitiveMesh::Plane},
-                                                          {"Cone", PrimitiveMesh::Cone}});
+    registry.Enum<PrimitiveMesh>("Engine.PrimitiveMesh", PrimitiveMeshNames);
     registry.Asset<Material>().Field("Color", &Material::Color).Field("ColorProperties", &Material::ColorProperties);
     registry.Component<MeshRenderer>()
         .Field("Mesh", &MeshRenderer::Mesh)

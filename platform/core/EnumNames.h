@@ -1,7 +1,7 @@
 #pragma once
 // An enum's names, written once beside the enum: the content registry reads and writes values by
-// them and ToString looks them up, so what a content file says and what a trace prints cannot
-// drift apart.
+// them, and ToString and the parsers look them up, so what a content file says, what code parses
+// and what a trace prints cannot drift apart.
 //
 //   inline constexpr Engine::EnumNames<Side, 2> SideNames{{{Side::Left, "Left"}, {Side::Right, "Right"}}};
 //   constexpr std::string_view ToString(Side side) { return Engine::NameOf(SideNames, side); }
@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace Engine {
@@ -29,6 +30,15 @@ constexpr std::string_view NameOf(const EnumNames<E, N>& names, E value) {
         if (entry.value == value) return entry.name;
     }
     return "Unknown";
+}
+
+// The value named exactly `name` (case-sensitive); none when the list has no such name.
+template <typename E, std::size_t N>
+constexpr std::optional<E> ValueOf(const EnumNames<E, N>& names, std::string_view name) {
+    for (const EnumName<E>& entry : names) {
+        if (entry.name == name) return entry.value;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Engine

@@ -6,11 +6,21 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/render/Material.h"
 
 namespace Engine {
 
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Cone };
+
+inline constexpr EnumNames<PrimitiveMesh, 6> PrimitiveMeshNames{{
+    {PrimitiveMesh::Box, "Box"},
+    {PrimitiveMesh::Sphere, "Sphere"},
+    {PrimitiveMesh::Capsule, "Capsule"},
+    {PrimitiveMesh::Cylinder, "Cylinder"},
+    {PrimitiveMesh::Plane, "Plane"},
+    {PrimitiveMesh::Cone, "Cone"},
+}};
 
 // The mesh named `name` ("Box", "Sphere", …); throws std::invalid_argument otherwise.
 PrimitiveMesh ParsePrimitiveMesh(std::string_view name);

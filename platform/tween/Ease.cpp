@@ -1,9 +1,9 @@
 #include "platform/tween/Ease.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include <tweeny/easing.h>
 
@@ -11,34 +11,20 @@ namespace Engine {
 
 namespace {
 
-constexpr std::array<std::pair<Ease, std::string_view>, 31> names{{
-    {Ease::Linear, "Linear"},
-    {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},         {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"},       {Ease::OutQuart, "OutQuart"},       {Ease::InOutQuart, "InOutQuart"},
-    {Ease::InQuint, "InQuint"},       {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
-    {Ease::InExpo, "InExpo"},         {Ease::OutExpo, "OutExpo"},         {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
-    {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
-    {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},         {Ease::InOutBack, "InOutBack"},
-    {Ease::InBounce, "InBounce"},     {Ease::OutBounce, "OutBounce"},     {Ease::InOutBounce, "InOutBounce"},
-}};
-
-constexpr std::array<Ease, names.size()> all = [] {
-    std::array<Ease, names.size()> result{};
-    for (size_t i = 0; i < names.size(); ++i) result[i] = names[i].first;
+constexpr std::array<Ease, EaseNames.size()> all = [] {
+    std::array<Ease, EaseNames.size()> result{};
+    for (size_t i = 0; i < EaseNames.size(); ++i) result[i] = EaseNames[i].value;
     return result;
 }();
 
-// The table is indexed by enumerator value; keep it in declaration order.
+// AllEases promises declaration order, and every curve must be named.
 static_assert([] {
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (static_cast<size_t>(names[i].first) != i) return false;
+    for (size_t i = 0; i < EaseNames.size(); ++i) {
+        if (static_cast<size_t>(EaseNames[i].value) != i) return false;
     }
     return true;
 }());
-static_assert(names.back().first == Ease::InOutBounce, "every curve needs a name");
+static_assert(EaseNames.back().value == Ease::InOutBounce, "every curve needs a name");
 
 template <typename Curve>
 float Run(const Curve& curve, float t) {
@@ -49,15 +35,8 @@ float Run(const Curve& curve, float t) {
 
 std::span<const Ease> AllEases() { return all; }
 
-std::string_view ToString(Ease ease) {
-    const auto index = static_cast<size_t>(ease);
-    return index < names.size() ? names[index].second : std::string_view("Unknown");
-}
-
 Ease ParseEase(std::string_view name) {
-    for (const auto& [ease, text] : names) {
-        if (text == name) return ease;
-    }
+    if (const std::optional<Ease> ease = ValueOf(EaseNames, name)) return *ease;
     throw std::invalid_argument("Unknown ease '" + std::string(name) + "'");
 }
 

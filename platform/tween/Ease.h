@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/core/EnumNames.h"
+
 namespace Engine {
 
 enum class Ease {
@@ -24,9 +26,24 @@ enum class Ease {
     InBounce, OutBounce, InOutBounce,
 };
 
+// Every curve by the name content gives it, in declaration order.
+inline constexpr EnumNames<Ease, 31> EaseNames{{
+    {Ease::Linear, "Linear"},
+    {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},         {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},       {Ease::OutQuart, "OutQuart"},       {Ease::InOutQuart, "InOutQuart"},
+    {Ease::InQuint, "InQuint"},       {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},         {Ease::OutExpo, "OutExpo"},         {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},         {Ease::InOutBack, "InOutBack"},
+    {Ease::InBounce, "InBounce"},     {Ease::OutBounce, "OutBounce"},     {Ease::InOutBounce, "InOutBounce"},
+}};
+
 // Every curve, in declaration order.
 std::span<const Ease> AllEases();
-std::string_view ToString(Ease ease);
+constexpr std::string_view ToString(Ease ease) { return NameOf(EaseNames, ease); }
 // The curve with exactly this name (case-sensitive); throws std::invalid_argument otherwise.
 Ease ParseEase(std::string_view name);
 // The eased progress at fraction t; t is clamped to 0…1.

@@ -1,7 +1,7 @@
 #include "platform/tween/TweenAnimation.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,13 +12,6 @@
 namespace Engine {
 
 namespace {
-
-constexpr std::array<std::pair<TweenAnimationKind, std::string_view>, 4> kindNames{{
-    {TweenAnimationKind::Fade, "Fade"},
-    {TweenAnimationKind::Move, "Move"},
-    {TweenAnimationKind::Rotate, "Rotate"},
-    {TweenAnimationKind::Scale, "Scale"},
-}};
 
 glm::vec3 Mix(const glm::vec3& from, const glm::vec3& to, float eased) {
     return eased == 1.0f ? to : from + (to - from) * eased;
@@ -32,17 +25,8 @@ void Pose(Transform& transform, TweenAnimationKind kind, const glm::vec3& value)
 
 }  // namespace
 
-std::string_view ToString(TweenAnimationKind kind) {
-    for (const auto& [value, name] : kindNames) {
-        if (value == kind) return name;
-    }
-    return "Unknown";
-}
-
 TweenAnimationKind ParseTweenAnimationKind(std::string_view name) {
-    for (const auto& [value, text] : kindNames) {
-        if (text == name) return value;
-    }
+    if (const std::optional<TweenAnimationKind> kind = ValueOf(TweenAnimationKindNames, name)) return *kind;
     throw std::invalid_argument("Unknown tween animation kind '" + std::string(name) + "'");
 }
 

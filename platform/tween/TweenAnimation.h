@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/ResponseList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Ease.h"
@@ -21,7 +22,14 @@ namespace Engine {
 
 enum class TweenAnimationKind { Fade, Move, Rotate, Scale };
 
-std::string_view ToString(TweenAnimationKind kind);
+inline constexpr EnumNames<TweenAnimationKind, 4> TweenAnimationKindNames{{
+    {TweenAnimationKind::Fade, "Fade"},
+    {TweenAnimationKind::Move, "Move"},
+    {TweenAnimationKind::Rotate, "Rotate"},
+    {TweenAnimationKind::Scale, "Scale"},
+}};
+
+constexpr std::string_view ToString(TweenAnimationKind kind) { return NameOf(TweenAnimationKindNames, kind); }
 // The kind with exactly this name; throws std::invalid_argument otherwise.
 TweenAnimationKind ParseTweenAnimationKind(std::string_view name);
 

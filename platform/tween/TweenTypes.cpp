@@ -5,15 +5,8 @@
 namespace Engine {
 
 void RegisterTweenTypes(TypeRegistry& registry) {
-    std::vector<std::pair<std::string, Engine::Ease>> eases;
-    for (Engine::Ease ease : AllEases()) eases.emplace_back(std::string(ToString(ease)), ease);
-    registry.Enum<Engine::Ease>("Engine.Ease", eases);
-    std::vector<std::pair<std::string, TweenAnimationKind>> kinds;
-    for (auto kind : {TweenAnimationKind::Fade, TweenAnimationKind::Move, TweenAnimationKind::Rotate,
-                      TweenAnimationKind::Scale}) {
-        kinds.emplace_back(std::string(ToString(kind)), kind);
-    }
-    registry.Enum<TweenAnimationKind>("Engine.TweenAnimationKind", kinds);
+    registry.Enum<Engine::Ease>("Engine.Ease", EaseNames);
+    registry.Enum<TweenAnimationKind>("Engine.TweenAnimationKind", TweenAnimationKindNames);
     registry.Component<TweenAnimation>()
         .Field("Kind", &TweenAnimation::Kind)
         .Field("Target", &TweenAnimation::Target)

@@ -140,8 +140,8 @@ TEST_F(AnimatorTest, UnknownOrMistypedNamesThrowNamingThem) {
         {"GetBool unknown", [&] { (void)animator->GetBool("Fly"); }, "'Fly'"},
         {"SetTrigger unknown", [&] { animator->SetTrigger("Fly"); }, "'Fly'"},
         {"ResetTrigger unknown", [&] { animator->ResetTrigger("Fly"); }, "'Fly'"},
-        {"SetBool on a trigger", [&] { animator->SetBool("Jump", true); }, "'Jump'"},
-        {"SetTrigger on a bool", [&] { animator->SetTrigger("Run"); }, "'Run'"},
+        {"SetBool on a trigger", [&] { animator->SetBool("Jump", true); }, "'Jump' is a trigger, not a bool"},
+        {"SetTrigger on a bool", [&] { animator->SetTrigger("Run"); }, "'Run' is a bool, not a trigger"},
         {"Play unknown", [&] { animator->Play("Swim"); }, "'Swim'"},
     };
     for (const Case& c : cases) {

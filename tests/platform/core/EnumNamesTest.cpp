@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -15,10 +16,13 @@ inline constexpr Engine::EnumNames<Side, 2> SideNames{{{Side::Left, "Left"}, {Si
 
 }  // namespace
 
-// The one list serves both the printed name and the content registry's names and values.
-TEST(EnumNames, NameTheValuesForPrintingAndForTheContentRegistry) {
+// The one list serves the printed name, the parsed name and the content registry's names and values.
+TEST(EnumNames, NameTheValuesForPrintingParsingAndTheContentRegistry) {
     static_assert(Engine::NameOf(SideNames, Side::Right) == "Right");
     EXPECT_EQ(Engine::NameOf(SideNames, static_cast<Side>(3)), "Unknown");
+    static_assert(Engine::ValueOf(SideNames, "Right") == Side::Right);
+    EXPECT_EQ(Engine::ValueOf(SideNames, "right"), std::nullopt);
+    EXPECT_EQ(Engine::ValueOf(SideNames, "Unknown"), std::nullopt);
 
     Engine::TypeRegistry registry;
     registry.Enum<Side>("Tests.Side", SideNames);
