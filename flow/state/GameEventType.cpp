@@ -1,7 +1,5 @@
 #include "flow/state/GameEventType.h"
 
-#include <optional>
-
 namespace GameAssets::Scripts {
 
 static_assert([] {
@@ -10,11 +8,5 @@ static_assert([] {
     }
     return true;
 }(), "the event type names are indexed by value");
-
-bool TryParse(std::string_view name, GameEventType& type) {
-    const std::optional<GameEventType> named = Engine::ValueOf(GameEventTypeNames, name);
-    if (named) type = *named;
-    return named.has_value();
-}
 
 }  // namespace GameAssets::Scripts

@@ -38,8 +38,6 @@ inline constexpr Engine::EnumNames<GameEventType, 9> GameEventTypeNames{{
 inline constexpr int GameEventTypeCount = static_cast<int>(GameEventTypeNames.size());
 
 constexpr std::string_view ToString(GameEventType type) { return Engine::NameOf(GameEventTypeNames, type); }
-// The type named `name`, or false when there is none.
-bool TryParse(std::string_view name, GameEventType& type);
 
 struct GameEvents {
     Engine::Ref<Tessel::GameEventBase> gameEvent;

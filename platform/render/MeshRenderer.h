@@ -22,9 +22,6 @@ inline constexpr EnumNames<PrimitiveMesh, 6> PrimitiveMeshNames{{
     {PrimitiveMesh::Cone, "Cone"},
 }};
 
-// The mesh named `name` ("Box", "Sphere", …); throws std::invalid_argument otherwise.
-PrimitiveMesh ParsePrimitiveMesh(std::string_view name);
-
 class MeshRenderer final : public Component {
 public:
     OVERHEAD_TYPE("Engine.MeshRenderer")
