@@ -39,7 +39,7 @@ struct ContentCopy {
     explicit ContentCopy(const E2E::Sandbox& sandbox) : root(sandbox.Dir() / "content") {
         fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     }
-    json Read(const std::string& name) const { return json::parse(std::ifstream(root / name)); }
+    json Read(const std::string& name) const { return E2E::ReadJson(root / name); }
     void Write(const std::string& name, const json& document) const { std::ofstream(root / name) << document.dump(2); }
 };
 

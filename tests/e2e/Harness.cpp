@@ -13,6 +13,11 @@
 
 namespace E2E {
 
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
 namespace fs = std::filesystem;
 
 nlohmann::json Tap(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}; }

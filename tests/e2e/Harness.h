@@ -57,6 +57,9 @@ private:
     std::string output;
 };
 
+// The JSON document in `file` (a content file, a trace line's file); throws when it does not parse.
+nlohmann::json ReadJson(const std::filesystem::path& file);
+
 class Sandbox {
 public:
     Sandbox();

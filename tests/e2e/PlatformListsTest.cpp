@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
 json& Platform(json& level, const std::string& name) {
     for (json& root : level["objects"]) {
         if (root["name"] != "Platforms") continue;
@@ -47,7 +42,7 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateRej
     const fs::path content = sandbox.Dir() / "content";
     fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
     const fs::path levelFile = content / "scenes/Level1.json";
-    json level = Read(levelFile);
+    json level = E2E::ReadJson(levelFile);
     // A second enemy placed under Platform1, and Platform2's second enemy switched off.
     json& one = Platform(level, "Platform1");
     json added = one["children"][0];
@@ -70,7 +65,7 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateRej
     const E2E::Run rewrite = sandbox.Overhead({"platforms", "--content", content.string()}, false);
     ASSERT_EQ(rewrite.exitCode, 0) << rewrite.output;
     EXPECT_NE(rewrite.output.find("2 platform lists rewritten."), std::string::npos) << rewrite.output;
-    json written = Read(levelFile);
+    json written = E2E::ReadJson(levelFile);
     EXPECT_EQ(Enemies(Platform(written, "Platform1")),
               json::array({Listed("Platforms/Platform1/Enemy1"), Listed("Platforms/Platform1/Enemy2")}))
         << "in hierarchy order";

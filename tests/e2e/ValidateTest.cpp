@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
 void Write(const fs::path& file, const json& value) { std::ofstream(file) << value.dump(2); }
 
 struct Breakage {
@@ -329,7 +324,7 @@ struct EditedLevel {
 
     EditedLevel() {
         fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-        level = Read(file);
+        level = E2E::ReadJson(file);
     }
     E2E::Run Validate() {
         Write(file, level);
@@ -375,7 +370,7 @@ TEST_P(BrokenContent, IsRejectedAtTheFileAndPath) {
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
     fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
-    json document = Read(content / breakage.file);
+    json document = E2E::ReadJson(content / breakage.file);
     breakage.edit(document);
     Write(content / breakage.file, document);
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);

@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json Read(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in);
-}
-
 // Written in one go, as an editor saves.
 void Write(const fs::path& file, const std::string& text) {
     const fs::path part = file.string() + ".part";
@@ -77,7 +72,7 @@ protected:
     void SetUp() override {
         fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
         std::ofstream(content / "assets/channels/WatchProbe.json") << R"({"type": "Tessel.GameEvent"})";
-        original = Read(level);
+        original = E2E::ReadJson(level);
     }
 
     // A headless watched run with `arguments` that takes one good edit of the level (a probe
@@ -114,7 +109,7 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     Write(level, edited.dump(2).substr(0, 200));
     ASSERT_TRUE(live->WaitFor("not reloaded"));
     const fs::path crate = content / "templates/throwables/Crate.json";
-    json crateTemplate = Read(crate);
+    json crateTemplate = E2E::ReadJson(crate);
     crateTemplate["object"]["children"].push_back(Probe("CrateProbe"));
     Write(crate, crateTemplate.dump(2));
     ASSERT_TRUE(live->WaitFor("reloaded Level1"));
