@@ -482,6 +482,8 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 
 void PhysicsWorld::SyncTransforms() { Push(false); }
 
+btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() const { return bullet->world; }
+
 void PhysicsWorld::Push(bool beforeStep) {
     if (beforeStep) SyncJoints();
     for (RigidBody* rb : bodies) {

@@ -47,6 +47,7 @@
 #include "platform/physics/PhysicsProxy.h"
 
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
 
 namespace Engine {
 
@@ -96,6 +97,10 @@ public:
 
     // Number of touching pairs after the last step (diagnostics and tests).
     size_t TouchingPairCount() const;
+
+    // The Bullet world underneath, for tools that measure Bullet itself against the game (the
+    // frame benchmark steps copies of its objects). Only this class changes it.
+    btDiscreteDynamicsWorld& NativeWorld() const;
 
     void OnPhysicsStep(float step) override;
     void OnSceneUnloading(Scene& scene) override;
