@@ -77,6 +77,9 @@ const Transform::World& Transform::Current() const {
 }
 
 void Transform::Moved() {
+    // A stale transform's descendants went stale, and counted the change, when it did; none has
+    // been read since, or reading it would have made this one fresh again.
+    ++worldChanges;
     if (stale) return;
     stale = true;
     for (SceneObject* child : owner.Children()) child->GetTransform().Moved();

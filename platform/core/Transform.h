@@ -7,6 +7,8 @@
 // one of its ancestors changed (a local value written, a new parent), each from its parent's kept
 // values with the same arithmetic as a fresh walk of the chain, so they are the same to the bit.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -55,6 +57,11 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
+    // Goes up whenever Position or Rotation may have changed: a local value written, a new
+    // parent, or the same for an ancestor. While it stands still the world pose is the same to the
+    // bit, so a reader that keeps it with the pose need not read the pose again to compare.
+    uint32_t WorldChanges() const { return worldChanges; }
+
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -81,6 +88,7 @@ private:
     glm::vec3 localScale{1.0f};
     mutable World world;
     mutable bool stale = true;
+    uint32_t worldChanges = 0;
 };
 
 }  // namespace Engine
