@@ -76,8 +76,12 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The world values, worked out again first if they are stale.
+    // The world position and rotation, worked out again first if they are stale.
     const World& Current() const;
+    // The world matrix, worked out only when asked for: most objects read for their pose alone
+    // (bodies following animated bones) never need it, nor does anyone else unless they have a
+    // child that is read. Same arithmetic as ever, so the same values to the bit.
+    const glm::mat4& Matrix() const;
     // Marks this transform's world values and those of its whole subtree stale. A stale transform's
     // descendants are all stale, so the walk stops at one that already is.
     void Moved();
@@ -88,6 +92,7 @@ private:
     glm::vec3 localScale{1.0f};
     mutable World world;
     mutable bool stale = true;
+    mutable bool matrixStale = true;  // world.localToWorld lags the pose in world
     uint32_t worldChanges = 0;
 };
 
