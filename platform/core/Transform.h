@@ -78,9 +78,9 @@ private:
     };
     // The world position and rotation, worked out again first if they are stale.
     const World& Current() const;
-    // The world matrix, worked out only when asked for: most objects read for their pose alone
-    // (bodies following animated bones) never need it, nor does anyone else unless they have a
-    // child that is read. Same arithmetic as ever, so the same values to the bit.
+    // The world matrix, worked out only when asked for: objects read for their pose alone (bodies
+    // following animated bones) never need theirs unless a child of theirs is read. It is the
+    // parent's matrix times the local one, as a fresh walk of the chain gives, to the bit.
     const glm::mat4& Matrix() const;
     // Marks this transform's world values and those of its whole subtree stale. A stale transform's
     // descendants are all stale, so the walk stops at one that already is.
