@@ -10,8 +10,9 @@
 // - OnDestroy: once, at the end of the frame in which Destroy was asked, if OnCreate ran.
 // An error thrown by a hook is caught and recorded by the runtime; the frame goes on.
 
-#include <memory>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -37,6 +38,10 @@ enum ComponentHooks : uint8_t {
     LateUpdateHook = 1u << 4,
     AllHooks = 0x1F,
 };
+// The hooks with a frame pass of their own; a component keeps its place in each pass's list.
+inline constexpr uint8_t FrameHooks[] = {UpdateHook, PhysicsStepHook, LateUpdateHook};
+inline constexpr int FrameHookCount = 3;
+static_assert(std::size(FrameHooks) == FrameHookCount);
 
 class Component : public Object {
 public:
@@ -106,7 +111,7 @@ private:
     bool firstFramePending = false;
     bool destroyPending = false;
     uint8_t hooks = AllHooks;
-    int enabledIndex = -1;  // slot in the runtime's list of enabled components
+    int hookSlots[FrameHookCount] = {-1, -1, -1};  // slot in each of the lifecycle's per-hook lists, or -1
     std::unique_ptr<struct ComponentSignals> signals;  // created on first use
 };
 

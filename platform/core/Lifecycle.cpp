@@ -66,25 +66,27 @@ void Lifecycle::RunFirstFrames() {
 }
 
 template <typename Hook>
-void Lifecycle::RunPass(const char* where, uint8_t overridden, Hook hook) {
-    if (passDepth == 0 && needsCompaction) Compact();
+void Lifecycle::RunPass(const char* where, HookList& list, Hook hook) {
+    if (passDepth == 0 && list.needsCompaction) Compact(list, static_cast<int>(&list - hookLists));
     ++passDepth;
-    for (size_t i = 0; i < enabled.size(); ++i) {
-        Component* c = enabled[i];
-        if (!c || !(c->hooks & overridden) || !c->firstFrameDone || c->destroyPending) continue;
+    // Index walk: a hook may enable components, which join the end of the list and are reached
+    // in this same pass.
+    for (size_t i = 0; i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (!c || !c->firstFrameDone || c->destroyPending) continue;
         Contain(where, [&] { hook(*c); });
     }
     --passDepth;
 }
 
 void Lifecycle::RunUpdate() {
-    RunPass("OnUpdate", UpdateHook, [](Component& c) { c.OnUpdate(); });
+    RunPass("OnUpdate", hookLists[0], [](Component& c) { c.OnUpdate(); });
 }
 void Lifecycle::RunPhysicsStep() {
-    RunPass("OnPhysicsStep", PhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
+    RunPass("OnPhysicsStep", hookLists[1], [](Component& c) { c.OnPhysicsStep(); });
 }
 void Lifecycle::RunLateUpdate() {
-    RunPass("OnLateUpdate", LateUpdateHook, [](Component& c) { c.OnLateUpdate(); });
+    RunPass("OnLateUpdate", hookLists[2], [](Component& c) { c.OnLateUpdate(); });
 }
 
 void Lifecycle::Retire(Component& c) {
@@ -104,26 +106,32 @@ void Lifecycle::Retire(Component& c) {
 }
 
 void Lifecycle::Enlist(Component& c) {
-    c.enabledIndex = static_cast<int>(enabled.size());
-    enabled.push_back(&c);
+    for (int h = 0; h < FrameHookCount; ++h) {
+        if (!(c.hooks & FrameHooks[h])) continue;
+        std::vector<Component*>& members = hookLists[h].members;
+        c.hookSlots[h] = static_cast<int>(members.size());
+        members.push_back(&c);
+    }
 }
 
 void Lifecycle::Delist(Component& c) {
-    if (c.enabledIndex < 0) return;
-    enabled[static_cast<size_t>(c.enabledIndex)] = nullptr;
-    c.enabledIndex = -1;
-    needsCompaction = true;  // compacted before the next pass, never during one
+    for (int h = 0; h < FrameHookCount; ++h) {
+        if (c.hookSlots[h] < 0) continue;
+        hookLists[h].members[static_cast<size_t>(c.hookSlots[h])] = nullptr;
+        hookLists[h].needsCompaction = true;  // compacted before its next pass, never during one
+        c.hookSlots[h] = -1;
+    }
 }
 
-void Lifecycle::Compact() {
-    needsCompaction = false;
+void Lifecycle::Compact(HookList& list, int slot) {
+    list.needsCompaction = false;
     size_t out = 0;
-    for (Component* c : enabled) {
+    for (Component* c : list.members) {
         if (!c) continue;
-        c->enabledIndex = static_cast<int>(out);
-        enabled[out++] = c;
+        c->hookSlots[slot] = static_cast<int>(out);
+        list.members[out++] = c;
     }
-    enabled.resize(out);
+    list.members.resize(out);
 }
 
 }  // namespace Engine

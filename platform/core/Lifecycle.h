@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Component.h"
+
 namespace Engine {
 
-class Component;
 class SceneObject;
 
 class Lifecycle {
@@ -25,17 +26,23 @@ public:
     void Retire(Component& component);
 
 private:
+    // The enabled components whose type overrides one frame hook, in the order they were enabled,
+    // so that a pass visits only those it calls.
+    struct HookList {
+        std::vector<Component*> members;  // nullptr marks a slot freed during a pass
+        bool needsCompaction = false;
+    };
+
     // Calls the hook of every enabled component past its first frame whose type overrides it.
     template <typename Hook>
-    void RunPass(const char* where, uint8_t overridden, Hook hook);
+    void RunPass(const char* where, HookList& list, Hook hook);
     void Enlist(Component& component);
     void Delist(Component& component);
-    void Compact();
+    static void Compact(HookList& list, int slot);
 
-    std::vector<Component*> enabled;  // nullptr marks a slot freed during a pass
+    HookList hookLists[FrameHookCount];
     std::vector<Component*> firstFramePending;
     int passDepth = 0;
-    bool needsCompaction = false;
 };
 
 }  // namespace Engine

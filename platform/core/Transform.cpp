@@ -63,26 +63,39 @@ glm::mat4 Transform::LocalMatrix() const {
 const Transform::World& Transform::Current() const {
     if (!stale) return world;
     if (const SceneObject* parent = owner.Parent()) {
-        const World& up = parent->GetTransform().Current();
-        world.localToWorld = up.localToWorld * LocalMatrix();
-        world.position = glm::vec3(up.localToWorld * glm::vec4(localPosition, 1.0f));
-        world.rotation = glm::normalize(up.rotation * localRotation);
+        const Transform& up = parent->GetTransform();
+        const glm::mat4& upMatrix = up.Matrix();
+        world.position = glm::vec3(upMatrix * glm::vec4(localPosition, 1.0f));
+        world.rotation = glm::normalize(up.world.rotation * localRotation);
     } else {
-        world.localToWorld = LocalMatrix();
         world.position = localPosition;
         world.rotation = localRotation;
     }
     stale = false;
+    matrixStale = true;
     return world;
 }
 
+const glm::mat4& Transform::Matrix() const {
+    Current();
+    if (matrixStale) {
+        const SceneObject* parent = owner.Parent();
+        world.localToWorld = parent ? parent->GetTransform().Matrix() * LocalMatrix() : LocalMatrix();
+        matrixStale = false;
+    }
+    return world.localToWorld;
+}
+
 void Transform::Moved() {
+    // A stale transform's descendants went stale, and counted the change, when it did; none has
+    // been read since, or reading it would have made this one fresh again.
+    ++worldChanges;
     if (stale) return;
     stale = true;
     for (SceneObject* child : owner.Children()) child->GetTransform().Moved();
 }
 
-glm::mat4 Transform::LocalToWorld() const { return Current().localToWorld; }
+glm::mat4 Transform::LocalToWorld() const { return Matrix(); }
 
 glm::vec3 Transform::Position() const { return owner.Parent() ? Current().position : localPosition; }
 

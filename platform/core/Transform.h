@@ -7,6 +7,8 @@
 // one of its ancestors changed (a local value written, a new parent), each from its parent's kept
 // values with the same arithmetic as a fresh walk of the chain, so they are the same to the bit.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -55,6 +57,11 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
+    // Goes up whenever Position or Rotation may have changed: a local value written, a new
+    // parent, or the same for an ancestor. While it stands still the world pose is the same to the
+    // bit, so a reader that keeps it with the pose need not read the pose again to compare.
+    uint32_t WorldChanges() const { return worldChanges; }
+
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -69,8 +76,12 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The world values, worked out again first if they are stale.
+    // The world position and rotation, worked out again first if they are stale.
     const World& Current() const;
+    // The world matrix, worked out only when asked for: objects read for their pose alone (bodies
+    // following animated bones) never need theirs unless a child of theirs is read. It is the
+    // parent's matrix times the local one, as a fresh walk of the chain gives, to the bit.
+    const glm::mat4& Matrix() const;
     // Marks this transform's world values and those of its whole subtree stale. A stale transform's
     // descendants are all stale, so the walk stops at one that already is.
     void Moved();
@@ -81,6 +92,8 @@ private:
     glm::vec3 localScale{1.0f};
     mutable World world;
     mutable bool stale = true;
+    mutable bool matrixStale = true;  // world.localToWorld lags the pose in world
+    uint32_t worldChanges = 0;
 };
 
 }  // namespace Engine

@@ -103,6 +103,7 @@ private:
     int ownObjectIndex = -1;                    // slot in the world's own-object list
     glm::vec3 lastPosition{0.0f};               // object pose last pushed to the own object
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t lastWorldChanges = ~0u;             // the transform's WorldChanges() then
 };
 
 class BoxCollider : public Collider {

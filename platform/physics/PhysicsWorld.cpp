@@ -235,6 +235,7 @@ void PhysicsWorld::RecordPose(RigidBody& rb) {
     rb.lastRotation = t.Rotation();
     rb.lastLocalPosition = t.LocalPosition();
     rb.lastLocalRotation = t.LocalRotation();
+    rb.lastWorldChanges = t.WorldChanges();
 }
 
 bool PhysicsWorld::ParentMovedOnly(const RigidBody& rb) {
@@ -338,6 +339,7 @@ void PhysicsWorld::Attach(Collider& c, RigidBody* body) {
     const Transform& t = c.Owner().GetTransform();
     c.lastPosition = t.Position();
     c.lastRotation = t.Rotation();
+    c.lastWorldChanges = t.WorldChanges();
     const btTransform pose = ToBullet(c.lastPosition + c.lastRotation * (c.center * c.shapeScale), c.lastRotation);
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
@@ -490,11 +492,13 @@ void PhysicsWorld::Push(bool beforeStep) {
         const SceneObject& owner = rb->Owner();
         if (rb->proxy.layer != owner.Layer()) ReAdd(*rb);
         const Transform& t = owner.GetTransform();
-        const glm::vec3 position = t.Position();
-        const glm::quat rotation = t.Rotation();
         btRigidBody& body = *rb->body;
-        if (position != rb->lastPosition || rotation != rb->lastRotation) {
-            if (!rb->isKinematic && ParentMovedOnly(*rb)) {
+        if (t.WorldChanges() != rb->lastWorldChanges) {
+            const glm::vec3 position = t.Position();
+            const glm::quat rotation = t.Rotation();
+            if (position == rb->lastPosition && rotation == rb->lastRotation) {
+                rb->lastWorldChanges = t.WorldChanges();
+            } else if (!rb->isKinematic && ParentMovedOnly(*rb)) {
                 KeepWorldPose(*rb);
             } else {
                 // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
@@ -521,6 +525,8 @@ void PhysicsWorld::Push(bool beforeStep) {
         const SceneObject& owner = c->Owner();
         if (c->proxy.layer != owner.Layer()) ReAdd(*c);
         const Transform& t = owner.GetTransform();
+        if (t.WorldChanges() == c->lastWorldChanges) continue;
+        c->lastWorldChanges = t.WorldChanges();
         const glm::vec3 position = t.Position();
         const glm::quat rotation = t.Rotation();
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
@@ -577,9 +583,10 @@ void PhysicsWorld::Pull() {
         if (!body.isActive()) {
             // A sleeping body has not moved, but a parent written earlier in this pass may have
             // carried its object off.
-            if (rb->Owner().Parent()) {
-                const Transform& t = rb->Owner().GetTransform();
-                if (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation) KeepWorldPose(*rb);
+            const Transform& t = rb->Owner().GetTransform();
+            if (rb->Owner().Parent() && t.WorldChanges() != rb->lastWorldChanges &&
+                (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation)) {
+                KeepWorldPose(*rb);
             }
             continue;
         }

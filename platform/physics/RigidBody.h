@@ -143,6 +143,7 @@ private:
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastLocalPosition{0.0f};               // the same, relative to the parent then
     glm::quat lastLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t lastWorldChanges = ~0u;                 // the transform's WorldChanges() then
     glm::vec3 velocityBeforeStep{0.0f};
     glm::vec3 pendingAngularAcceleration{0.0f};
     bool hasPendingAngularAcceleration = false;

@@ -218,3 +218,55 @@ TEST(Lifecycle, FrameHooksReachTypesThatInheritTheirOverride) {
         EXPECT_GE(c->steps, 4);
     }
 }
+
+namespace {
+// Hears only the update pass.
+class UpdateRecorder : public Component {
+public:
+    OVERHEAD_TYPE("Tests.UpdateRecorder")
+    UpdateRecorder(std::vector<std::string>& log, std::string label) : log(log), label(std::move(label)) {}
+    void OnUpdate() override { log.push_back(label + ".update"); }
+
+private:
+    std::vector<std::string>& log;
+    std::string label;
+};
+
+Log FramePasses(Runtime& runtime, Log& log) {
+    runtime.RunFrame();
+    Log passes;
+    for (std::string& entry : Take(log)) {
+        if (entry.ends_with(".update") || entry.ends_with(".late")) passes.push_back(std::move(entry));
+    }
+    return passes;
+}
+}  // namespace
+
+// Each pass calls, in the order they were last enabled, exactly the enabled components that hear
+// it, however enables and disables of components with other hooks interleave between frames.
+TEST(Lifecycle, PassesKeepEnableOrderThroughReenablesAndRemovals) {
+    Log log;
+    Runtime runtime;
+    Scene& scene = runtime.CreateScene("Test", [&](Scene& s) {
+        s.CreateObject("A").AddComponent<Recorder>(log, "a");
+        s.CreateObject("B").AddComponent<UpdateRecorder>(log, "b");
+        s.CreateObject("C").AddComponent<Recorder>(log, "c");
+    });
+    auto& a = *scene.FindObject("A")->GetComponent<Recorder>();
+    auto& b = *scene.FindObject("B")->GetComponent<UpdateRecorder>();
+    EXPECT_EQ(FramePasses(runtime, log), (Log{"a.update", "b.update", "c.update", "a.late", "c.late"}));
+
+    a.SetEnabled(false);
+    a.SetEnabled(true);  // joins the end of every pass it hears
+    EXPECT_EQ(FramePasses(runtime, log), (Log{"b.update", "c.update", "a.update", "c.late", "a.late"}));
+
+    b.SetEnabled(false);
+    EXPECT_EQ(FramePasses(runtime, log), (Log{"c.update", "a.update", "c.late", "a.late"}));
+
+    a.SetEnabled(false);  // its place in the update pass moved when the pass closed b's gap
+    EXPECT_EQ(FramePasses(runtime, log), (Log{"c.update", "c.late"}));
+
+    b.SetEnabled(true);
+    a.SetEnabled(true);
+    EXPECT_EQ(FramePasses(runtime, log), (Log{"c.update", "b.update", "a.update", "c.late", "a.late"}));
+}

@@ -27,7 +27,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::s
 }  // namespace
 
 // World values are kept between reads; every kind of change above a deep object must reach it,
-// even when it was read (and its values kept) just before.
+// and its change count, even when it was read (and its values kept) just before.
 TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
     struct Case {
         const char* name;
@@ -61,8 +61,10 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         const Transform& t = leaf.GetTransform();
         const glm::vec3 before = t.Position();
         (void)t.Rotation();
+        const uint32_t changesBefore = t.WorldChanges();
 
         c.change(root, middle, other);
+        EXPECT_NE(t.WorldChanges(), changesBefore) << c.name << ": a reader keeping the count would miss it";
 
         const glm::mat4 expected = Walk(leaf);
         ExpectNear(t.Position(), glm::vec3(expected[3]), c.name);
