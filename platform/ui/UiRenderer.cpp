@@ -22,6 +22,7 @@
 #include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ConvexFills.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
@@ -248,6 +249,7 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     }
 
     ImGui::Render();
+    for (int n = 0; n < ImGui::GetDrawData()->CmdListsCount; ++n) CompactFans(*ImGui::GetDrawData()->CmdLists[n]);
     // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
     // multisampling, and a software renderer then blends each pixel once instead of per sample.
     const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
