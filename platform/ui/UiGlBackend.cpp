@@ -13,14 +13,16 @@ namespace Engine {
 
 namespace {
 
+// The UI is flat: its attributes are interpolated in screen space, which spares a software
+// renderer the per-pixel perspective divide.
 constexpr const char* VertexShader =
     "#version 330 core\n"
     "layout(location = 0) in vec2 aPosition;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
     "uniform mat4 uProjection;\n"
-    "out vec2 vUv;\n"
-    "out vec4 vColor;\n"
+    "noperspective out vec2 vUv;\n"
+    "noperspective out vec4 vColor;\n"
     "void main() {\n"
     "    vUv = aUv;\n"
     "    vColor = aColor;\n"
@@ -29,8 +31,8 @@ constexpr const char* VertexShader =
 
 constexpr const char* TexturedFragmentShader =
     "#version 330 core\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
+    "noperspective in vec2 vUv;\n"
+    "noperspective in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor * texture(uTexture, vUv); }\n";
@@ -39,8 +41,8 @@ constexpr const char* TexturedFragmentShader =
 // the layers would be one over the other, so a fading text looks as its layers would.
 constexpr const char* RimmedTextFragmentShader =
     "#version 330 core\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
+    "noperspective in vec2 vUv;\n"
+    "noperspective in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
@@ -53,8 +55,7 @@ constexpr const char* RimmedTextFragmentShader =
 
 constexpr const char* SolidFragmentShader =
     "#version 330 core\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
+    "noperspective in vec4 vColor;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor; }\n";
 
