@@ -132,12 +132,16 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
-        fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
+        // Coverage only, a byte a texel, read as white of that opacity: a quarter of the memory a
+        // software renderer walks through for every glyph pixel.
+        fonts.GetTexDataAsAlpha8(&pixels, &width, &height);
         glGenTextures(1, &gl->fonts);
         glBindTexture(GL_TEXTURE_2D, gl->fonts);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         fonts.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl->fonts)));
     }
 
