@@ -19,9 +19,7 @@ namespace Engine {
 namespace {
 
 // Light text's dark rim (eight copies pushed out by Outline) and drop shadow (one copy pushed
-// down by Shadow), both in units of the font size. Drawn as ten layers of glyphs, they cost ten
-// times the text's fill under a software renderer, so each glyph's rim and shadow are composited
-// once, on first use, into a glyph of their own and drawn as one layer.
+// down by Shadow), both in units of the font size.
 constexpr float Outline = 0.045f;
 constexpr float Shadow = 0.07f;
 constexpr float RimAlpha = 0.55f;     // of one rim copy
@@ -29,8 +27,8 @@ constexpr float ShadowAlpha = 0.35f;  // of the shadow
 constexpr float RimShade = 0.12f;     // the rim's colour as a fraction of the text's
 constexpr int RimAtlasSize = 2048;
 
-// A glyph's rim and shadow: where it sits relative to the glyph's origin, in the font's pixels
-// (as ImFontGlyph's X0..Y1), and where it lies in the rim atlas.
+// A glyph with its rim and shadow: where it sits relative to the glyph's origin, in the font's
+// pixels (as ImFontGlyph's X0..Y1), and where it lies in the rim atlas.
 struct RimGlyph {
     ImVec2 min, max;
     ImVec2 uv0, uv1;
@@ -44,9 +42,9 @@ struct RimQuad {
 
 }  // namespace
 
-// Composites rims and shadows of glyphs from the font atlas's coverage into a texture of its own,
-// shelf by shelf. A glyph that no longer fits is reported as missing, and its text falls back to
-// drawing the layers one by one.
+// Composites glyphs over their rims and shadows from the font atlas's coverage into a texture of
+// its own, shelf by shelf. A glyph that no longer fits is reported as missing, and its text falls
+// back to drawing the layers one by one.
 class TextRimAtlas::Glyphs {
 public:
     // Keeps a copy of the coverage, so the font atlas may drop its own.
@@ -63,6 +61,10 @@ public:
 
     void Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color, float alpha,
               const char* begin, const char* end);
+    ImTextureID Texture() {
+        if (texture == 0) Create();
+        return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
+    }
 
 private:
     // The glyph's rim, composited on first use; null when it does not fit.
@@ -72,8 +74,6 @@ private:
         entry = Composite(font, glyph);
         return entry ? &*entry : nullptr;
     }
-    ImTextureID Texture() const { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)); }
-
 private:
     float Coverage(const int x0, const int y0, const int x1, const int y1, float x, float y) const {
         // Bilinear, with nothing outside the glyph's own texels (its neighbours are other glyphs).
@@ -105,9 +105,10 @@ private:
         const float perPixelY = static_cast<float>(gy1 - gy0) / (glyph.Y1 - glyph.Y0);
         const float outline = font.FontSize * Outline;
         const float shadow = font.FontSize * Shadow;
-        // One spare pixel around for the filter.
-        const float left = outline + 1.0f;
-        const float top = outline + 1.0f;
+        // One spare pixel around for the filter, rounded up to whole texels so that the block's
+        // texels fall on the glyph's own and the fill is copied, not resampled.
+        const float left = std::ceil((outline + 1.0f) * perPixelX) / perPixelX;
+        const float top = std::ceil((outline + 1.0f) * perPixelY) / perPixelY;
         const float bottom = std::max(outline, shadow) + 1.0f;
         const int w = static_cast<int>(std::ceil((glyph.X1 - glyph.X0 + 2.0f * left) * perPixelX));
         const int h = static_cast<int>(std::ceil((glyph.Y1 - glyph.Y0 + top + bottom) * perPixelY));
@@ -119,8 +120,10 @@ private:
             offsets[static_cast<size_t>(i)] = {outline * std::cos(angle) * perPixelX, outline * std::sin(angle) * perPixelY};
         }
         std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        const float originX = static_cast<float>(gx0) - left * perPixelX;
-        const float originY = static_cast<float>(gy0) - top * perPixelY;
+        const int texelX = gx0 - static_cast<int>(std::lround(left * perPixelX));
+        const int texelY = gy0 - static_cast<int>(std::lround(top * perPixelY));
+        const auto originX = static_cast<float>(texelX);
+        const auto originY = static_cast<float>(texelY);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const float sx = originX + static_cast<float>(x) + 0.5f;
@@ -131,12 +134,15 @@ private:
                 }
                 const float rim = 1.0f - clear;
                 const float shade = ShadowAlpha * Coverage(gx0, gy0, gx1, gy1, sx, sy - shadow * perPixelY);
-                // The shadow under the rim, as one layer that the text's colour tints.
-                const float alpha = 1.0f - (1.0f - shade) * (1.0f - rim);
-                const float grey = alpha > 0.0f ? RimShade * rim / alpha : 0.0f;
+                const float fill = Coverage(gx0, gy0, gx1, gy1, sx, sy);
+                // The shadow under the rim, as one layer.
+                const float under = 1.0f - (1.0f - shade) * (1.0f - rim);
+                const auto byte = [](float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); };
                 unsigned char* texel = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-                texel[0] = texel[1] = texel[2] = static_cast<unsigned char>(std::lround(grey * 255.0f));
-                texel[3] = static_cast<unsigned char>(std::lround(alpha * 255.0f));
+                texel[0] = byte(fill);
+                texel[1] = byte(under);
+                texel[2] = byte(RimShade * rim);
+                texel[3] = 255;
             }
         }
         Upload(rgba.data(), w, h);
@@ -163,19 +169,22 @@ private:
         return true;
     }
 
-    void Upload(const unsigned char* rgba, int w, int h) {
+    void Create() {
         const TextureUpload upload;
-        if (texture == 0) {
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            // Cleared, so the filter reads nothing between blocks.
-            const std::vector<unsigned char> clear(static_cast<size_t>(RimAtlasSize) * RimAtlasSize * 4, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Cleared, so the filter reads nothing between blocks.
+        const std::vector<unsigned char> clear(static_cast<size_t>(RimAtlasSize) * RimAtlasSize * 4, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    }
+
+    void Upload(const unsigned char* rgba, int w, int h) {
+        if (texture == 0) Create();
+        const TextureUpload upload;
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX, shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
@@ -194,6 +203,8 @@ private:
 TextRimAtlas::TextRimAtlas(ImFontAtlas& fonts) : glyphs(std::make_unique<Glyphs>(fonts)) {}
 
 TextRimAtlas::~TextRimAtlas() = default;
+
+void* TextRimAtlas::Texture() { return glyphs->Texture(); }
 
 void TextRimAtlas::Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color,
                         float alpha, const char* begin, const char* end) {
@@ -240,6 +251,7 @@ void TextRimAtlas::Glyphs::Draw(ImDrawList& list, ImFont& font, float size, glm:
             list.AddText(&font, size, {at.x + outline * std::cos(angle), at.y + outline * std::sin(angle)}, dark, begin,
                          end);
         }
+        list.AddText(&font, size, at, pack(color, 1.0f), begin, end);
         return;
     }
     if (quads.empty()) return;

@@ -13,14 +13,16 @@ namespace Engine {
 
 namespace {
 
+// The UI is flat: its attributes are interpolated in screen space, which spares a software
+// renderer the per-pixel perspective divide.
 constexpr const char* VertexShader =
     "#version 330 core\n"
     "layout(location = 0) in vec2 aPosition;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
     "uniform mat4 uProjection;\n"
-    "out vec2 vUv;\n"
-    "out vec4 vColor;\n"
+    "noperspective out vec2 vUv;\n"
+    "noperspective out vec4 vColor;\n"
     "void main() {\n"
     "    vUv = aUv;\n"
     "    vColor = aColor;\n"
@@ -29,16 +31,31 @@ constexpr const char* VertexShader =
 
 constexpr const char* TexturedFragmentShader =
     "#version 330 core\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
+    "noperspective in vec2 vUv;\n"
+    "noperspective in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor * texture(uTexture, vUv); }\n";
 
+// Text over its rim and shadow from TextRimAtlas's texels, composited at the vertex opacity as
+// the layers would be one over the other, so a fading text looks as its layers would.
+constexpr const char* RimmedTextFragmentShader =
+    "#version 330 core\n"
+    "noperspective in vec2 vUv;\n"
+    "noperspective in vec4 vColor;\n"
+    "uniform sampler2D uTexture;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    vec4 texel = texture(uTexture, vUv);\n"
+    "    float fill = vColor.a * texel.r;\n"
+    "    float alpha = 1.0 - (1.0 - fill) * (1.0 - vColor.a * texel.g);\n"
+    "    float shade = fill + (1.0 - fill) * vColor.a * texel.b;\n"
+    "    fragColor = vec4(alpha > 0.0 ? vColor.rgb * (shade / alpha) : vec3(0.0), alpha);\n"
+    "}\n";
+
 constexpr const char* SolidFragmentShader =
     "#version 330 core\n"
-    "in vec2 vUv;\n"
-    "in vec4 vColor;\n"
+    "noperspective in vec4 vColor;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor; }\n";
 
@@ -101,6 +118,8 @@ struct SavedState {
 struct UiGlBackend::Gl {
     ShaderProgram textured{VertexShader, TexturedFragmentShader};
     ShaderProgram solid{VertexShader, SolidFragmentShader};
+    ShaderProgram rimmedText{VertexShader, RimmedTextFragmentShader};
+    void* rimmedTexture = nullptr;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
@@ -113,12 +132,16 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
-        fonts.GetTexDataAsRGBA32(&pixels, &width, &height);
+        // Coverage only, a byte a texel, read as white of that opacity: a quarter of the memory a
+        // software renderer walks through for every glyph pixel.
+        fonts.GetTexDataAsAlpha8(&pixels, &width, &height);
         glGenTextures(1, &gl->fonts);
         glBindTexture(GL_TEXTURE_2D, gl->fonts);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         fonts.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl->fonts)));
     }
 
@@ -155,6 +178,8 @@ UiGlBackend::~UiGlBackend() {
 
 void* UiGlBackend::Solid() { return const_cast<char*>(&SolidTag); }
 
+void UiGlBackend::DrawAsRimmedText(void* texture) { gl->rimmedTexture = texture; }
+
 void UiGlBackend::Render(const ImDrawData& data) {
     const float width = data.DisplaySize.x * data.FramebufferScale.x;
     const float height = data.DisplaySize.y * data.FramebufferScale.y;
@@ -179,11 +204,11 @@ void UiGlBackend::Render(const ImDrawData& data) {
         2.0f / (right - left), 0.0f, 0.0f, 0.0f, 0.0f, 2.0f / (top - bottom), 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f,
         (right + left) / (left - right), (top + bottom) / (bottom - top), 0.0f, 1.0f,
     };
-    for (const ShaderProgram* program : {&gl->textured, &gl->solid}) {
+    for (const ShaderProgram* program : {&gl->textured, &gl->solid, &gl->rimmedText}) {
         program->Use();
         glUniformMatrix4fv(program->Uniform("uProjection"), 1, GL_FALSE, projection);
+        glUniform1i(program->Uniform("uTexture"), 0);
     }
-    glUniform1i(gl->textured.Uniform("uTexture"), 0);
     glBindVertexArray(gl->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gl->vertexBuffer);
 
@@ -204,7 +229,9 @@ void UiGlBackend::Render(const ImDrawData& data) {
             glScissor(static_cast<GLint>(clipMin.x), static_cast<GLint>(height - clipMax.y),
                       static_cast<GLsizei>(clipMax.x - clipMin.x), static_cast<GLsizei>(clipMax.y - clipMin.y));
             const bool solid = command.GetTexID() == Solid();
-            const ShaderProgram* program = solid ? &gl->solid : &gl->textured;
+            const ShaderProgram* program = solid                                    ? &gl->solid
+                                           : command.GetTexID() == gl->rimmedTexture ? &gl->rimmedText
+                                                                                     : &gl->textured;
             if (program != current) {
                 program->Use();
                 current = program;

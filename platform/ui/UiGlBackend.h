@@ -27,6 +27,9 @@ public:
 
     // The texture id of untextured shapes (push it on a draw list around them).
     static void* Solid();
+    // Draws the commands of `texture` as text over its rim and shadow, its texels read as
+    // TextRimAtlas lays them out.
+    void DrawAsRimmedText(void* texture);
 
     void Render(const ImDrawData& data);
 

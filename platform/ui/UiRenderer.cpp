@@ -22,6 +22,7 @@
 #include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ConvexFills.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
@@ -168,6 +169,7 @@ UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::mak
     io.Fonts->Build();
     state->backend = std::make_unique<UiGlBackend>(*io.Fonts);
     state->rims = std::make_unique<TextRimAtlas>(*io.Fonts);
+    state->backend->DrawAsRimmedText(state->rims->Texture());
     // Both keep what they need of the atlas; its CPU copy is several megabytes.
     io.Fonts->ClearTexData();
     state->lastCounter = SDL_GetPerformanceCounter();
@@ -247,6 +249,7 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     }
 
     ImGui::Render();
+    for (int n = 0; n < ImGui::GetDrawData()->CmdListsCount; ++n) CompactFans(*ImGui::GetDrawData()->CmdLists[n]);
     // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
     // multisampling, and a software renderer then blends each pixel once instead of per sample.
     const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
@@ -551,9 +554,12 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
             const glm::vec4& color = piece.run->Color;
             const float alpha = placement.alpha * color.a;
             // Light text gets a dark rim and a drop shadow.
-            if (Luminance(color) > 0.55f) rims->Draw(*list, *font, size, {x, y}, glm::vec3(color), alpha, begin, end);
             const ImU32 fill = ToColor({glm::vec3(color), 1.0f}, alpha);
-            list->AddText(font, size, {x, y}, fill, begin, end);
+            if (Luminance(color) > 0.55f) {
+                rims->Draw(*list, *font, size, {x, y}, glm::vec3(color), alpha, begin, end);
+            } else {
+                list->AddText(font, size, {x, y}, fill, begin, end);
+            }
             // Everything is set in the bold face already; <b> thickens it further.
             if (piece.run->Bold) list->AddText(font, size, {x + std::max(1.0f, size * 0.03f), y}, fill, begin, end);
             x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;

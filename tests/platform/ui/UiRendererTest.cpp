@@ -226,6 +226,30 @@ TEST_F(UiRendererTest, LabelsDrawTheirTextInTheirColourAndRichTextInTheTagsColou
     EXPECT_EQ(CountNear({{0.0f, 800.0f}, {320.0f, 1000.0f}}, {0, 255, 0}), 0) << "nothing spills out to the left";
 }
 
+// Light text is drawn over a dark rim; fading it fades the text and the rim together as two
+// layers one over the other would fade, so the rim shows through the faded text.
+TEST_F(UiRendererTest, LightTextKeepsItsDarkRimAndFadesAsItsLayersWould) {
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+    SceneObject& group = Widget("Group", canvas, {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    SceneObject& text = Widget("Text", group, {540.0f, 960.0f}, {1000.0f, 500.0f});
+    Label& label = text.AddComponent<Label>();
+    label.Color = {1.0f, 1.0f, 1.0f, 1.0f};
+    label.FontSize = 400.0f;
+    label.SetText("HIM");
+    const Engine::Rect area{{40.0f, 710.0f}, {1040.0f, 1210.0f}};
+
+    Draw(grey);
+    EXPECT_GT(CountNear(area, {255, 255, 255}, 6), 300) << "the text";
+    EXPECT_GT(CountNear(area, {31, 31, 31}, 12), 30) << "its rim, the text's colour darkened";
+
+    // At half opacity the inside of a stroke is half the text over half the rim over the ground:
+    // 0.5 * 255 + 0.5 * (0.5 * 31 + 0.5 * 128) = 167, where one layer of both would give 191.
+    group.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Draw(grey);
+    EXPECT_GT(CountNear(area, {167, 167, 167}, 5), 300);
+    EXPECT_EQ(CountNear(area, {191, 191, 191}, 5), 0);
+}
+
 TEST_F(UiRendererTest, ASliderFillsItsTrackUpToItsValueAndButtonsShowPressedAndDisabledLooks) {
     SceneObject& bar = Widget("Bar", canvas, {540.0f, 1500.0f}, {800.0f, 80.0f});
     Slider& slider = bar.AddComponent<Slider>();
