@@ -18,6 +18,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -80,9 +83,19 @@ void EmptyFrame(benchmark::State& state) {
 namespace fs = std::filesystem;
 
 // A copy of the shipped content whose level 1 holds `crates` crates in all, laid out in rows over
-// its ground, made once per run in the temporary folder.
+// its ground, made once per run in the temporary folder. The folder is the process's own, since
+// runs from other worktrees may be copying theirs at the same time; it goes when the run ends.
 fs::path ContentWithCrates(int crates) {
-    const fs::path root = fs::temp_directory_path() / ("overhead-bench-" + std::to_string(crates) + "-crates");
+    struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static Folder folder{fs::temp_directory_path() /
+                         ("overhead-bench-" + std::to_string(crates) + "-crates-" + std::to_string(getpid()))};
+    const fs::path& root = folder.path;
     fs::remove_all(root);
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path level = root / "scenes/Level1.json";
@@ -178,6 +191,7 @@ BENCHMARK_CAPTURE(GameScene, Level1, true, true, 0)->UseRealTime()->Unit(benchma
 BENCHMARK_CAPTURE(GameScene, Level1With200Crates, true, true, 200)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Where the frame's time goes.
 BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, false, true, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200CratesWith3DOnly, false, true, 200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameScene, Level1WithoutShadows, false, false, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
