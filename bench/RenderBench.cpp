@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Presentation.h"
@@ -125,10 +127,30 @@ fs::path ContentWithCrates(int crates) {
     return root;
 }
 
+struct SceneCase {
+    bool ui = true;
+    bool shadows = true;
+    int crates = 0;
+    // In play: the first touch has started the level and is held as the joystick, steering in
+    // circles, as most frames of a level are drawn. Otherwise the Main panel over the level, as
+    // before the first touch.
+    bool inPlay = true;
+};
+
+// Where the finger that steers is held in screen units, `frame` frames into play: circles around
+// where it first touched, so the character runs about and the camera follows.
+glm::vec2 SteeringFinger(int frame) {
+    const float t = static_cast<float>(frame) * Engine::Runtime::HeadlessFrameTime;
+    return glm::vec2(540.0f, 1500.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
+}
+
 // The game as the executable runs it: content loaded and checked, the first build scene (Game)
 // loaded, which loads level 1 from fresh saved data; the shipped content, or a copy with
 // `crates` crates in level 1.
-void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
+void GameScene(benchmark::State& state, SceneCase setup) {
+    const bool withUi = setup.ui;
+    const bool shadows = setup.shadows;
+    const int crates = setup.crates;
     Engine::SdlWindow* window = SharedWindow();
     if (!window) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -150,8 +172,14 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
             ui = std::make_unique<Engine::UiRenderer>(window->Handle(), window->GlContext());
             presentation.AddOverlay([&ui](const glm::ivec2& size) { ui->Draw(size); });
         }
-        // Past the additive level load, so every frame measured draws the level.
-        for (int frame = 0; frame < 10; ++frame) {
+        // Past the additive level load, so every frame measured draws the level; in play, also
+        // past the Main panel's fade once the first touch started the level.
+        Engine::Input& input = Engine::Input::Current();
+        int frame = 0;
+        const int warmUp = setup.inPlay ? 70 : 10;
+        for (; frame < warmUp; ++frame) {
+            if (setup.inPlay && frame == 10) input.InjectFingerDown(0, SteeringFinger(frame));
+            if (setup.inPlay && frame > 10) input.InjectFingerMove(0, SteeringFinger(frame));
             runtime.RunFrame();
             window->Swap();
         }
@@ -163,6 +191,7 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
             const auto start = Clock::now();
             const double startCpu = ProcessCpuSeconds();
             presentation.PumpEvents();
+            if (setup.inPlay) input.InjectFingerMove(0, SteeringFinger(frame++));
             runtime.RunFrame();
             window->Swap();
             const auto between = Clock::now();
@@ -187,11 +216,19 @@ void GameScene(benchmark::State& state, bool withUi, bool shadows, int crates) {
 }  // namespace
 
 BENCHMARK(EmptyFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1, true, true, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1With200Crates, true, true, 200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1, SceneCase{})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200Crates, SceneCase{.crates = 200})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1OnMainPanel, SceneCase{.inPlay = false})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200CratesOnMainPanel, SceneCase{.crates = 200, .inPlay = false})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // Where the frame's time goes.
-BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, false, true, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1With200CratesWith3DOnly, false, true, 200)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1WithoutShadows, false, false, 0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, SceneCase{.ui = false})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200CratesWith3DOnly, SceneCase{.ui = false, .crates = 200})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1WithoutShadows, SceneCase{.ui = false, .shadows = false})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
