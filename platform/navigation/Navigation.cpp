@@ -31,6 +31,9 @@ namespace {
 // The crowd sizes its neighbour grid by this; agents ask for a radius up to it.
 constexpr float CrowdMaxAgentRadius = 1.0f;
 constexpr int QueryMaxNodes = 2048;
+// Every crowd update walks all of the crowd's places, used or not, several times over: the crowd
+// starts with room for this many agents and doubles as more are enabled, up to MaxAgents.
+constexpr int InitialCrowdCapacity = 32;
 
 bool HoldsSurface(const Scene& scene) {
     for (const SceneObject* root : scene.RootObjects()) {
@@ -96,13 +99,8 @@ int Navigation::PolygonCount() const {
 void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
 
 void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
-    // Every place in the old crowd is let go; agents are seated again on the next update.
-    for (uint32_t& generation : generations) ++generation;
+    LetGoOfCrowd();
     ++bakes;
-    for (const Ref<NavMeshAgent>& ref : agents) {
-        if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
-    }
-    crowd.reset();
     query.reset();
     mesh.reset();
     bakedScenes.clear();
@@ -117,15 +115,7 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     if (!newQuery || dtStatusFailed(newQuery->init(baked.get(), QueryMaxNodes))) {
         throw std::runtime_error("Navigation mesh query could not be set up");
     }
-    std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd(dtAllocCrowd());
-    const int maxAgents = std::max(settings.MaxAgents, 1);
-    if (!newCrowd || !newCrowd->init(maxAgents, CrowdMaxAgentRadius, baked.get())) {
-        throw std::runtime_error("Navigation crowd could not be set up");
-    }
-    ConfigureCrowdAvoidance(*newCrowd);
-
-    // Slots beyond the old crowd were never handed out, so they may start anywhere.
-    if (generations.size() < static_cast<size_t>(maxAgents)) generations.resize(static_cast<size_t>(maxAgents), 1);
+    std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd = MakeCrowd(*baked, CapacityFor(agents.size()));
 
     const dtNavMesh& constMesh = *baked;
     const dtMeshHeader* header = constMesh.getTile(0)->header;
@@ -135,6 +125,33 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     mesh = std::move(baked);
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
+}
+
+void Navigation::LetGoOfCrowd() {
+    // Every place in the old crowd is let go; agents are seated again on the next update.
+    for (uint32_t& generation : generations) ++generation;
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
+    }
+    crowd.reset();
+}
+
+int Navigation::CapacityFor(size_t agentCount) const {
+    const int limit = std::max(settings.MaxAgents, 1);
+    int capacity = std::min(InitialCrowdCapacity, limit);
+    while (capacity < limit && static_cast<size_t>(capacity) < agentCount) capacity = std::min(2 * capacity, limit);
+    return capacity;
+}
+
+std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(dtNavMesh& navMesh, int capacity) {
+    std::unique_ptr<dtCrowd, CrowdDeleter> made(dtAllocCrowd());
+    if (!made || !made->init(capacity, CrowdMaxAgentRadius, &navMesh)) {
+        throw std::runtime_error("Navigation crowd could not be set up");
+    }
+    ConfigureCrowdAvoidance(*made);
+    // Slots beyond the old crowd were never handed out, so they may start anywhere.
+    if (generations.size() < static_cast<size_t>(capacity)) generations.resize(static_cast<size_t>(capacity), 1);
+    return made;
 }
 
 std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, bool anywhere) const {
@@ -317,6 +334,12 @@ void Navigation::OnUpdate(float deltaTime) {
         Contain("navigation bake", [&] { Rebuild(); });
     }
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
+    if (crowd && CapacityFor(agents.size()) > crowd->getAgentCount()) {
+        // More agents than places: a roomier crowd, in which every agent is seated again below,
+        // as after a bake.
+        LetGoOfCrowd();
+        crowd = MakeCrowd(*mesh, CapacityFor(agents.size()));
+    }
     // On a snapshot: an error report could in principle reach code that enables or disables an
     // agent. The snapshot keeps its storage from frame to frame.
     updateOrder.assign(agents.begin(), agents.end());

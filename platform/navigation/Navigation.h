@@ -8,6 +8,10 @@
 // A bake takes every agent out of the crowd; each one is seated again where its object stands
 // and goes on to its destination.
 //
+// The crowd has places for a few dozen agents and, when more are enabled, grows at the start of
+// the next navigation pass (up to MaxAgents), taking every agent out and seating it again as a
+// bake does; until then an agent beyond its places waits.
+//
 // Level geometry that changes in play (a drawbridge come down) asks for a bake with
 // RequestRebuild: it happens at the start of the next navigation pass, before any agent or the
 // crowd moves in it, so no agent is mid-step on the old mesh; asks within one frame make one bake.
@@ -113,6 +117,11 @@ private:
     };
 
     void RebuildFrom(const std::vector<Scene*>& scenes);
+    // Drops the crowd and invalidates every handle into it.
+    void LetGoOfCrowd();
+    // The crowd's size for this many enabled agents (see InitialCrowdCapacity).
+    int CapacityFor(size_t agentCount) const;
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(dtNavMesh& navMesh, int capacity);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
 
