@@ -35,6 +35,8 @@ constexpr int QueryMaxNodes = 2048;
 // starts with room for this many agents and doubles as more are enabled, up to MaxAgents.
 constexpr int InitialCrowdCapacity = 32;
 
+glm::vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
+
 bool HoldsSurface(const Scene& scene) {
     for (const SceneObject* root : scene.RootObjects()) {
         for (const NavMeshSurface* surface : root->GetComponentsInChildren<NavMeshSurface>()) {
@@ -50,6 +52,22 @@ std::vector<Scene*> ScenesToBake() {
         if (!scene->IsUnloading()) result.push_back(scene);
     }
     return result;
+}
+
+// An agent with nowhere to go, standing still: Detour's avoidance samples velocities along the
+// desired one, so with none desired it settles on zero, whatever is around.
+bool Resting(const dtCrowdAgent& agent) {
+    return agent.state == DT_CROWDAGENT_STATE_WALKING && agent.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           dtVlenSqr(agent.vel) == 0.0f && dtVlenSqr(agent.dvel) == 0.0f;
+}
+
+// How far an agent can get in one crowd update: its speed after a step of acceleration, and the
+// crowd's four pushes apart from overlapping agents, each at most 0.35 of the two radii (1% of its
+// speed for agents right on top of each other).
+float StepReach(const dtCrowdAgent& agent, float deltaTime) {
+    const float speed = dtVlen(agent.vel) + agent.params.maxAcceleration * deltaTime;
+    const float push = 4.0f * (0.35f * (agent.params.radius + CrowdMaxAgentRadius) + 0.01f * agent.params.maxSpeed);
+    return speed * deltaTime + push + 0.1f;
 }
 
 dtCrowdAgentParams ToCrowdParams(const NavMeshAgent& agent) {
@@ -300,6 +318,7 @@ void Navigation::RemoveAgent(NavAgentHandle& handle) {
 
 void Navigation::UpdateParameters(NavAgentHandle handle, const NavMeshAgent& agent) {
     if (!CrowdAgent(handle)) return;
+    stillSince[static_cast<size_t>(handle.Slot)] = 0;
     const dtCrowdAgentParams params = ToCrowdParams(agent);
     crowd->updateAgentParameters(handle.Slot, &params);
 }
@@ -348,12 +367,59 @@ void Navigation::OnUpdate(float deltaTime) {
         if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
     }
     if (!crowd) return;
+    SetRestingAside(deltaTime);
     crowd->update(deltaTime, nullptr);
+    BringRestingBack();
     for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) {
             Contain("navigation agent", [&] { agent->AfterCrowdUpdate(deltaTime); });
         }
+    }
+}
+
+void Navigation::SetRestingAside(float deltaTime) {
+    const size_t places = static_cast<size_t>(crowd->getAgentCount());
+    seated.clear();
+    setAside.clear();
+    before.resize(places);
+    if (stillSince.size() < places) stillSince.resize(places, 0);
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        const NavMeshAgent* agent = ref.Get();
+        if (agent && CrowdAgent(agent->handle)) seated.push_back(agent->handle.Slot);
+    }
+    for (const int slot : seated) {
+        dtCrowdAgent& agent = *crowd->getEditableAgent(slot);
+        const size_t i = static_cast<size_t>(slot);
+        before[i] = {ToVec3(agent.npos), agent.corridor.getFirstPoly(), Resting(agent)};
+        // Only an agent the last update left exactly as it found it: the first update at rest
+        // may still settle it onto the mesh.
+        if (!before[i].Resting || stillSince[i] != generations[i]) continue;
+        bool reachable = false;
+        for (const int other : seated) {
+            if (other == slot) continue;
+            const dtCrowdAgent& near = *crowd->getAgent(other);
+            const float clear = agent.params.radius + near.params.radius + StepReach(near, deltaTime);
+            if (dtVdist2DSqr(agent.npos, near.npos) <= clear * clear) {
+                reachable = true;
+                break;
+            }
+        }
+        if (reachable) continue;
+        agent.state = DT_CROWDAGENT_STATE_INVALID;
+        setAside.push_back(slot);
+    }
+}
+
+void Navigation::BringRestingBack() {
+    for (const int slot : setAside) crowd->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (const int slot : seated) {
+        if (std::find(setAside.begin(), setAside.end(), slot) != setAside.end()) continue;
+        const dtCrowdAgent& agent = *crowd->getAgent(slot);
+        const size_t i = static_cast<size_t>(slot);
+        const bool unchanged = before[i].Resting && Resting(agent) && ToVec3(agent.npos) == before[i].Position &&
+                               agent.corridor.getFirstPoly() == before[i].Poly;
+        stillSince[i] = unchanged ? generations[i] : 0;
     }
 }
 

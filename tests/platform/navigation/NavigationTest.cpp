@@ -430,6 +430,25 @@ TEST(NavigationAgent, TheCrowdMakesRoomForEveryAgentUpToMaxAgents) {
     EXPECT_TRUE(third.IsOnNavMesh());
 }
 
+TEST(NavigationAgent, AnAgentAtRestIsStillPushedAsideAndWalksOffWhenSent) {
+    Fixture f;
+    f.WithFloor();
+    NavMeshAgent& resting = f.Agent("Resting", {0, 0, 0});
+    f.RunSeconds(1);
+    const glm::vec3 restedAt = PositionOf(resting);
+
+    // An agent seated right beside it: the crowd pushes the two apart, both of them.
+    NavMeshAgent& newcomer = f.Agent("Newcomer", restedAt + glm::vec3(0.2f, 0, 0));
+    f.runtime.RunFrames(30);
+    EXPECT_GT(Flat(PositionOf(resting), restedAt), 0.1f);
+    EXPECT_GT(Flat(PositionOf(resting), PositionOf(newcomer)), 0.6f);
+
+    f.RunSeconds(1);
+    resting.SetDestination({-6, 0, 0});
+    f.RunSeconds(4);
+    EXPECT_LT(Flat(PositionOf(resting), {-6, 0, 0}), 0.1f);
+}
+
 TEST(NavigationAgent, SameSceneAndInputsGiveTheSameWalk) {
     // Eight agents cross through each other around an obstacle, so avoidance and separation
     // decide the paths.
