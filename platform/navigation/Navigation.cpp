@@ -355,9 +355,10 @@ void Navigation::OnUpdate(float deltaTime) {
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
     if (crowd && CapacityFor(agents.size()) > crowd->getAgentCount()) {
         // More agents than places: a roomier crowd, in which every agent is seated again below,
-        // as after a bake.
+        // as after a bake. A crowd that cannot be set up is reported, as a failed bake is, and
+        // leaves the agents waiting.
         LetGoOfCrowd();
-        crowd = MakeCrowd(*mesh, CapacityFor(agents.size()));
+        Contain("navigation crowd", [&] { crowd = MakeCrowd(*mesh, CapacityFor(agents.size())); });
     }
     // On a snapshot: an error report could in principle reach code that enables or disables an
     // agent. The snapshot keeps its storage from frame to frame.
