@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "../services/LoopbackServer.h"
 #include "Harness.h"
@@ -64,14 +69,26 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
     LoopbackServer endpoint;
     endpoint.Answer(LoopbackServer::Mode::Silent);
     const auto input = sandbox.WriteInput("lose.jsonl", {Tap(20), Release(21), Key(40, "F2")});
-    const E2E::Run killed = sandbox.Overhead({"--headless", "--debug-keys", "--frames", "100000000", "--input", input.string(),
-                                              "--analytics-url", endpoint.Url()},
-                                             true, "timeout -s KILL 8");
-    EXPECT_NE(killed.exitCode, 0);
+    // The game writes its process id, so that it can be killed at the moment the test chooses:
+    // once the first delivery hangs and both calls are queued, however slowly a busy machine runs it.
+    const std::filesystem::path pidFile = sandbox.Dir() / "game.pid";
+    const auto game = sandbox.Start({"--headless", "--debug-keys", "--frames", "100000000", "--input", input.string(),
+                                     "--analytics-url", endpoint.Url()},
+                                    "sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec \"$0\" \"$@\"'");
+    const auto queued = [&] { return sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false); };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!(!endpoint.Requests().empty() && queued().output.ends_with("2 analytics calls queued\n")) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     ASSERT_FALSE(endpoint.Requests().empty()) << "the delivery had not started";
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    EXPECT_NE(game->Finish().exitCode, 0);
 
-    const E2E::Run queued = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
-    EXPECT_EQ(queued.output,
+    EXPECT_EQ(queued().output,
               "1 {\"call\":\"level_started\",\"level\":\"Level0\"}\n"
               "2 {\"call\":\"level_finished\",\"completed\":false,\"score\":0.0,\"level\":\"Level0\"}\n"
               "2 analytics calls queued\n");
