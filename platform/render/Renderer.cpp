@@ -148,10 +148,18 @@ Renderer::~Renderer() {
     if (shadowTexture != 0) glDeleteTextures(1, &shadowTexture);
 }
 
+std::pair<size_t, size_t> Renderer::Batch::Run(Slice from, Slice to) const {
+    size_t start = first;
+    for (size_t slice = 0; slice < from; ++slice) start += slices[slice].size();
+    size_t count = 0;
+    for (size_t slice = from; slice < to; ++slice) count += slices[slice].size();
+    return {start, count};
+}
+
 void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
     for (Batch& batch : batches) {
         batch.casters.clear();
-        batch.others.clear();
+        for (std::vector<Instance>& slice : batch.slices) slice.clear();
     }
     translucent.clear();
     const glm::vec3 eye = camera.GetTransform().Position();
@@ -165,10 +173,17 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
         const bool mirrored = determinant < 0.0f;
         if (instance.color.a <= 0.0f) continue;
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
-        // Half the sum of the placed unit cube's edges bounds the primitive.
-        const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * renderer->Size.x) +
-                                     glm::length(glm::vec3(model[1]) * renderer->Size.y) +
-                                     glm::length(glm::vec3(model[2]) * renderer->Size.z));
+        // Half the sum of the placed box's edges bounds the primitive; it must, since the slices
+        // are clipped to their side of the shadows' end. A capsule shorter than it is wide is
+        // still as tall as its round ends.
+        const glm::vec3 extent = renderer->Mesh == PrimitiveMesh::Capsule
+                                     ? glm::vec3(renderer->Size.x,
+                                                 std::max(renderer->Size.y, std::min(renderer->Size.x, renderer->Size.z)),
+                                                 renderer->Size.z)
+                                     : renderer->Size;
+        const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * extent.x) +
+                                     glm::length(glm::vec3(model[1]) * extent.y) +
+                                     glm::length(glm::vec3(model[2]) * extent.z));
         const bool small = depth > radius && radius * pixelsPerMetre < CoarseBelowPixels * (depth - radius);
         const MeshDetail detail = small ? MeshDetail::Coarse : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
@@ -176,7 +191,13 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
             continue;
         }
         Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored, renderer->ReceiveShadows)];
-        (renderer->CastShadows ? batch.casters : batch.others).push_back(instance);
+        if (renderer->CastShadows && settings.Shadows) batch.casters.push_back(instance);
+        Slice slice = BeyondShadowEnd;
+        if (renderer->ReceiveShadows) {
+            const float end = settings.ShadowDistance;
+            slice = depth + radius <= end ? BeforeShadowEnd : depth - radius >= end ? BeyondShadowEnd : AcrossShadowEnd;
+        }
+        batch.slices[slice].push_back(instance);
     }
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
@@ -184,13 +205,18 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
 
 void Renderer::Upload() {
     uploads.clear();
+    size_t drawn = translucent.size();
     for (Batch& batch : batches) {
-        batch.first = uploads.size();
+        batch.firstCaster = uploads.size();
         uploads.insert(uploads.end(), batch.casters.begin(), batch.casters.end());
-        uploads.insert(uploads.end(), batch.others.begin(), batch.others.end());
+        batch.first = uploads.size();
+        for (const std::vector<Instance>& slice : batch.slices) {
+            uploads.insert(uploads.end(), slice.begin(), slice.end());
+            drawn += slice.size();
+        }
     }
     for (const Translucent& item : translucent) uploads.push_back(item.instance);
-    stats.Instances = static_cast<int>(uploads.size());
+    stats.Instances = static_cast<int>(drawn);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = uploads.size() * sizeof(Instance);
     if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
@@ -280,7 +306,7 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
         // The light's view does not mirror, so outward faces keep their counter-clockwise turn.
         glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
         const GpuMesh& mesh = meshes[MeshIndex(batch.mesh, batch.detail)];
-        BindInstances(mesh, batch.first);
+        BindInstances(mesh, batch.firstCaster);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.casters.size()));
         ++stats.DrawCalls;
@@ -345,11 +371,11 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-    const auto drawBatches = [this](bool receivers) {
+    const auto drawBatches = [this](bool receivers, Slice from, Slice to) {
         for (const Batch& batch : batches) {
             if (batch.receives != receivers) continue;
-            Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, batch.first,
-                 batch.casters.size() + batch.others.size());
+            const auto [first, count] = batch.Run(from, to);
+            Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, first, count);
         }
     };
     const auto clip = [](const ShaderProgram& program, glm::vec2 distance) {
@@ -357,22 +383,22 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     };
     glEnable(GL_CLIP_DISTANCE0);
     if (shadowsDrawn) {
-        // Past the shadows' end receivers need no shadow map read, so they are drawn in two parts
-        // split by a plane at that depth. The parts' clipped edges meet exactly: their distances
-        // to the plane are each other's negatives.
+        // Past the shadows' end receivers need no shadow map read, so those across it are drawn
+        // in two parts split by a plane at that depth. The parts' clipped edges meet exactly:
+        // their distances to the plane are each other's negatives.
         const float end = settings.ShadowDistance;
         sceneProgram->Use();
         clip(*sceneProgram, {end, -1.0f});
-        drawBatches(true);
+        drawBatches(true, BeforeShadowEnd, BeyondShadowEnd);
         unshadowedProgram->Use();
         clip(*unshadowedProgram, {-end, 1.0f});
-        drawBatches(true);
+        drawBatches(true, AcrossShadowEnd, SliceCount);
         clip(*unshadowedProgram, {1.0f, 0.0f});
     } else {
         unshadowedProgram->Use();
-        drawBatches(true);
+        drawBatches(true, BeforeShadowEnd, SliceCount);
     }
-    drawBatches(false);
+    drawBatches(false, BeforeShadowEnd, SliceCount);
     glDisable(GL_CLIP_DISTANCE0);
 
     const ShaderProgram* current = unshadowedProgram.get();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -80,16 +81,24 @@ private:
     };
     static_assert(sizeof(Instance) == 32 * sizeof(float), "instances are uploaded as packed floats");
 
-    // The instances of one mesh kind, detail, winding and shadow receiving; casters first, so the
-    // shadow pass draws a prefix.
+    // Where a receiver lies against the depth at which shadows end: the colour pass reads the
+    // shadow map for those before it, not for those beyond it, and draws those across it twice,
+    // clipped, once each way. Non-receivers all count as beyond.
+    enum Slice : size_t { BeforeShadowEnd, AcrossShadowEnd, BeyondShadowEnd, SliceCount };
+
+    // The instances of one mesh kind, detail, winding and shadow receiving: the casters for the
+    // shadow pass, and all of them by slice, in slice order, for the colour pass.
     struct Batch {
         PrimitiveMesh mesh = PrimitiveMesh::Box;
         MeshDetail detail = MeshDetail::Full;
         bool mirrored = false;
         bool receives = true;
         std::vector<Instance> casters;
-        std::vector<Instance> others;
-        size_t first = 0;  // position in the frame's instance buffer
+        std::array<std::vector<Instance>, SliceCount> slices;
+        size_t firstCaster = 0;  // positions in the frame's instance buffer
+        size_t first = 0;
+        // The run of slices [from, to) in the instance buffer, as (first, count).
+        std::pair<size_t, size_t> Run(Slice from, Slice to) const;
     };
     struct Translucent {
         PrimitiveMesh mesh;

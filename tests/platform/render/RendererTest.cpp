@@ -114,4 +114,53 @@ TEST_F(RendererTest, AFloorRunningPastTheShadowsEndIsDrawnWithoutAGap) {
     }
 }
 
+// Receivers wholly before or beyond the shadows' end are drawn in that part only, so a shape that
+// reaches across it must be known to: each of these would lose its near end if it were taken for
+// lying beyond.
+TEST_F(RendererTest, ShapesReachingAcrossTheShadowsEndAreDrawnWhole) {
+    struct Case {
+        const char* name;
+        PrimitiveMesh mesh;
+        glm::vec3 size;
+        glm::vec3 scale;
+        glm::vec3 euler;
+        float length;  // along z once placed
+        float beyond;  // how far the centre lies past the shadows' end
+    };
+    const std::vector<Case> cases = {
+        {"a long box", PrimitiveMesh::Box, {1.0f, 1.0f, 12.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 12.0f, 3.5f},
+        {"a capsule shorter than wide, stretched along z by its scale", PrimitiveMesh::Capsule, {1.0f, 0.1f, 1.0f},
+         {1.0f, 10.0f, 1.0f}, {90.0f, 0.0f, 0.0f}, 10.0f, 2.5f},
+    };
+    camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera->GetTransform().SetPosition({0.0f, 8.0f, 0.0f});
+    camera->GetTransform().SetEulerAngles({20.0f, 0.0f, 0.0f});  // looking along +z and a little down
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const glm::vec3 forward = camera->GetTransform().Forward();
+    const float end = RendererSettings{}.ShadowDistance;
+    const auto depth = [&](glm::vec3 point) { return glm::dot(point - eye, forward); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = scene.CreateObject(c.name);
+        // Its centre line, 0.5 m up, at the depth asked for.
+        const float z = (end + c.beyond - depth({0.0f, 0.5f, 0.0f})) / forward.z;
+        object.GetTransform().SetPosition({0.0f, 0.5f, z});
+        object.GetTransform().SetEulerAngles(c.euler);
+        object.GetTransform().SetLocalScale(c.scale);
+        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+        mesh.Mesh = c.mesh;
+        mesh.Size = c.size;
+        renderer->Render(testWindow->DrawableSize());
+        glFinish();
+        const glm::vec3 nearEnd{0.0f, 0.5f, z - 0.5f * c.length + 0.3f};
+        ASSERT_LT(depth(nearEnd), end) << "the shape's near end lies before the shadows' end";
+        for (float along = 0.0f; along <= c.length - 0.6f; along += 0.1f) {
+            const glm::vec3 point = nearEnd + glm::vec3(0.0f, 0.0f, along);
+            const glm::ivec3 color = ColorAt(point);
+            EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40) << "the sky shows through at z = " << point.z;
+        }
+        runtime.Destroy(object);
+    }
+}
+
 }  // namespace
