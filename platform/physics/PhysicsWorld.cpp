@@ -231,8 +231,13 @@ void PhysicsWorld::PlaceBodyAtObject(RigidBody& rb) {
 
 void PhysicsWorld::RecordPose(RigidBody& rb) {
     const Transform& t = rb.Owner().GetTransform();
-    rb.lastPosition = t.Position();
-    rb.lastRotation = t.Rotation();
+    RecordPose(rb, t.Position(), t.Rotation());
+}
+
+void PhysicsWorld::RecordPose(RigidBody& rb, const glm::vec3& position, const glm::quat& rotation) {
+    const Transform& t = rb.Owner().GetTransform();
+    rb.lastPosition = position;
+    rb.lastRotation = rotation;
     rb.lastLocalPosition = t.LocalPosition();
     rb.lastLocalRotation = t.LocalRotation();
     rb.lastWorldChanges = t.WorldChanges();
@@ -509,7 +514,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                     body.activate();
                 }
                 RefreshBounds(body, beforeStep);
-                RecordPose(*rb);
+                RecordPose(*rb, position, rotation);
             }
         }
         if (!beforeStep || rb->isKinematic) continue;

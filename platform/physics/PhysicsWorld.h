@@ -134,6 +134,8 @@ private:
     void PlaceBodyAtObject(RigidBody& body);
     // The object's world and local pose, as physics last left it.
     static void RecordPose(RigidBody& body);
+    // The same, with the world pose just read from the object's transform.
+    static void RecordPose(RigidBody& body, const glm::vec3& position, const glm::quat& rotation);
     // Whether the object's world pose changed only because a parent moved (its local pose did not).
     static bool ParentMovedOnly(const RigidBody& body);
     // Puts a dynamic body's object back where physics left it in the world.
