@@ -162,6 +162,12 @@ private:
     std::vector<Collider*> colliders;    // in the world, attached or not
     std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
     std::vector<Joint*> joints;          // enabled joints, acting or not
+    // Counts every change that can alter whether a joint acts or how it is built: a body joining
+    // or leaving, changing kind or shape, a joint joining or leaving. While it and the scenes'
+    // structure stand still, a joint whose connected body is the one last judged is judged alike.
+    uint64_t jointInputs = 0;
+    uint64_t jointsJudgedInputs = ~0ull;
+    uint64_t jointsJudgedStructure = 0;
 
     ContactPairs pairs;
     std::vector<ContactPairs::SweepHit> sweepHits;  // found while pulling, gathered after
