@@ -62,6 +62,17 @@ const AnimatorController& Animator::Machine() const {
             }
             transitions.push_back(std::move(bound));
         }
+        candidates.assign(controller.states.size(), {});
+        for (size_t state = 0; state < controller.states.size(); ++state) {
+            for (const bool fromAnyState : {true, false}) {
+                for (size_t i = 0; i < transitions.size(); ++i) {
+                    const BoundTransition& bound = transitions[i];
+                    if (bound.from != (fromAnyState ? -1 : static_cast<int>(state))) continue;
+                    if (fromAnyState && bound.to == static_cast<int>(state)) continue;
+                    candidates[state].push_back(static_cast<int>(i));
+                }
+            }
+        }
         currentState = controller.DefaultStateIndex();
         stateTime = 0.0f;
         crossfade = {};
@@ -146,20 +157,13 @@ void Animator::TakeTransition(const AnimatorTransition& transition, const BoundT
 
 void Animator::TryTransition(const AnimatorController& controller) {
     const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
-    for (const bool fromAnyState : {true, false}) {
-        for (size_t i = 0; i < transitions.size(); ++i) {
-            const BoundTransition& bound = transitions[i];
-            if (bound.from != (fromAnyState ? -1 : currentState)) continue;
-            if (fromAnyState && bound.to == currentState) continue;
-            const AnimatorTransition& transition = controller.transitions[i];
-            if (transition.hasExitTime &&
-                stateTime + ExitTimeTolerance < transition.exitTime * current.duration) {
-                continue;
-            }
-            if (!ConditionsHold(transition, bound)) continue;
-            TakeTransition(transition, bound);
-            return;
-        }
+    for (const int i : candidates[static_cast<size_t>(currentState)]) {
+        const AnimatorTransition& transition = controller.transitions[static_cast<size_t>(i)];
+        if (transition.hasExitTime && stateTime + ExitTimeTolerance < transition.exitTime * current.duration) continue;
+        const BoundTransition& bound = transitions[static_cast<size_t>(i)];
+        if (!ConditionsHold(transition, bound)) continue;
+        TakeTransition(transition, bound);
+        return;
     }
 }
 

@@ -107,6 +107,8 @@ private:
     mutable ObjectId boundController;
     mutable std::vector<ParameterValue> values;  // in the controller's parameter order
     mutable std::vector<BoundTransition> transitions;  // in the controller's transition order
+    // Per state, the transitions that may leave it, in the order they are tried.
+    mutable std::vector<std::vector<int>> candidates;
     mutable int currentState = -1;
     mutable float stateTime = 0.0f;
     mutable Crossfade crossfade;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -208,7 +209,11 @@ void NavMeshAgent::BeforeCrowdUpdate() {
 void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
     const dtCrowdAgent* agent = navigation->CrowdAgent(handle);
     if (!agent) return;
-    GetTransform().SetPosition(ToVec3(agent->npos));
+    // A resting agent is left unwritten: a write marks the object's subtree moved, and every
+    // moved transform is worked out again where physics or drawing next reads it.
+    const glm::vec3 position = ToVec3(agent->npos);
+    const glm::vec3 current = GetTransform().Position();
+    if (std::memcmp(&position, &current, sizeof position) != 0) GetTransform().SetPosition(position);
     FaceVelocity(ToVec3(agent->vel), deltaTime);
     RecordPose();
     if (!hasDestination || arrived || stopped || agent->targetState != DT_CROWDAGENT_TARGET_VALID) return;

@@ -23,7 +23,7 @@ struct NavMeshSettings {
     float AgentMaxSlope = 45.0f;  // degrees
     float CellSize = 0.2f;        // horizontal resolution of the bake
     float CellHeight = 0.1f;      // vertical resolution; heights on the mesh are this exact
-    int MaxAgents = 256;          // crowd capacity; agents beyond it wait for a free place
+    int MaxAgents = 256;          // the most agents the crowd seats; agents beyond wait for a place
 };
 
 // World-space triangles to bake. Triangles face outwards (counter-clockwise seen from outside).

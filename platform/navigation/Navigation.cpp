@@ -31,6 +31,11 @@ namespace {
 // The crowd sizes its neighbour grid by this; agents ask for a radius up to it.
 constexpr float CrowdMaxAgentRadius = 1.0f;
 constexpr int QueryMaxNodes = 2048;
+// Every crowd update walks all of the crowd's places, used or not, several times over: the crowd
+// starts with room for this many agents and doubles as more are enabled, up to MaxAgents.
+constexpr int InitialCrowdCapacity = 32;
+
+glm::vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 
 bool HoldsSurface(const Scene& scene) {
     for (const SceneObject* root : scene.RootObjects()) {
@@ -47,6 +52,22 @@ std::vector<Scene*> ScenesToBake() {
         if (!scene->IsUnloading()) result.push_back(scene);
     }
     return result;
+}
+
+// An agent with nowhere to go, standing still: Detour's avoidance samples velocities along the
+// desired one, so with none desired it settles on zero, whatever is around.
+bool Resting(const dtCrowdAgent& agent) {
+    return agent.state == DT_CROWDAGENT_STATE_WALKING && agent.targetState == DT_CROWDAGENT_TARGET_NONE &&
+           dtVlenSqr(agent.vel) == 0.0f && dtVlenSqr(agent.dvel) == 0.0f;
+}
+
+// How far an agent can get in one crowd update: its speed after a step of acceleration, and the
+// crowd's four pushes apart from overlapping agents, each at most 0.35 of the two radii (1% of its
+// speed for agents right on top of each other).
+float StepReach(const dtCrowdAgent& agent, float deltaTime) {
+    const float speed = dtVlen(agent.vel) + agent.params.maxAcceleration * deltaTime;
+    const float push = 4.0f * (0.35f * (agent.params.radius + CrowdMaxAgentRadius) + 0.01f * agent.params.maxSpeed);
+    return speed * deltaTime + push + 0.1f;
 }
 
 dtCrowdAgentParams ToCrowdParams(const NavMeshAgent& agent) {
@@ -96,13 +117,8 @@ int Navigation::PolygonCount() const {
 void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
 
 void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
-    // Every place in the old crowd is let go; agents are seated again on the next update.
-    for (uint32_t& generation : generations) ++generation;
+    LetGoOfCrowd();
     ++bakes;
-    for (const Ref<NavMeshAgent>& ref : agents) {
-        if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
-    }
-    crowd.reset();
     query.reset();
     mesh.reset();
     bakedScenes.clear();
@@ -117,15 +133,7 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     if (!newQuery || dtStatusFailed(newQuery->init(baked.get(), QueryMaxNodes))) {
         throw std::runtime_error("Navigation mesh query could not be set up");
     }
-    std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd(dtAllocCrowd());
-    const int maxAgents = std::max(settings.MaxAgents, 1);
-    if (!newCrowd || !newCrowd->init(maxAgents, CrowdMaxAgentRadius, baked.get())) {
-        throw std::runtime_error("Navigation crowd could not be set up");
-    }
-    ConfigureCrowdAvoidance(*newCrowd);
-
-    // Slots beyond the old crowd were never handed out, so they may start anywhere.
-    if (generations.size() < static_cast<size_t>(maxAgents)) generations.resize(static_cast<size_t>(maxAgents), 1);
+    std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd = MakeCrowd(*baked, CapacityFor(agents.size()));
 
     const dtNavMesh& constMesh = *baked;
     const dtMeshHeader* header = constMesh.getTile(0)->header;
@@ -135,6 +143,33 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     mesh = std::move(baked);
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
+}
+
+void Navigation::LetGoOfCrowd() {
+    // Every place in the old crowd is let go; agents are seated again on the next update.
+    for (uint32_t& generation : generations) ++generation;
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        if (NavMeshAgent* agent = ref.Get()) agent->handle = {};
+    }
+    crowd.reset();
+}
+
+int Navigation::CapacityFor(size_t agentCount) const {
+    const int limit = std::max(settings.MaxAgents, 1);
+    int capacity = std::min(InitialCrowdCapacity, limit);
+    while (capacity < limit && static_cast<size_t>(capacity) < agentCount) capacity = std::min(2 * capacity, limit);
+    return capacity;
+}
+
+std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(dtNavMesh& navMesh, int capacity) {
+    std::unique_ptr<dtCrowd, CrowdDeleter> made(dtAllocCrowd());
+    if (!made || !made->init(capacity, CrowdMaxAgentRadius, &navMesh)) {
+        throw std::runtime_error("Navigation crowd could not be set up");
+    }
+    ConfigureCrowdAvoidance(*made);
+    // Slots beyond the old crowd were never handed out, so they may start anywhere.
+    if (generations.size() < static_cast<size_t>(capacity)) generations.resize(static_cast<size_t>(capacity), 1);
+    return made;
 }
 
 std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, bool anywhere) const {
@@ -283,6 +318,7 @@ void Navigation::RemoveAgent(NavAgentHandle& handle) {
 
 void Navigation::UpdateParameters(NavAgentHandle handle, const NavMeshAgent& agent) {
     if (!CrowdAgent(handle)) return;
+    stillSince[static_cast<size_t>(handle.Slot)] = 0;
     const dtCrowdAgentParams params = ToCrowdParams(agent);
     crowd->updateAgentParameters(handle.Slot, &params);
 }
@@ -317,6 +353,13 @@ void Navigation::OnUpdate(float deltaTime) {
         Contain("navigation bake", [&] { Rebuild(); });
     }
     std::erase_if(agents, [](const Ref<NavMeshAgent>& ref) { return !ref.IsAlive(); });
+    if (crowd && CapacityFor(agents.size()) > crowd->getAgentCount()) {
+        // More agents than places: a roomier crowd, in which every agent is seated again below,
+        // as after a bake. A crowd that cannot be set up is reported, as a failed bake is, and
+        // leaves the agents waiting.
+        LetGoOfCrowd();
+        Contain("navigation crowd", [&] { crowd = MakeCrowd(*mesh, CapacityFor(agents.size())); });
+    }
     // On a snapshot: an error report could in principle reach code that enables or disables an
     // agent. The snapshot keeps its storage from frame to frame.
     updateOrder.assign(agents.begin(), agents.end());
@@ -325,12 +368,59 @@ void Navigation::OnUpdate(float deltaTime) {
         if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
     }
     if (!crowd) return;
+    SetRestingAside(deltaTime);
     crowd->update(deltaTime, nullptr);
+    BringRestingBack();
     for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
         if (agent && agent->navigation == this) {
             Contain("navigation agent", [&] { agent->AfterCrowdUpdate(deltaTime); });
         }
+    }
+}
+
+void Navigation::SetRestingAside(float deltaTime) {
+    const size_t places = static_cast<size_t>(crowd->getAgentCount());
+    seated.clear();
+    setAside.clear();
+    before.resize(places);
+    if (stillSince.size() < places) stillSince.resize(places, 0);
+    for (const Ref<NavMeshAgent>& ref : agents) {
+        const NavMeshAgent* agent = ref.Get();
+        if (agent && CrowdAgent(agent->handle)) seated.push_back(agent->handle.Slot);
+    }
+    for (const int slot : seated) {
+        dtCrowdAgent& agent = *crowd->getEditableAgent(slot);
+        const size_t i = static_cast<size_t>(slot);
+        before[i] = {ToVec3(agent.npos), agent.corridor.getFirstPoly(), Resting(agent)};
+        // Only an agent the last update left exactly as it found it: the first update at rest
+        // may still settle it onto the mesh.
+        if (!before[i].Resting || stillSince[i] != generations[i]) continue;
+        bool reachable = false;
+        for (const int other : seated) {
+            if (other == slot) continue;
+            const dtCrowdAgent& near = *crowd->getAgent(other);
+            const float clear = agent.params.radius + near.params.radius + StepReach(near, deltaTime);
+            if (dtVdist2DSqr(agent.npos, near.npos) <= clear * clear) {
+                reachable = true;
+                break;
+            }
+        }
+        if (reachable) continue;
+        agent.state = DT_CROWDAGENT_STATE_INVALID;
+        setAside.push_back(slot);
+    }
+}
+
+void Navigation::BringRestingBack() {
+    for (const int slot : setAside) crowd->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (const int slot : seated) {
+        if (std::find(setAside.begin(), setAside.end(), slot) != setAside.end()) continue;
+        const dtCrowdAgent& agent = *crowd->getAgent(slot);
+        const size_t i = static_cast<size_t>(slot);
+        const bool unchanged = before[i].Resting && Resting(agent) && ToVec3(agent.npos) == before[i].Position &&
+                               agent.corridor.getFirstPoly() == before[i].Poly;
+        stillSince[i] = unchanged ? generations[i] : 0;
     }
 }
 

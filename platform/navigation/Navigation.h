@@ -8,6 +8,10 @@
 // A bake takes every agent out of the crowd; each one is seated again where its object stands
 // and goes on to its destination.
 //
+// The crowd has places for a few dozen agents and, when more are enabled, grows at the start of
+// the next navigation pass (up to MaxAgents), taking every agent out and seating it again as a
+// bake does; until then an agent beyond its places waits.
+//
 // Level geometry that changes in play (a drawbridge come down) asks for a bake with
 // RequestRebuild: it happens at the start of the next navigation pass, before any agent or the
 // crowd moves in it, so no agent is mid-step on the old mesh; asks within one frame make one bake.
@@ -113,6 +117,11 @@ private:
     };
 
     void RebuildFrom(const std::vector<Scene*>& scenes);
+    // Drops the crowd and invalidates every handle into it.
+    void LetGoOfCrowd();
+    // The crowd's size for this many enabled agents (see InitialCrowdCapacity).
+    int CapacityFor(size_t agentCount) const;
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(dtNavMesh& navMesh, int capacity);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
 
@@ -134,6 +143,12 @@ private:
     // Drops the move request; the agent brakes at its acceleration, or at once when `halt`.
     void ResetMove(NavAgentHandle handle, bool halt);
     const dtCrowdAgent* CrowdAgent(NavAgentHandle handle) const;
+    // A resting agent (no destination, no velocity) that the last update left exactly as it
+    // found it, and that nothing can reach this update, would come out of this one unchanged too:
+    // it is left out of it (Detour skips an agent in the invalid state), and back in afterwards.
+    // Everyone else still sees it where it stands. The update's outcome is the same to the bit.
+    void SetRestingAside(float deltaTime);
+    void BringRestingBack();
 
     NavMeshSettings settings;
     NavMeshPtr mesh;
@@ -143,6 +158,18 @@ private:
     glm::vec3 meshMax{0.0f};
     float meshClimb = 0.0f;  // the step height the mesh was baked for
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
+    // Per crowd slot: as going into the current update.
+    struct BeforeUpdate {
+        glm::vec3 Position{0.0f};
+        uint64_t Poly = 0;
+        bool Resting = false;
+    };
+    std::vector<BeforeUpdate> before;
+    // Per crowd slot: the slot's generation while its agent came out of the last update
+    // unchanged and at rest, else 0.
+    std::vector<uint32_t> stillSince;
+    std::vector<int> seated;    // the slots of the agents in the crowd, in enable order
+    std::vector<int> setAside;  // slots left out of the current update
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
     bool rebuildRequested = false;
     uint32_t bakes = 0;  // moves on with every bake, so a point looked up on an older mesh is known

@@ -119,6 +119,14 @@ TEST_F(AnimatorTest, TriggerMovesTheMachineOnceAndWaitsWhileUnused) {
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionsAreTriedBeforeTheCurrentStates) {
+    // Idle -> Run is listed before AnyState -> Jump and both hold: the AnyState one fires.
+    animator->SetBool("Run", true);
+    animator->SetTrigger("Jump");
+    runtime.RunFrame();
+    EXPECT_EQ(animator->CurrentStateName(), "Jump");
+}
+
 TEST_F(AnimatorTest, PlaySwitchesAtOnceFromTheStart) {
     runtime.RunFrames(10);
     animator->Play("Run");

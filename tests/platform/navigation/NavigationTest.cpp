@@ -391,6 +391,64 @@ TEST(NavigationAgent, AHandleKeptPastItsAgentNeverReachesTheSlotsNextAgent) {
     EXPECT_LT(Flat(PositionOf(second), {4, 0, -4}), 0.1f);
 }
 
+TEST(NavigationAgent, TheCrowdMakesRoomForEveryAgentUpToMaxAgents) {
+    {
+        // Forty agents, more than the crowd first has places for, each sent one metre on; so close
+        // together, their avoidance lets each come to rest a little short.
+        Fixture f;
+        f.WithFloor();
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 40; ++i) {
+            const glm::vec3 at(-8.0f + 2.0f * static_cast<float>(i % 8), 0, -8.0f + 3.0f * static_cast<float>(i / 8));
+            NavMeshAgent& agent = f.Agent("Agent", at);
+            agent.SetDestination(at + glm::vec3(1, 0, 0));
+            agents.push_back(&agent);
+        }
+        f.runtime.RunFrame();
+        EXPECT_EQ(f.navigation.CrowdAgentCount(), 40);
+        f.RunSeconds(3);
+        for (const NavMeshAgent* agent : agents) {
+            EXPECT_FALSE(agent->HasPath()) << agent->Owner().Path();
+            EXPECT_LT(Flat(PositionOf(*agent), agent->Destination()), 0.3f) << agent->Owner().Path();
+        }
+    }
+
+    // MaxAgents caps the crowd: the agent beyond it waits for a place and takes the first let go.
+    Fixture capped;
+    NavMeshSettings settings = capped.navigation.Settings();
+    settings.MaxAgents = 2;
+    capped.navigation.SetSettings(settings);
+    capped.WithFloor();
+    NavMeshAgent& first = capped.Agent("First", {-4, 0, 0});
+    capped.Agent("Second", {0, 0, 0});
+    NavMeshAgent& third = capped.Agent("Third", {4, 0, 0});
+    capped.runtime.RunFrames(2);
+    EXPECT_EQ(capped.navigation.CrowdAgentCount(), 2);
+    EXPECT_FALSE(third.IsOnNavMesh());
+    first.SetEnabled(false);
+    capped.runtime.RunFrame();
+    EXPECT_TRUE(third.IsOnNavMesh());
+}
+
+TEST(NavigationAgent, AnAgentAtRestIsStillPushedAsideAndWalksOffWhenSent) {
+    Fixture f;
+    f.WithFloor();
+    NavMeshAgent& resting = f.Agent("Resting", {0, 0, 0});
+    f.RunSeconds(1);
+    const glm::vec3 restedAt = PositionOf(resting);
+
+    // An agent seated right beside it: the crowd pushes the two apart, both of them.
+    NavMeshAgent& newcomer = f.Agent("Newcomer", restedAt + glm::vec3(0.2f, 0, 0));
+    f.runtime.RunFrames(30);
+    EXPECT_GT(Flat(PositionOf(resting), restedAt), 0.1f);
+    EXPECT_GT(Flat(PositionOf(resting), PositionOf(newcomer)), 0.6f);
+
+    f.RunSeconds(1);
+    resting.SetDestination({-6, 0, 0});
+    f.RunSeconds(4);
+    EXPECT_LT(Flat(PositionOf(resting), {-6, 0, 0}), 0.1f);
+}
+
 TEST(NavigationAgent, SameSceneAndInputsGiveTheSameWalk) {
     // Eight agents cross through each other around an obstacle, so avoidance and separation
     // decide the paths.
