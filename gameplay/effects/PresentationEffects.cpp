@@ -8,16 +8,29 @@
 
 namespace GameAssets::Scripts {
 
+namespace {
+constexpr uint32_t NeverTurned = ~0u;
+}  // namespace
+
 void CanvasRotation::OnEnable() {
     for (CanvasRotate* canvas : Engine::Runtime::Current().FindAll<CanvasRotate>(false)) canvases.emplace_back(canvas);
+    turnedAt.clear();
 }
 
 void CanvasRotation::OnLateUpdate() {
     const Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) return;
     const glm::quat facing = Engine::LookRotation(camera->GetTransform().Forward(), glm::vec3(0, 1, 0));
-    for (const Engine::Ref<CanvasRotate>& canvas : canvases) {
-        if (canvas) canvas->GetTransform().SetRotation(facing);
+    const bool sameFacing = facing == turnedTo;
+    turnedTo = facing;
+    turnedAt.resize(canvases.size(), NeverTurned);
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        CanvasRotate* canvas = canvases[i].Get();
+        if (!canvas) continue;
+        Engine::Transform& t = canvas->GetTransform();
+        if (sameFacing && t.WorldChanges() == turnedAt[i]) continue;
+        t.SetRotation(facing);
+        turnedAt[i] = t.WorldChanges();
     }
 }
 

@@ -2,6 +2,7 @@
 // Small presentation components: world-space labels that face the way the camera looks, a road
 // whose tiles are numbered as multipliers, and a camera whose aspect ratio is forced.
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/variables/Variables.h"
@@ -28,6 +29,12 @@ public:
     void OnLateUpdate() override;
 
     std::vector<Engine::Ref<CanvasRotate>> canvases;
+
+private:
+    // The facing last written, and what each label's transform counted (WorldChanges) just after:
+    // while neither has moved since, writing it again would give the same rotation to the bit.
+    glm::quat turnedTo{0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<uint32_t> turnedAt;
 };
 
 // On the root of a road whose children are its tiles, in order: the label at each tile's first

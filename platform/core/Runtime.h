@@ -171,20 +171,20 @@ public:
     // every frame.
     template <typename T>
     std::vector<T*> FindAll(bool includeInactive) const {
-        Found& found = foundByType[std::type_index(typeid(T))][includeInactive ? 1 : 0];
-        if (found.version != SceneObject::StructureVersion()) {
-            found.items.clear();
-            for (const auto& scene : scenes) {
-                for (SceneObject* root : scene->RootObjects()) {
-                    for (T* c : root->GetComponentsInChildren<T>(includeInactive)) found.items.push_back(c);
-                }
-            }
-            found.version = SceneObject::StructureVersion();
-        }
+        const std::vector<void*>& items = Found<T>(includeInactive);
         std::vector<T*> result;
-        result.reserve(found.items.size());
-        for (void* item : found.items) result.push_back(static_cast<T*>(item));
+        result.reserve(items.size());
+        for (void* item : items) result.push_back(static_cast<T*>(item));
         return result;
+    }
+    // The first of FindAll's answer that `accepts`, or null; builds no list, for callers that ask
+    // every frame.
+    template <typename T, typename Accepts>
+    T* FindFirst(bool includeInactive, Accepts accepts) const {
+        for (void* item : Found<T>(includeInactive)) {
+            if (accepts(*static_cast<T*>(item))) return static_cast<T*>(item);
+        }
+        return nullptr;
     }
 
     // --- services
@@ -219,11 +219,35 @@ public:
     }
 
 private:
-    struct Found {
+    struct FoundList {
         uint64_t version = 0;  // never a structure version
         std::vector<void*> items;  // each a T* of the type it is kept under
     };
-    mutable std::unordered_map<std::type_index, std::array<Found, 2>> foundByType;
+    // Each type asked for gets the next slot, for the life of the process, so that a lookup is an
+    // index rather than a hash of the type's name.
+    static inline size_t foundSlots = 0;
+    template <typename T>
+    static size_t FoundSlot() {
+        static const size_t slot = foundSlots++;
+        return slot;
+    }
+    template <typename T>
+    const std::vector<void*>& Found(bool includeInactive) const {
+        const size_t slot = FoundSlot<T>();
+        if (slot >= foundByType.size()) foundByType.resize(slot + 1);
+        FoundList& found = foundByType[slot][includeInactive ? 1 : 0];
+        if (found.version != SceneObject::StructureVersion()) {
+            found.items.clear();
+            for (const auto& scene : scenes) {
+                for (SceneObject* root : scene->RootObjects()) {
+                    for (T* c : root->GetComponentsInChildren<T>(includeInactive)) found.items.push_back(c);
+                }
+            }
+            found.version = SceneObject::StructureVersion();
+        }
+        return found.items;
+    }
+    mutable std::vector<std::array<FoundList, 2>> foundByType;
     static inline Runtime* current = nullptr;
     bool shuttingDown = false;
     [[noreturn]] static void NoRuntime();

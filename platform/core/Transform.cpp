@@ -10,14 +10,23 @@
 namespace Engine {
 
 namespace {
-const glm::vec3 kRight{1, 0, 0};
 const glm::vec3 kUp{0, 1, 0};
 const glm::vec3 kForward{0, 0, 1};
 }  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+    // The turn about Y times the turn about X times the turn about Z, multiplied out: animators
+    // ask for one a bone a frame. Only the products of the axes' zero parts are left out, so each
+    // part is the one of the full product wherever it is not zero.
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x);
+    const float sx = std::sin(half.x);
+    const float cy = std::cos(half.y);
+    const float sy = std::sin(half.y);
+    const float cz = std::cos(half.z);
+    const float sz = std::sin(half.z);
+    const glm::quat yx(cy * cx, cy * sx, sy * cx, -(sy * sx));
+    return {yx.w * cz - yx.z * sz, yx.x * cz + yx.y * sz, yx.y * cz - yx.x * sz, yx.w * sz + yx.z * cz};
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
@@ -56,8 +65,11 @@ glm::quat Slerp(const glm::quat& from, const glm::quat& to, float fraction) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-           glm::scale(glm::mat4(1.0f), localScale);
+    // Translation times rotation times scale, multiplied out: each part is the one of the full
+    // product wherever it is not zero.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return {glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+            glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f)};
 }
 
 const Transform::World& Transform::Current() const {

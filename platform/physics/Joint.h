@@ -74,6 +74,8 @@ private:
     // The object's own body, looked up again only after the scenes' structure changed.
     RigidBody* ownBody = nullptr;
     uint64_t ownBodyVersion = 0;
+    // The connected body the joint was last judged with (see PhysicsWorld::SyncJoints).
+    ObjectId judgedConnected;
 };
 
 // A ball joint whose swing away from Axis and twist about it are limited (degrees; 0 locks).

@@ -231,8 +231,13 @@ void PhysicsWorld::PlaceBodyAtObject(RigidBody& rb) {
 
 void PhysicsWorld::RecordPose(RigidBody& rb) {
     const Transform& t = rb.Owner().GetTransform();
-    rb.lastPosition = t.Position();
-    rb.lastRotation = t.Rotation();
+    RecordPose(rb, t.Position(), t.Rotation());
+}
+
+void PhysicsWorld::RecordPose(RigidBody& rb, const glm::vec3& position, const glm::quat& rotation) {
+    const Transform& t = rb.Owner().GetTransform();
+    rb.lastPosition = position;
+    rb.lastRotation = rotation;
     rb.lastLocalPosition = t.LocalPosition();
     rb.lastLocalRotation = t.LocalRotation();
     rb.lastWorldChanges = t.WorldChanges();
@@ -251,6 +256,7 @@ void PhysicsWorld::KeepWorldPose(RigidBody& rb) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& rb) {
+    ++jointInputs;
     rb.world = this;
     rb.depth = Depth(rb.Owner());
     rb.proxy.layer = rb.Owner().Layer();
@@ -269,6 +275,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    ++jointInputs;
     for (Joint* j : joints) {
         if (j->builtOwn == &rb || j->builtConnected == &rb) DropConstraint(*j);
     }
@@ -373,12 +380,14 @@ void PhysicsWorld::RemoveOwnObject(Collider& c) {
 }
 
 void PhysicsWorld::BodyShapeChanged(RigidBody& rb) {
+    ++jointInputs;
     bullet->world.removeRigidBody(rb.body.get());
     rb.RebuildShape();
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
 }
 
 void PhysicsWorld::AddJoint(Joint& j) {
+    ++jointInputs;
     j.world = this;
     joints.push_back(&j);
     // The rest pose is the one the joint is first enabled in.
@@ -388,6 +397,7 @@ void PhysicsWorld::AddJoint(Joint& j) {
 }
 
 void PhysicsWorld::RemoveJoint(Joint& j) {
+    ++jointInputs;
     DropConstraint(j);
     std::erase(joints, &j);
     j.world = nullptr;
@@ -402,7 +412,15 @@ void PhysicsWorld::DropConstraint(Joint& j) {
 }
 
 void PhysicsWorld::SyncJoints() {
+    // A body that goes away leaves the world first, so a connected body that died since is
+    // counted in jointInputs unless it was out of the world, when the joint could not act anyway.
+    const bool unchanged =
+        jointsJudgedInputs == jointInputs && jointsJudgedStructure == SceneObject::StructureVersion();
+    jointsJudgedInputs = jointInputs;
+    jointsJudgedStructure = SceneObject::StructureVersion();
     for (Joint* j : joints) {
+        if (unchanged && j->ConnectedBody.Id() == j->judgedConnected) continue;
+        j->judgedConnected = j->ConnectedBody.Id();
         if (j->ownBodyVersion != SceneObject::StructureVersion()) {
             j->ownBody = j->Owner().GetComponent<RigidBody>();
             j->ownBodyVersion = SceneObject::StructureVersion();
@@ -435,6 +453,7 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::BodyKindChanged(RigidBody& rb) {
+    ++jointInputs;
     bullet->world.removeRigidBody(rb.body.get());
     rb.ApplyKind();
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
@@ -509,7 +528,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                     body.activate();
                 }
                 RefreshBounds(body, beforeStep);
-                RecordPose(*rb);
+                RecordPose(*rb, position, rotation);
             }
         }
         if (!beforeStep || rb->isKinematic) continue;

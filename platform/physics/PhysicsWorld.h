@@ -134,6 +134,8 @@ private:
     void PlaceBodyAtObject(RigidBody& body);
     // The object's world and local pose, as physics last left it.
     static void RecordPose(RigidBody& body);
+    // The same, with the world pose just read from the object's transform.
+    static void RecordPose(RigidBody& body, const glm::vec3& position, const glm::quat& rotation);
     // Whether the object's world pose changed only because a parent moved (its local pose did not).
     static bool ParentMovedOnly(const RigidBody& body);
     // Puts a dynamic body's object back where physics left it in the world.
@@ -160,6 +162,12 @@ private:
     std::vector<Collider*> colliders;    // in the world, attached or not
     std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
     std::vector<Joint*> joints;          // enabled joints, acting or not
+    // Counts every change that can alter whether a joint acts or how it is built: a body joining
+    // or leaving, changing kind or shape, a joint joining or leaving. While it and the scenes'
+    // structure stand still, a joint whose connected body is the one last judged is judged alike.
+    uint64_t jointInputs = 0;
+    uint64_t jointsJudgedInputs = ~0ull;
+    uint64_t jointsJudgedStructure = 0;
 
     ContactPairs pairs;
     std::vector<ContactPairs::SweepHit> sweepHits;  // found while pulling, gathered after

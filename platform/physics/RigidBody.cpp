@@ -312,6 +312,10 @@ void RigidBody::RebuildShape() {
 }
 
 btTransform RigidBody::BodyPose(const glm::vec3& position, const glm::quat& rotation) const {
+    // A body without solid shapes has its centre at its origin, +0 in each axis (see RebuildShape),
+    // which any rotation leaves +0: adding it is all that is left, and it is what the
+    // following ragdoll parts, moved every frame, need.
+    if (!proxy.hasShape) return ToBullet(position + glm::vec3(0.0f), rotation);
     return ToBullet(position + rotation * centreOfMass, rotation);
 }
 

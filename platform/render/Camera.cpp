@@ -8,10 +8,8 @@
 namespace Engine {
 
 Camera* Camera::Main() {
-    for (Camera* camera : Runtime::Current().FindAll<Camera>(false)) {
-        if (camera->Enabled() && camera->Owner().CompareTag(MainCameraTag)) return camera;
-    }
-    return nullptr;
+    return Runtime::Current().FindFirst<Camera>(
+        false, [](const Camera& camera) { return camera.Enabled() && camera.Owner().CompareTag(MainCameraTag); });
 }
 
 // Our world is left-handed (+X right, +Y up, +Z forward); OpenGL's view space is right-handed and

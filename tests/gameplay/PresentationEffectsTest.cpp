@@ -134,6 +134,40 @@ TEST(CanvasRotation, LabelsFaceTheCameraDirectionEveryFrameButOnlyThoseThereWhen
     EXPECT_NEAR(early->GetTransform().Right().y, 0.0f, 1e-5f) << "world up stays up: the label does not roll";
 }
 
+// A label is left alone only while neither the camera nor the label has moved since it was
+// turned; its carrier turning, or its own rotation written, turns it back on the next frame.
+TEST(CanvasRotation, LabelsOnATurningCarrierOrTurnedByOthersFaceTheStillCameraAgain) {
+    Runtime runtime;
+    SceneObject* camera = nullptr;
+    SceneObject* carrier = nullptr;
+    SceneObject* carried = nullptr;
+    SceneObject* loose = nullptr;
+    runtime.CreateScene("Game", [&](Engine::Scene& s) {
+        camera = &s.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        camera->GetTransform().SetEulerAngles({45, 20, 0});
+        carrier = &s.CreateObject("Crate");
+        carried = &s.CreateObject("Badge", carrier);
+        carried->AddComponent<CanvasRotate>();
+        loose = &s.CreateObject("LooseBadge");
+        loose->AddComponent<CanvasRotate>();
+        s.CreateObject("Labels").AddComponent<CanvasRotation>();
+    });
+    runtime.RunFrame();
+    const auto facesCamera = [&](const SceneObject& o) {
+        return glm::distance(o.GetTransform().Forward(), camera->GetTransform().Forward()) < 1e-5f;
+    };
+    ASSERT_TRUE(facesCamera(*carried));
+    for (int frame = 0; frame < 3; ++frame) {
+        carrier->GetTransform().SetEulerAngles({0, 30.0f * static_cast<float>(frame + 1), 10});
+        loose->GetTransform().SetEulerAngles({0, 0, 0});
+        runtime.RunFrame();
+        EXPECT_TRUE(facesCamera(*carried)) << "frame " << frame;
+        EXPECT_TRUE(facesCamera(*loose)) << "frame " << frame;
+    }
+}
+
 TEST(CameraAspectSetter, ForcesTheAspectOnceWhenCreated) {
     Runtime runtime;
     auto& aspect = runtime.Assets().Create<Tessel::FloatVariable>("assets/variables/Aspect");

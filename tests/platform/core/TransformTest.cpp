@@ -73,3 +73,32 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         EXPECT_NE(t.Position(), before) << c.name;
     }
 }
+
+// Rotations from Euler angles and local matrices are written out multiplied; each must keep the
+// value of the product of its factors (turns about Y, X and Z; translation, rotation and scale),
+// part for part, so that nothing that reads them moves by a rounding.
+TEST(Transform, EulerRotationsAndLocalMatricesEqualTheProductsOfTheirFactors) {
+    const std::vector<glm::vec3> angles = {
+        {0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {180, -90, 45}, {30, 45, 60}, {-17.5f, 200, 359}, {1e-3f, -1e3f, 7},
+    };
+    for (const glm::vec3& degrees : angles) {
+        const glm::vec3 r = glm::radians(degrees);
+        const glm::quat expected =
+            glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat actual = EulerToQuat(degrees);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(actual[i], expected[i]) << degrees.x << " " << degrees.y << " " << degrees.z;
+
+        Runtime runtime;
+        Scene& scene = runtime.CreateScene("S", [](Scene&) {});
+        Transform& t = scene.CreateObject("Object").GetTransform();
+        t.SetLocalPosition({3, -0.25f, 12});
+        t.SetLocalEulerAngles(degrees);
+        t.SetLocalScale({2, 0.5f, -1});
+        const glm::mat4 product = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                                  glm::scale(glm::mat4(1.0f), t.LocalScale());
+        const glm::mat4 local = t.LocalMatrix();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(local[column][row], product[column][row]) << column << "," << row;
+        }
+    }
+}

@@ -124,3 +124,52 @@ TEST(PhysicsJoint, AJointFollowsItsObjectLosingAndGainingABody) {
     EXPECT_TRUE(joint.IsActing());
     EXPECT_NEAR(bar.GetTransform().Position().y, 4.5f, 0.05f) << "held where it hangs, not falling";
 }
+
+// Whether a joint acts is judged again after each change that bears on it, however long its
+// bodies stood still before: the object's body changing kind, the connected body changing kind,
+// leaving the world or being replaced.
+TEST(PhysicsJoint, AJointIsJudgedAgainAfterItsBodiesStoodStill) {
+    struct Case {
+        const char* name;
+        bool barKinematic;  // before the change
+        bool actsBefore;
+        std::function<void(RigidBody& bar, RigidBody& mount, Joint& joint, RigidBody& spare)> change;
+        bool actsAfter;
+    };
+    const Case cases[] = {
+        {"the object's body turns dynamic", true, false, [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(false); }, true},
+        {"the object's body turns kinematic", false, true, [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(true); }, false},
+        {"the connected body turns dynamic", true, false, [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetIsKinematic(false); }, true},
+        {"the connected body is switched off", false, true, [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetEnabled(false); }, false},
+        {"the connected body is replaced by a dynamic one", true, false,
+         [](RigidBody&, RigidBody&, Joint& joint, RigidBody& spare) { joint.ConnectedBody = &spare; }, true},
+        {"the connected body is let go", false, true, [](RigidBody&, RigidBody&, Joint& joint, RigidBody&) { joint.ConnectedBody = nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        PhysicsWorld physics(runtime);
+        Scene& scene = runtime.CreateScene("Test");
+        SceneObject& mount = scene.CreateObject("Mount");
+        mount.GetTransform().SetPosition({0, 5, 0});
+        auto& mountBody = mount.AddComponent<RigidBody>();
+        mountBody.SetIsKinematic(true);
+        SceneObject& spare = scene.CreateObject("Spare");
+        spare.GetTransform().SetPosition({3, 5, 0});
+        auto& spareBody = spare.AddComponent<RigidBody>();
+        spareBody.SetUseGravity(false);
+        SceneObject& bar = scene.CreateObject("Bar");
+        bar.GetTransform().SetPosition({0, 4.5f, 0});
+        auto& barBody = bar.AddComponent<RigidBody>();
+        barBody.SetIsKinematic(c.barKinematic);
+        bar.AddComponent<BoxCollider>().SetSize({0.1f, 1.0f, 0.1f});
+        auto& joint = bar.AddComponent<FixedJoint>();
+        joint.ConnectedBody = &mountBody;
+        runtime.RunFrames(10);
+        ASSERT_EQ(joint.IsActing(), c.actsBefore);
+
+        c.change(barBody, mountBody, joint, spareBody);
+        runtime.RunFrames(2);
+        EXPECT_EQ(joint.IsActing(), c.actsAfter);
+    }
+}
