@@ -18,6 +18,29 @@ float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
 }
 
+// A bar 1 m long whose middle hangs half a metre under a kinematic mount at 5 m, held to it by a
+// fixed joint.
+struct HungBar {
+    RigidBody& mountBody;
+    SceneObject& bar;
+    RigidBody& barBody;
+    FixedJoint& joint;
+};
+
+HungBar HangBar(Scene& scene) {
+    SceneObject& mount = scene.CreateObject("Mount");
+    mount.GetTransform().SetPosition({0, 5, 0});
+    auto& mountBody = mount.AddComponent<RigidBody>();
+    mountBody.SetIsKinematic(true);
+    SceneObject& bar = scene.CreateObject("Bar");
+    bar.GetTransform().SetPosition({0, 4.5f, 0});
+    auto& barBody = bar.AddComponent<RigidBody>();
+    bar.AddComponent<BoxCollider>().SetSize({0.1f, 1.0f, 0.1f});
+    auto& joint = bar.AddComponent<FixedJoint>();
+    joint.ConnectedBody = &mountBody;
+    return {mountBody, bar, barBody, joint};
+}
+
 }  // namespace
 
 // A bar hangs by its top end from a kinematic mount and is struck sideways: the joint keeps the
@@ -101,17 +124,7 @@ TEST(PhysicsJoint, JointsHoldTheirAnchorAndTheirLimits) {
 TEST(PhysicsJoint, AJointFollowsItsObjectLosingAndGainingABody) {
     Runtime runtime;
     PhysicsWorld physics(runtime);
-    Scene& scene = runtime.CreateScene("Test");
-    SceneObject& mount = scene.CreateObject("Mount");
-    mount.GetTransform().SetPosition({0, 5, 0});
-    auto& mountBody = mount.AddComponent<RigidBody>();
-    mountBody.SetIsKinematic(true);
-    SceneObject& bar = scene.CreateObject("Bar");
-    bar.GetTransform().SetPosition({0, 4.5f, 0});
-    bar.AddComponent<RigidBody>();
-    bar.AddComponent<BoxCollider>().SetSize({0.1f, 1.0f, 0.1f});
-    auto& joint = bar.AddComponent<FixedJoint>();
-    joint.ConnectedBody = &mountBody;
+    const auto [mountBody, bar, barBody, joint] = HangBar(runtime.CreateScene("Test"));
     runtime.RunFrames(2);
     ASSERT_TRUE(joint.IsActing());
 
@@ -150,21 +163,12 @@ TEST(PhysicsJoint, AJointIsJudgedAgainAfterItsBodiesStoodStill) {
         Runtime runtime;
         PhysicsWorld physics(runtime);
         Scene& scene = runtime.CreateScene("Test");
-        SceneObject& mount = scene.CreateObject("Mount");
-        mount.GetTransform().SetPosition({0, 5, 0});
-        auto& mountBody = mount.AddComponent<RigidBody>();
-        mountBody.SetIsKinematic(true);
+        const auto [mountBody, bar, barBody, joint] = HangBar(scene);
+        barBody.SetIsKinematic(c.barKinematic);
         SceneObject& spare = scene.CreateObject("Spare");
         spare.GetTransform().SetPosition({3, 5, 0});
         auto& spareBody = spare.AddComponent<RigidBody>();
         spareBody.SetUseGravity(false);
-        SceneObject& bar = scene.CreateObject("Bar");
-        bar.GetTransform().SetPosition({0, 4.5f, 0});
-        auto& barBody = bar.AddComponent<RigidBody>();
-        barBody.SetIsKinematic(c.barKinematic);
-        bar.AddComponent<BoxCollider>().SetSize({0.1f, 1.0f, 0.1f});
-        auto& joint = bar.AddComponent<FixedJoint>();
-        joint.ConnectedBody = &mountBody;
         runtime.RunFrames(10);
         ASSERT_EQ(joint.IsActing(), c.actsBefore);
 
