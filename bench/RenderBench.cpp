@@ -146,11 +146,8 @@ glm::vec2 SteeringFinger(int frame) {
 
 // The game as the executable runs it: content loaded and checked, the first build scene (Game)
 // loaded, which loads level 1 from fresh saved data; the shipped content, or a copy with
-// `crates` crates in level 1.
+// `setup.crates` crates in level 1.
 void GameScene(benchmark::State& state, SceneCase setup) {
-    const bool withUi = setup.ui;
-    const bool shadows = setup.shadows;
-    const int crates = setup.crates;
     Engine::SdlWindow* window = SharedWindow();
     if (!window) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -160,15 +157,15 @@ void GameScene(benchmark::State& state, SceneCase setup) {
     Engine::TypeRegistry registry;
     Overhead::RegisterGameTypes(registry);
     static const fs::path crowded = ContentWithCrates(200);
-    Engine::ContentLoader loader(registry, crates > 0 ? crowded : fs::path(OVERHEAD_CONTENT));
+    Engine::ContentLoader loader(registry, setup.crates > 0 ? crowded : fs::path(OVERHEAD_CONTENT));
     Engine::Runtime runtime;
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
     loader.LoadProject(runtime);
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
     {
-        Engine::Presentation presentation(runtime, *window, Engine::RendererSettings{.Shadows = shadows});
+        Engine::Presentation presentation(runtime, *window, Engine::RendererSettings{.Shadows = setup.shadows});
         std::unique_ptr<Engine::UiRenderer> ui;
-        if (withUi) {
+        if (setup.ui) {
             ui = std::make_unique<Engine::UiRenderer>(window->Handle(), window->GlContext());
             presentation.AddOverlay([&ui](const glm::ivec2& size) { ui->Draw(size); });
         }
