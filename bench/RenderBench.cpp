@@ -61,8 +61,9 @@ Engine::SdlWindow* SharedWindow() {
     return window.get();
 }
 
-// Clears to the sky and swaps: the floor every windowed frame pays.
-void DrawEmptyFrame(Engine::SdlWindow& window) {
+// Clears to the sky and swaps: the floor every windowed frame pays. Kept out of line, as the
+// scene's frame is, so that a profiler can count each of them apart (see the README).
+[[gnu::noinline]] void DrawEmptyFrame(Engine::SdlWindow& window) {
     // A window's frame takes in its events, as the scene's frame does.
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
     }
@@ -144,6 +145,15 @@ glm::vec2 SteeringFinger(int frame) {
     return glm::vec2(540.0f, 1500.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
 }
 
+// One frame of the game in the window, steered when in play.
+[[gnu::noinline]] void DrawSceneFrame(Engine::Runtime& runtime, Engine::Presentation& presentation,
+                                      Engine::SdlWindow& window, const glm::vec2* finger) {
+    presentation.PumpEvents();
+    if (finger) Engine::Input::Current().InjectFingerMove(0, *finger);
+    runtime.RunFrame();
+    window.Swap();
+}
+
 // The game as the executable runs it: content loaded and checked, the first build scene (Game)
 // loaded, which loads level 1 from fresh saved data; the shipped content, or a copy with
 // `setup.crates` crates in level 1.
@@ -187,10 +197,8 @@ void GameScene(benchmark::State& state, SceneCase setup) {
         for (auto _ : state) {
             const auto start = Clock::now();
             const double startCpu = ProcessCpuSeconds();
-            presentation.PumpEvents();
-            if (setup.inPlay) input.InjectFingerMove(0, SteeringFinger(frame++));
-            runtime.RunFrame();
-            window->Swap();
+            const glm::vec2 finger = SteeringFinger(frame++);
+            DrawSceneFrame(runtime, presentation, *window, setup.inPlay ? &finger : nullptr);
             const auto between = Clock::now();
             const double betweenCpu = ProcessCpuSeconds();
             DrawEmptyFrame(*window);

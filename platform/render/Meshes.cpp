@@ -8,16 +8,26 @@ namespace Engine {
 
 namespace {
 
-// How finely the round shapes are cut.
+// How finely the round shapes are cut, and how far, as a share of the radius, the middle of the
+// longest edge (a quad's diagonal near the equator) then lies inside the round surface.
 struct Tessellation {
-    int segments;  // around the Y axis
+    int segments;  // around the Y axis, a multiple of 4 so that the shape spans its full size
     int rings;     // pole to pole, even so that a capsule splits at its equator
+    float stray;
 };
 
 Tessellation TessellationOf(MeshDetail detail) {
-    return detail == MeshDetail::Full ? Tessellation{24, 12} : Tessellation{12, 6};
+    switch (detail) {
+        case MeshDetail::Full: return {24, 12, 0.0169f};
+        case MeshDetail::Coarse: return {12, 6, 0.0646f};
+        case MeshDetail::Tiny: return {8, 4, 0.134f};
+    }
+    return {24, 12, 0.0169f};
 }
 constexpr float Pi = std::numbers::pi_v<float>;
+
+// Kept under a pixel with room to spare, so the step from one detail to the next never shows.
+constexpr float MaxStrayPixels = 0.8f;
 
 uint32_t Next(const MeshData& mesh) { return static_cast<uint32_t>(mesh.vertices.size()); }
 
@@ -162,6 +172,13 @@ MeshData Plane() {
 glm::vec3 CapsuleScale(const glm::vec3& size) { return {size.x, std::min(size.x, size.z), size.z}; }
 
 }  // namespace
+
+MeshDetail DetailForRadius(float radiusPixels) {
+    for (MeshDetail detail : {MeshDetail::Tiny, MeshDetail::Coarse}) {
+        if (radiusPixels * TessellationOf(detail).stray < MaxStrayPixels) return detail;
+    }
+    return MeshDetail::Full;
+}
 
 MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
     const Tessellation cut = TessellationOf(detail);

@@ -33,11 +33,16 @@ struct MeshData {
 
 inline constexpr int PrimitiveMeshCount = 6;
 
-// Full for what is drawn large; coarse, with half the segments around and from pole to pole,
-// for what is small enough on screen that its outline moves by under a pixel. Boxes and planes
-// are the same in both.
-enum class MeshDetail { Full, Coarse };
-inline constexpr int MeshDetailCount = 2;
+// Full for what is drawn large; coarse (half the segments around and from pole to pole) and tiny
+// (a third around, a third from pole to pole) for what is small on screen. Boxes and planes are
+// the same in all.
+enum class MeshDetail { Full, Coarse, Tiny };
+inline constexpr int MeshDetailCount = 3;
+
+// The coarsest detail at which a round primitive whose radius spans `radiusPixels` on screen
+// strays from its true outline by under a pixel. On a software renderer every triangle of a
+// small shape costs about what its pixels do, so far shapes take as few as their outline allows.
+MeshDetail DetailForRadius(float radiusPixels);
 
 MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 

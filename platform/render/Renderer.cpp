@@ -32,11 +32,16 @@ size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored, bool rec
     return (receives ? 0 : 2 * PrimitiveMeshCount * MeshDetailCount) + MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
 }
 
-constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse};
+constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny};
 
-// A coarse round shape's outline strays from the full one's by 3.4 % of its radius, under a
-// pixel up to this radius on screen.
-constexpr float CoarseBelowPixels = 24.0f;
+// The radius of a primitive's round outline, placed by `model`: around its Y axis, and for a
+// sphere across it as well. Boxes and planes have none.
+float RoundRadius(PrimitiveMesh mesh, const glm::mat4& model, const glm::vec3& size) {
+    if (mesh == PrimitiveMesh::Box || mesh == PrimitiveMesh::Plane) return 0.0f;
+    float widest = std::max(glm::length(glm::vec3(model[0])) * size.x, glm::length(glm::vec3(model[2])) * size.z);
+    if (mesh == PrimitiveMesh::Sphere) widest = std::max(widest, glm::length(glm::vec3(model[1])) * size.y);
+    return 0.5f * widest;
+}
 
 // (a, b) for clamp(a - depth * b, 0, 1): 1 up to `start`, falling linearly to 0 at `end`.
 glm::vec2 DepthRamp(float start, float end) {
@@ -184,8 +189,11 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
         const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * extent.x) +
                                      glm::length(glm::vec3(model[1]) * extent.y) +
                                      glm::length(glm::vec3(model[2]) * extent.z));
-        const bool small = depth > radius && radius * pixelsPerMetre < CoarseBelowPixels * (depth - radius);
-        const MeshDetail detail = small ? MeshDetail::Coarse : MeshDetail::Full;
+        // Sized at the nearest its bounds come to the camera.
+        const MeshDetail detail =
+            depth > radius
+                ? DetailForRadius(RoundRadius(renderer->Mesh, model, renderer->Size) * pixelsPerMetre / (depth - radius))
+                : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
             translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
             continue;

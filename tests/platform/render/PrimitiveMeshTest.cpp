@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +23,7 @@ std::string Name(PrimitiveMesh mesh) {
     return names[static_cast<int>(mesh)];
 }
 
-const MeshDetail AllDetails[] = {MeshDetail::Full, MeshDetail::Coarse};
+const MeshDetail AllDetails[] = {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny};
 
 // Every mesh kind at every detail.
 std::vector<std::pair<PrimitiveMesh, MeshDetail>> AllShapes() {
@@ -32,7 +35,8 @@ std::vector<std::pair<PrimitiveMesh, MeshDetail>> AllShapes() {
 }
 
 std::string Name(PrimitiveMesh mesh, MeshDetail detail) {
-    return Name(mesh) + (detail == MeshDetail::Full ? " (full)" : " (coarse)");
+    const char* details[] = {" (full)", " (coarse)", " (tiny)"};
+    return Name(mesh) + details[static_cast<int>(detail)];
 }
 
 glm::vec3 PlacedNormal(const MeshVertex& vertex, const glm::vec3& size) {
@@ -97,6 +101,35 @@ TEST(PrimitiveMesh, AStretchedCapsuleKeepsRoundEnds) {
             EXPECT_NEAR(glm::length(p - nearest), 0.5f, 1e-4f) << Name(PrimitiveMesh::Capsule, detail);
         }
     }
+}
+
+// The detail picked for a round shape of each size on screen keeps every edge of its outline
+// within a pixel of the true surface, and a larger shape never gets a coarser cut.
+TEST(PrimitiveMesh, TheDetailForASizeOnScreenKeepsTheOutlineWithinAPixel) {
+    const auto strayShare = [](PrimitiveMesh kind, MeshDetail detail) {
+        const MeshData mesh = BuildPrimitiveMesh(kind, detail);
+        float stray = 0.0f;
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const glm::vec3 a = mesh.vertices[mesh.indices[i + corner]].position;
+                const glm::vec3 b = mesh.vertices[mesh.indices[i + (corner + 1) % 3]].position;
+                // Only edges on the round surface: a disc's spokes and a cone's slant run inside it.
+                if (std::abs(glm::length(a) - 0.5f) > 1e-4f || std::abs(glm::length(b) - 0.5f) > 1e-4f) continue;
+                stray = std::max(stray, 1.0f - glm::length(0.5f * (a + b)) / 0.5f);
+            }
+        }
+        return stray;
+    };
+    int previous = static_cast<int>(MeshDetail::Tiny);
+    for (float radius = 0.5f; radius <= 50.0f; radius += 0.5f) {
+        const MeshDetail detail = DetailForRadius(radius);
+        EXPECT_LT(radius * strayShare(PrimitiveMesh::Sphere, detail), 1.0f) << radius << " px" << Name(PrimitiveMesh::Sphere, detail);
+        EXPECT_LE(static_cast<int>(detail), previous) << radius << " px";
+        previous = static_cast<int>(detail);
+    }
+    EXPECT_EQ(DetailForRadius(2.0f), MeshDetail::Tiny);
+    EXPECT_EQ(DetailForRadius(10.0f), MeshDetail::Coarse);
+    EXPECT_EQ(DetailForRadius(30.0f), MeshDetail::Full);
 }
 
 }  // namespace
