@@ -52,6 +52,29 @@ glm::vec2 DepthRamp(float start, float end) {
 // An object scaled to nothing in some axis draws nothing and has no normal matrix.
 constexpr float DegenerateDeterminant = 1e-12f;
 
+// The space a world-to-clip matrix keeps (a camera's frustum, the shadow map's box), as the six
+// planes its clip space is bounded by. What lies wholly outside would only be clipped away after
+// its vertices were shaded.
+class ClipVolume {
+public:
+    explicit ClipVolume(const glm::mat4& worldToClip) {
+        const glm::mat4 rows = glm::transpose(worldToClip);
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[2 * axis] = rows[3] + rows[axis];
+            planes[2 * axis + 1] = rows[3] - rows[axis];
+        }
+    }
+    bool Reaches(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& plane : planes) {
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> planes{};
+};
+
 }  // namespace
 
 DirectionalLight DirectionalLight::Sun() {
@@ -161,7 +184,7 @@ std::pair<size_t, size_t> Renderer::Batch::Run(Slice from, Slice to) const {
     return {start, count};
 }
 
-void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
+void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) {
     for (Batch& batch : batches) {
         batch.casters.clear();
         for (std::vector<Instance>& slice : batch.slices) slice.clear();
@@ -169,6 +192,8 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
     translucent.clear();
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
+    const ClipVolume view(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    const ClipVolume shadowMap(lightMatrix);
     for (MeshRenderer* renderer : Runtime::Current().FindAll<MeshRenderer>(false)) {
         if (!renderer->IsActiveAndEnabled() || renderer->Owner().IsDestroyPending()) continue;
         const glm::mat4 model = glm::translate(renderer->GetTransform().LocalToWorld(), renderer->Offset);
@@ -189,17 +214,22 @@ void Renderer::Gather(const Camera& camera, float pixelsPerMetre) {
         const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * extent.x) +
                                      glm::length(glm::vec3(model[1]) * extent.y) +
                                      glm::length(glm::vec3(model[2]) * extent.z));
+        const bool seen = view.Reaches(glm::vec3(model[3]), radius);
+        // Out of view, a caster may still throw its shadow into it.
+        const bool casts = renderer->CastShadows && settings.Shadows && shadowMap.Reaches(glm::vec3(model[3]), radius);
+        if (!seen && !casts) continue;
         // Sized at the nearest its bounds come to the camera.
         const MeshDetail detail =
             depth > radius
                 ? DetailForRadius(RoundRadius(renderer->Mesh, model, renderer->Size) * pixelsPerMetre / (depth - radius))
                 : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
-            translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
+            if (seen) translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
             continue;
         }
         Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored, renderer->ReceiveShadows)];
-        if (renderer->CastShadows && settings.Shadows) batch.casters.push_back(instance);
+        if (casts) batch.casters.push_back(instance);
+        if (!seen) continue;
         Slice slice = BeyondShadowEnd;
         if (renderer->ReceiveShadows) {
             const float end = settings.ShadowDistance;
@@ -261,12 +291,7 @@ void Renderer::Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t cou
     ++stats.DrawCalls;
 }
 
-void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
-    shadowsDrawn = false;
-    bool anyCaster = false;
-    for (const Batch& batch : batches) anyCaster = anyCaster || !batch.casters.empty();
-    if (!settings.Shadows || !anyCaster) return;
-
+void Renderer::PlaceShadowMap(const Camera& camera, float aspect) {
     // Cover the slice of the view up to the shadow distance with a sphere, so the map's extent
     // does not change as the camera turns, and move it in whole texels so edges do not crawl.
     const float far = std::min(camera.FarClip, settings.ShadowDistance);
@@ -299,6 +324,13 @@ void Renderer::DrawShadowMap(const Camera& camera, float aspect) {
                                             -focus.z - radius - reach, -focus.z + radius);
     lightMatrix = projection * lightView;
     shadowTexelMetres = texel;
+}
+
+void Renderer::DrawShadowMap() {
+    shadowsDrawn = false;
+    bool anyCaster = false;
+    for (const Batch& batch : batches) anyCaster = anyCaster || !batch.casters.empty();
+    if (!settings.Shadows || !anyCaster) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glViewport(0, 0, settings.ShadowMapSize, settings.ShadowMapSize);
@@ -360,12 +392,13 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     // The larger side over the vertical field of view: never less than the picture's own scale.
     const float pixelsPerMetre = static_cast<float>(std::max(drawableSize.x, drawableSize.y)) * 0.5f /
                                  std::tan(glm::radians(camera->FieldOfView) * 0.5f);
-    Gather(*camera, pixelsPerMetre);
+    if (settings.Shadows) PlaceShadowMap(*camera, aspect);
+    Gather(*camera, aspect, pixelsPerMetre);
     Upload();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    DrawShadowMap(*camera, aspect);
+    DrawShadowMap();
 
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     const glm::vec4 background = camera->BackgroundColor;

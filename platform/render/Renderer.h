@@ -115,10 +115,13 @@ private:
         int indexCount = 0;
     };
 
-    // `pixelsPerMetre`: how many pixels a metre spans one metre in front of the camera.
-    void Gather(const Camera& camera, float pixelsPerMetre);
+    // `pixelsPerMetre`: how many pixels a metre spans one metre in front of the camera. Leaves out
+    // what neither the view nor, for casters, the shadow map reaches (placed first).
+    void Gather(const Camera& camera, float aspect, float pixelsPerMetre);
     void Upload();
-    void DrawShadowMap(const Camera& camera, float aspect);
+    // Where the shadow map lies this frame (lightMatrix), and drawing it.
+    void PlaceShadowMap(const Camera& camera, float aspect);
+    void DrawShadowMap();
     void BindInstances(const GpuMesh& mesh, size_t first) const;
     void Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count);
     // Leaves `program` current, with this frame's camera, light, look and shadow map.

@@ -96,6 +96,20 @@ TEST_F(RendererTest, ShadowsFallFromCastersOnReceiversOnly) {
     }
 }
 
+// Only what the view reaches is drawn, but a caster out of view still throws its shadow into it.
+TEST_F(RendererTest, ACasterOutOfViewIsLeftOutButStillShadowsWhatIsInView) {
+    // The sun travels down and along +x: the box, beside the view and 3 m up, shadows x −4.5..−2.5.
+    renderer->Light.Direction = {1.0f, -1.0f, 0.0f};
+    Box("Floor", {0.0f, -0.1f, 0.0f}, {12.0f, 0.2f, 12.0f});
+    Box("Caster", {-7.0f, 3.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Box("Behind the camera", {0.0f, 12.0f, 0.0f}, {1.0f, 1.0f, 1.0f}).CastShadows = false;
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    EXPECT_EQ(renderer->LastFrame().Instances, 1) << "only the floor is in view";
+    EXPECT_GT(BrightnessAt({3.0f, 0.0f, 0.0f}) - BrightnessAt({-3.5f, 0.0f, 0.0f}), 40)
+        << "the floor is darker where the box out of view hides the sun";
+}
+
 // Receivers are drawn in two parts split where the shadows end; the floor must show whole.
 TEST_F(RendererTest, AFloorRunningPastTheShadowsEndIsDrawnWithoutAGap) {
     camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
