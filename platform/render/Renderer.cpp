@@ -218,11 +218,12 @@ void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) 
         // Out of view, a caster may still throw its shadow into it.
         const bool casts = renderer->CastShadows && settings.Shadows && shadowMap.Reaches(glm::vec3(model[3]), radius);
         if (!seen && !casts) continue;
-        // Sized at the nearest its bounds come to the camera.
-        const MeshDetail detail =
-            depth > radius
-                ? DetailForRadius(RoundRadius(renderer->Mesh, model, renderer->Size) * pixelsPerMetre / (depth - radius))
-                : MeshDetail::Full;
+        // Sized at the nearest its bounds come to the camera; boxes and planes are alike at every
+        // detail and all go as full.
+        const float round = RoundRadius(renderer->Mesh, model, renderer->Size);
+        const MeshDetail detail = round > 0.0f && depth > radius
+                                      ? DetailForRadius(round * pixelsPerMetre / (depth - radius))
+                                      : MeshDetail::Full;
         if (instance.color.a < 1.0f) {
             if (seen) translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
             continue;
