@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Engine {
 
@@ -93,22 +94,27 @@ MeshData Capsule(Tessellation cut) {
     return mesh;
 }
 
-// A flat disc of radius 0.5 at height y facing up (+1) or down (−1).
+// A flat disc of radius 0.5 at height y facing up (+1) or down (−1), laid out as a zig-zag
+// across the rim rather than a fan from the centre: no sliver of it meets the others at one point,
+// where a rasterizer would shade the same pixels again for each.
 void Disc(MeshData& mesh, float y, float facing, int segments) {
-    const uint32_t centre = Next(mesh);
+    const uint32_t first = Next(mesh);
     const glm::vec3 normal{0.0f, facing, 0.0f};
-    mesh.vertices.push_back({{0.0f, y, 0.0f}, normal, 0.0f});
-    for (int j = 0; j <= segments; ++j) {
+    for (int j = 0; j < segments; ++j) {
         const float angle = 2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments);
         mesh.vertices.push_back({0.5f * Around(angle) + glm::vec3(0, y, 0), normal, 0.0f});
     }
-    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
-        const uint32_t here = centre + 1 + j;
-        if (facing > 0.0f) {
-            Triangle(mesh, centre, here + 1, here);
-        } else {
-            Triangle(mesh, centre, here, here + 1);
-        }
+    std::vector<uint32_t> order{0};
+    for (uint32_t low = 1, high = static_cast<uint32_t>(segments) - 1; low <= high; ++low, --high) {
+        order.push_back(low);
+        if (low != high) order.push_back(high);
+    }
+    for (size_t i = 0; i + 2 < order.size(); ++i) {
+        uint32_t a = first + order[i], b = first + order[i + 1], c = first + order[i + 2];
+        const glm::vec3 face = glm::cross(mesh.vertices[b].position - mesh.vertices[a].position,
+                                          mesh.vertices[c].position - mesh.vertices[a].position);
+        if (glm::dot(face, normal) < 0.0f) std::swap(b, c);
+        Triangle(mesh, a, b, c);
     }
 }
 
