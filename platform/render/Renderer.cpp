@@ -63,10 +63,12 @@ public:
             planes[2 * axis] = rows[3] + rows[axis];
             planes[2 * axis + 1] = rows[3] - rows[axis];
         }
+        // Unit normals, so that a plane's value at a point is its distance.
+        for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
     }
     bool Reaches(const glm::vec3& centre, float radius) const {
         for (const glm::vec4& plane : planes) {
-            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return false;
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
         }
         return true;
     }
