@@ -43,6 +43,15 @@ struct ShakeScene {
     }
 };
 
+// The render camera the labels turn to face, placed by its Euler angles.
+SceneObject& AddMainCamera(Engine::Scene& scene, const glm::vec3& euler) {
+    SceneObject& camera = scene.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Engine::Camera>();
+    camera.GetTransform().SetEulerAngles(euler);
+    return camera;
+}
+
 }  // namespace
 
 TEST(ScreenShake, OverlappingShakesEndWhenTheFirstOneEnds) {
@@ -112,11 +121,8 @@ TEST(CanvasRotation, LabelsFaceTheCameraDirectionEveryFrameButOnlyThoseThereWhen
     SceneObject* camera = nullptr;
     SceneObject* early = nullptr;
     runtime.CreateScene("Game", [&](Engine::Scene& s) {
-        camera = &s.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Engine::Camera>();
+        camera = &AddMainCamera(s, {45, 0, 0});
         camera->GetTransform().SetPosition({0, 14, -12});
-        camera->GetTransform().SetEulerAngles({45, 0, 0});
         early = &s.CreateObject("Badge");
         early->AddComponent<CanvasRotate>();
         s.CreateObject("Labels").AddComponent<CanvasRotation>();
@@ -143,10 +149,7 @@ TEST(CanvasRotation, LabelsOnATurningCarrierOrTurnedByOthersFaceTheStillCameraAg
     SceneObject* carried = nullptr;
     SceneObject* loose = nullptr;
     runtime.CreateScene("Game", [&](Engine::Scene& s) {
-        camera = &s.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Engine::Camera>();
-        camera->GetTransform().SetEulerAngles({45, 20, 0});
+        camera = &AddMainCamera(s, {45, 20, 0});
         carrier = &s.CreateObject("Crate");
         carried = &s.CreateObject("Badge", carrier);
         carried->AddComponent<CanvasRotate>();
