@@ -28,6 +28,7 @@
 #include <GL/glew.h>
 
 #include "app/GameTypes.h"
+#include "flow/tutorials/TutorialPanel.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TemplateLibrary.h"
@@ -145,6 +146,22 @@ glm::vec2 SteeringFinger(int frame) {
     return glm::vec2(540.0f, 1500.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
 }
 
+// The additive level load is over by this frame: the Main panel is measured from here, and the
+// first touch, which starts the level, comes here.
+constexpr int LoadedFrame = 10;
+// In play, the Main panel's fade is over by this frame.
+constexpr int PlayWarmUpFrames = 70;
+// How long a tutorial's hint may stay up once play started before the run gives up on it.
+constexpr int TutorialWaitFrames = 60 * 60;
+
+bool TutorialShowing(const Engine::Runtime& runtime) {
+    for (const GameAssets::Scripts::TutorialPanel* panel : runtime.FindAll<GameAssets::Scripts::TutorialPanel>(false)) {
+        const Engine::SceneObject* content = panel->content.Get();
+        if (content && content->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
 // One frame of the game in the window, steered when in play.
 [[gnu::noinline]] void DrawSceneFrame(Engine::Runtime& runtime, Engine::Presentation& presentation,
                                       Engine::SdlWindow& window, const glm::vec2* finger) {
@@ -180,15 +197,25 @@ void GameScene(benchmark::State& state, SceneCase setup) {
             presentation.AddOverlay([&ui](const glm::ivec2& size) { ui->Draw(size); });
         }
         // Past the additive level load, so every frame measured draws the level; in play, also
-        // past the Main panel's fade once the first touch started the level.
+        // past the Main panel's fade once the first touch started the level, and past the hint
+        // the first level shows for its first seconds, once per install: most frames of a level
+        // are drawn without it.
         Engine::Input& input = Engine::Input::Current();
         int frame = 0;
-        const int warmUp = setup.inPlay ? 70 : 10;
-        for (; frame < warmUp; ++frame) {
-            if (setup.inPlay && frame == 10) input.InjectFingerDown(0, SteeringFinger(frame));
-            if (setup.inPlay && frame > 10) input.InjectFingerMove(0, SteeringFinger(frame));
+        const auto advance = [&] {
+            if (setup.inPlay && frame == LoadedFrame) input.InjectFingerDown(0, SteeringFinger(frame));
+            if (setup.inPlay && frame > LoadedFrame) input.InjectFingerMove(0, SteeringFinger(frame));
             runtime.RunFrame();
             window->Swap();
+            ++frame;
+        };
+        while (frame < (setup.inPlay ? PlayWarmUpFrames : LoadedFrame)) advance();
+        while (setup.inPlay && TutorialShowing(runtime)) {
+            if (frame == PlayWarmUpFrames + TutorialWaitFrames) {
+                state.SkipWithError("the level's tutorial is still showing after its wait");
+                return;
+            }
+            advance();
         }
         // Each scene frame is followed by an empty one, so both see the same machine: a busy
         // machine slows both, and the ratio stays what the scene itself costs.
