@@ -16,7 +16,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         .Field("Size", &MeshRenderer::Size)
         .Field("Offset", &MeshRenderer::Offset)
         .Field("CastShadows", &MeshRenderer::CastShadows)
-        .Field("ReceiveShadows", &MeshRenderer::ReceiveShadows);
+        .Field("ReceiveShadows", &MeshRenderer::ReceiveShadows)
+        .Field("SmoothEdges", &MeshRenderer::SmoothEdges);
     registry.Component<Camera>()
         .Field("BackgroundColor", &Camera::BackgroundColor)
         .Field("FieldOfView", &Camera::FieldOfView)

@@ -35,6 +35,10 @@ public:
     // Whether shadows fall on it. Off for far scenery that nothing stands over: it is then drawn
     // without reading the shadow map, which a software renderer pays for on every pixel.
     bool ReceiveShadows = true;
+    // Whether its outline is smoothed (multisampled). Off for a ground, whose outline lies under
+    // the far ground or in the fog: a software renderer then pays about half as much for each
+    // pixel it covers. The edges of what stands on it stay smooth either way.
+    bool SmoothEdges = true;
 
     // The colour it draws with: its material's main colour, white without one.
     glm::vec4 DrawColor() const { return SharedMaterial ? SharedMaterial->Color : glm::vec4(1.0f); }

@@ -28,10 +28,6 @@ size_t MeshIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<size_t>(mesh) * MeshDetailCount + static_cast<size_t>(detail);
 }
 
-size_t BatchIndex(PrimitiveMesh mesh, MeshDetail detail, bool mirrored, bool receives) {
-    return (receives ? 0 : 2 * PrimitiveMeshCount * MeshDetailCount) + MeshIndex(mesh, detail) * 2 + (mirrored ? 1 : 0);
-}
-
 constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny};
 
 // The radius of a primitive's round outline, placed by `model`: around its Y axis, and for a
@@ -152,19 +148,23 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
         }
     }
 
-    for (PrimitiveMesh kind : AllMeshes) {
+    for (PrimitiveMesh mesh : AllMeshes) {
         for (MeshDetail detail : AllDetails) {
             for (bool mirrored : {false, true}) {
                 for (bool receives : {false, true}) {
-                    Batch& batch = batches[BatchIndex(kind, detail, mirrored, receives)];
-                    batch.mesh = kind;
-                    batch.detail = detail;
-                    batch.mirrored = mirrored;
-                    batch.receives = receives;
+                    for (bool smooth : {false, true}) {
+                        const DrawKind kind{mesh, detail, mirrored, receives, smooth};
+                        batches[BatchIndex(kind)].kind = kind;
+                    }
                 }
             }
         }
     }
+}
+
+size_t Renderer::BatchIndex(const DrawKind& kind) {
+    return ((MeshIndex(kind.mesh, kind.detail) * 2 + (kind.mirrored ? 1 : 0)) * 2 + (kind.receives ? 1 : 0)) * 2 +
+           (kind.smooth ? 1 : 0);
 }
 
 Renderer::~Renderer() {
@@ -226,11 +226,12 @@ void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) 
         const MeshDetail detail = round > 0.0f && depth > radius
                                       ? DetailForRadius(round * pixelsPerMetre / (depth - radius))
                                       : MeshDetail::Full;
+        const DrawKind kind{renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, renderer->SmoothEdges};
         if (instance.color.a < 1.0f) {
-            if (seen) translucent.push_back({renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, depth, instance});
+            if (seen) translucent.push_back({kind, depth, instance});
             continue;
         }
-        Batch& batch = batches[BatchIndex(renderer->Mesh, detail, mirrored, renderer->ReceiveShadows)];
+        Batch& batch = batches[BatchIndex(kind)];
         if (casts) batch.casters.push_back(instance);
         if (!seen) continue;
         Slice slice = BeyondShadowEnd;
@@ -284,13 +285,18 @@ void Renderer::BindInstances(const GpuMesh& mesh, size_t first) const {
     glVertexAttribPointer(InstanceLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
 }
 
-void Renderer::Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count) {
+void Renderer::Draw(const DrawKind& kind, size_t first, size_t count) {
     if (count == 0) return;
+    const GpuMesh& mesh = meshes[MeshIndex(kind.mesh, kind.detail)];
     BindInstances(mesh, first);
     // The camera mirrors Z into GL's view space, so outward faces reach the screen clockwise;
     // a negative scale mirrors them back.
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glFrontFace(kind.mirrored ? GL_CCW : GL_CW);
+    // One sample a pixel, written to all of its samples; such meshes are drawn first, so what is
+    // drawn over them still smooths its edges.
+    if (!kind.smooth) glDisable(GL_MULTISAMPLE);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    if (!kind.smooth) glEnable(GL_MULTISAMPLE);
     ++stats.DrawCalls;
 }
 
@@ -347,8 +353,8 @@ void Renderer::DrawShadowMap() {
     for (const Batch& batch : batches) {
         if (batch.casters.empty()) continue;
         // The light's view does not mirror, so outward faces keep their counter-clockwise turn.
-        glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
-        const GpuMesh& mesh = meshes[MeshIndex(batch.mesh, batch.detail)];
+        glFrontFace(batch.kind.mirrored ? GL_CW : GL_CCW);
+        const GpuMesh& mesh = meshes[MeshIndex(batch.kind.mesh, batch.kind.detail)];
         BindInstances(mesh, batch.firstCaster);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.casters.size()));
@@ -415,34 +421,38 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
-    const auto drawBatches = [this](bool receivers, Slice from, Slice to) {
+    const auto drawBatches = [this](bool smooth, bool receivers, Slice from, Slice to) {
         for (const Batch& batch : batches) {
-            if (batch.receives != receivers) continue;
+            if (batch.kind.smooth != smooth || batch.kind.receives != receivers) continue;
             const auto [first, count] = batch.Run(from, to);
-            Draw(meshes[MeshIndex(batch.mesh, batch.detail)], batch.mirrored, first, count);
+            Draw(batch.kind, first, count);
         }
     };
     const auto clip = [](const ShaderProgram& program, glm::vec2 distance) {
         glUniform2fv(program.Uniform("uDepthClip"), 1, glm::value_ptr(distance));
     };
     glEnable(GL_CLIP_DISTANCE0);
-    if (shadowsDrawn) {
-        // Past the shadows' end receivers need no shadow map read, so those across it are drawn
-        // in two parts split by a plane at that depth. The parts' clipped edges meet exactly:
-        // their distances to the plane are each other's negatives.
-        const float end = settings.ShadowDistance;
-        sceneProgram->Use();
-        clip(*sceneProgram, {end, -1.0f});
-        drawBatches(true, BeforeShadowEnd, BeyondShadowEnd);
-        unshadowedProgram->Use();
-        clip(*unshadowedProgram, {-end, 1.0f});
-        drawBatches(true, AcrossShadowEnd, SliceCount);
-        clip(*unshadowedProgram, {1.0f, 0.0f});
-    } else {
-        unshadowedProgram->Use();
-        drawBatches(true, BeforeShadowEnd, SliceCount);
+    // What is drawn with one sample a pixel goes first: it writes all of a pixel's samples, and
+    // would cut the smoothed edge of whatever was drawn there before it.
+    for (const bool smooth : {false, true}) {
+        if (shadowsDrawn) {
+            // Past the shadows' end receivers need no shadow map read, so those across it are
+            // drawn in two parts split by a plane at that depth. The parts' clipped edges meet
+            // exactly: their distances to the plane are each other's negatives.
+            const float end = settings.ShadowDistance;
+            sceneProgram->Use();
+            clip(*sceneProgram, {end, -1.0f});
+            drawBatches(smooth, true, BeforeShadowEnd, BeyondShadowEnd);
+            unshadowedProgram->Use();
+            clip(*unshadowedProgram, {-end, 1.0f});
+            drawBatches(smooth, true, AcrossShadowEnd, SliceCount);
+            clip(*unshadowedProgram, {1.0f, 0.0f});
+        } else {
+            unshadowedProgram->Use();
+            drawBatches(smooth, true, BeforeShadowEnd, SliceCount);
+        }
+        drawBatches(smooth, false, BeforeShadowEnd, SliceCount);
     }
-    drawBatches(false, BeforeShadowEnd, SliceCount);
     glDisable(GL_CLIP_DISTANCE0);
 
     const ShaderProgram* current = unshadowedProgram.get();
@@ -460,13 +470,9 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
         for (size_t i = 0; i < translucent.size();) {
             size_t end = i + 1;
             const Translucent& run = translucent[i];
-            while (end < translucent.size() && translucent[end].mesh == run.mesh &&
-                   translucent[end].detail == run.detail && translucent[end].mirrored == run.mirrored &&
-                   translucent[end].receives == run.receives) {
-                ++end;
-            }
-            use(run.receives);
-            Draw(meshes[MeshIndex(run.mesh, run.detail)], run.mirrored, first + i, end - i);
+            while (end < translucent.size() && translucent[end].kind == run.kind) ++end;
+            use(run.kind.receives);
+            Draw(run.kind, first + i, end - i);
             i = end;
         }
         glDepthMask(GL_TRUE);

@@ -86,13 +86,22 @@ private:
     // clipped, once each way. Non-receivers all count as beyond.
     enum Slice : size_t { BeforeShadowEnd, AcrossShadowEnd, BeyondShadowEnd, SliceCount };
 
-    // The instances of one mesh kind, detail, winding and shadow receiving: the casters for the
-    // shadow pass, and all of them by slice, in slice order, for the colour pass.
-    struct Batch {
+    // What the instances drawn together share.
+    struct DrawKind {
         PrimitiveMesh mesh = PrimitiveMesh::Box;
         MeshDetail detail = MeshDetail::Full;
         bool mirrored = false;
-        bool receives = true;
+        bool receives = true;  // shadows fall on them
+        bool smooth = true;    // their edges are multisampled
+        bool operator==(const DrawKind&) const = default;
+    };
+    static constexpr size_t DrawKindCount = 8 * PrimitiveMeshCount * MeshDetailCount;
+    static size_t BatchIndex(const DrawKind& kind);
+
+    // The instances of one kind: the casters for the shadow pass, and all of them by slice, in
+    // slice order, for the colour pass.
+    struct Batch {
+        DrawKind kind;
         std::vector<Instance> casters;
         std::array<std::vector<Instance>, SliceCount> slices;
         size_t firstCaster = 0;  // positions in the frame's instance buffer
@@ -101,10 +110,7 @@ private:
         std::pair<size_t, size_t> Run(Slice from, Slice to) const;
     };
     struct Translucent {
-        PrimitiveMesh mesh;
-        MeshDetail detail;
-        bool mirrored;
-        bool receives;
+        DrawKind kind;
         float depth;
         Instance instance;
     };
@@ -123,7 +129,7 @@ private:
     void PlaceShadowMap(const Camera& camera, float aspect);
     void DrawShadowMap();
     void BindInstances(const GpuMesh& mesh, size_t first) const;
-    void Draw(const GpuMesh& mesh, bool mirrored, size_t first, size_t count);
+    void Draw(const DrawKind& kind, size_t first, size_t count);
     // Leaves `program` current, with this frame's camera, light, look and shadow map.
     void SetSceneUniforms(const ShaderProgram& program, const Camera& camera, float aspect) const;
 
@@ -140,7 +146,7 @@ private:
     float shadowTexelMetres = 0.0f;
     bool shadowsDrawn = false;
 
-    std::array<Batch, 4 * PrimitiveMeshCount * MeshDetailCount> batches;
+    std::array<Batch, DrawKindCount> batches;
     std::vector<Translucent> translucent;
     std::vector<Instance> uploads;
     RenderStats stats;

@@ -15,10 +15,33 @@ RgbImage CaptureBackBuffer(const glm::ivec2& drawableSize) {
     const size_t row = static_cast<size_t>(image.size.x) * 3;
     image.pixels.resize(row * static_cast<size_t>(image.size.y));
     if (image.pixels.empty()) return image;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    // Read from a multisampled back buffer, Mesa's software renderer gives one sample of each
+    // pixel, not what the swap shows: the samples are averaged into a plain buffer first.
+    GLuint resolved = 0;
+    GLuint resolvedColor = 0;
+    if (sampleBuffers > 0) {
+        glGenRenderbuffers(1, &resolvedColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, image.size.x, image.size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+        glBlitFramebuffer(0, 0, image.size.x, image.size.y, 0, 0, image.size.x, image.size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.size.x, image.size.y, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (sampleBuffers > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &resolvedColor);
+    }
     // GL's rows start at the bottom; image files start at the top.
     for (size_t top = 0, bottom = static_cast<size_t>(image.size.y) - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(image.pixels.begin() + static_cast<std::ptrdiff_t>(top * row),

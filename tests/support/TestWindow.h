@@ -74,8 +74,9 @@ private:
 
 class TestWindow {
 public:
-    // Null, with `why` set, when there is no display and no Xvfb or the GL cannot be had.
-    static std::unique_ptr<TestWindow> Open(const char* title, glm::ivec2 size, std::string& why) {
+    // Null, with `why` set, when there is no display and no Xvfb or the GL cannot be had. With
+    // `samples`, multisampled as the game's window is where the display can, plain where not.
+    static std::unique_ptr<TestWindow> Open(const char* title, glm::ivec2 size, std::string& why, int samples = 0) {
         auto opened = std::unique_ptr<TestWindow>(new TestWindow());
         if (!std::getenv("DISPLAY")) {
             opened->display = std::make_unique<VirtualDisplay>();
@@ -93,9 +94,16 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        opened->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-        if (opened->window) opened->context = SDL_GL_CreateContext(opened->window);
+        for (const int tried : {samples, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
+            opened->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
+                                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+            if (opened->window) opened->context = SDL_GL_CreateContext(opened->window);
+            if (opened->context || tried == 0) break;
+            if (opened->window) SDL_DestroyWindow(opened->window);
+            opened->window = nullptr;
+        }
         if (!opened->context) {
             why = SDL_GetError();
             return nullptr;
@@ -124,6 +132,12 @@ public:
     SDL_Window* Handle() const { return window; }
     SDL_GLContext Context() const { return context; }
     glm::ivec2 DrawableSize() const { return drawable; }
+    // Samples per pixel of the window's framebuffer (0 when not multisampled).
+    int Samples() const {
+        int samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        return samples;
+    }
 
 private:
     TestWindow() = default;

@@ -11,9 +11,12 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/AssetStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 #include "tests/support/TestWindow.h"
 
 using namespace Engine;
@@ -23,7 +26,8 @@ namespace {
 
 class RendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testWindow = TestWindow::Open("renderer test", {320, 320}, skipReason); }
+    // Multisampled, as the game's window is.
+    static void SetUpTestSuite() { testWindow = TestWindow::Open("renderer test", {320, 320}, skipReason, 4); }
     static void TearDownTestSuite() { testWindow.reset(); }
 
     void SetUp() override {
@@ -175,6 +179,61 @@ TEST_F(RendererTest, ShapesReachingAcrossTheShadowsEndAreDrawnWhole) {
         }
         runtime.Destroy(object);
     }
+}
+
+// A mesh drawn without smoothing has a hard outline; what stands on it keeps its smooth edges,
+// whether its batch comes before the ground's (boxes) or after it (cones). The picture is read
+// as a screenshot is, which must show the smoothing too.
+TEST_F(RendererTest, AGroundDrawnWithoutSmoothingKeepsTheEdgesOfWhatStandsOnItSmooth) {
+    if (testWindow->Samples() == 0) GTEST_SKIP() << "the display gives no multisampled window";
+    // Pure red, green and blue, so a pixel's channels tell which two of them it mixes.
+    const auto material = [&](const char* path, glm::vec4 color) {
+        Material& made = runtime.Assets().Create<Material>(path);
+        made.Color = color;
+        return Ref<Material>(made);
+    };
+    camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    SceneObject& groundObject = scene.CreateObject("Ground");
+    groundObject.GetTransform().SetEulerAngles({0.0f, 25.0f, 0.0f});  // outline across the pixels
+    MeshRenderer& ground = groundObject.AddComponent<MeshRenderer>();
+    ground.Mesh = PrimitiveMesh::Plane;
+    ground.Size = {6.0f, 1.0f, 6.0f};
+    ground.SharedMaterial = material("materials/Green", {0.0f, 1.0f, 0.0f, 1.0f});
+    const Ref<Material> red = material("materials/Red", {1.0f, 0.0f, 0.0f, 1.0f});
+    for (const auto& [mesh, x] : {std::pair{PrimitiveMesh::Box, -1.2f}, std::pair{PrimitiveMesh::Cone, 1.2f}}) {
+        MeshRenderer& standing = Box("Standing", {x, 0.5f, 0.0f}, {1.5f, 1.0f, 1.5f});
+        standing.Mesh = mesh;
+        standing.SharedMaterial = red;
+        standing.CastShadows = false;  // the ground stays one colour
+        standing.GetTransform().SetEulerAngles({0.0f, 10.0f, 0.0f});
+    }
+    // Edge pixels between the sky and the ground (no red), and between a standing shape and the
+    // ground (no blue), on the left (the box) and on the right (the cone) of the picture.
+    struct Mixed {
+        int skyAndGround = 0;
+        int boxAndGround = 0;
+        int coneAndGround = 0;
+    };
+    const auto count = [&] {
+        renderer->Render(testWindow->DrawableSize());
+        const RgbImage picture = CaptureBackBuffer(testWindow->DrawableSize());
+        Mixed mixed;
+        for (int y = 0; y < picture.size.y; ++y) {
+            for (int x = 0; x < picture.size.x; ++x) {
+                const glm::u8vec3 p = picture.At(x, y);
+                if (p.r == 0 && p.g > 0 && p.b > 0) ++mixed.skyAndGround;
+                if (p.b == 0 && p.r > 0 && p.g > 0) ++(x < picture.size.x / 2 ? mixed.boxAndGround : mixed.coneAndGround);
+            }
+        }
+        return mixed;
+    };
+    const Mixed smooth = count();
+    ground.SmoothEdges = false;
+    const Mixed hard = count();
+    EXPECT_GT(smooth.skyAndGround, 40) << "a smoothed ground's outline blends into the sky";
+    EXPECT_EQ(hard.skyAndGround, 0) << "an unsmoothed ground's outline does not";
+    EXPECT_GT(hard.boxAndGround, 20) << "the box, drawn before the ground, keeps its smooth edges";
+    EXPECT_GT(hard.coneAndGround, 20) << "the cone, drawn after the ground, keeps its smooth edges";
 }
 
 }  // namespace
