@@ -35,6 +35,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Presentation.h"
 #include "platform/window/SdlWindow.h"
@@ -139,11 +140,19 @@ struct SceneCase {
     bool inPlay = true;
 };
 
-// Where the finger that steers is held in screen units, `frame` frames into play: circles around
+// Where the finger that steers is held in screen units ((0, 0) bottom left), `frame` frames into
+// play: low on the screen, where a thumb steers and the joystick takes fingers, circling around
 // where it first touched, so the character runs about and the camera follows.
 glm::vec2 SteeringFinger(int frame) {
     const float t = static_cast<float>(frame) * Engine::Runtime::HeadlessFrameTime;
-    return glm::vec2(540.0f, 1500.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
+    return glm::vec2(540.0f, 400.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
+}
+
+bool JoystickHeld(const Engine::Runtime& runtime) {
+    for (const Engine::Joystick* joystick : runtime.FindAll<Engine::Joystick>(false)) {
+        if (joystick->IsHeld()) return true;
+    }
+    return false;
 }
 
 // The additive level load is over by this frame: the Main panel is measured from here, and the
@@ -216,6 +225,10 @@ void GameScene(benchmark::State& state, SceneCase setup) {
                 return;
             }
             advance();
+        }
+        if (setup.inPlay && !JoystickHeld(runtime)) {
+            state.SkipWithError("the steering finger does not hold the joystick");
+            return;
         }
         // Each scene frame is followed by an empty one, so both see the same machine: a busy
         // machine slows both, and the ratio stays what the scene itself costs.
