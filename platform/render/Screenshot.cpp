@@ -2,12 +2,46 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <GL/glew.h>
 #include <stb_image_write.h>
 
 namespace Engine {
+
+namespace {
+
+// Read from a multisampled back buffer, Mesa's software renderer gives one sample of each pixel,
+// not what the swap shows. This averages the samples into a plain buffer and binds it for reading
+// for as long as it lives.
+class AveragedSamples {
+public:
+    explicit AveragedSamples(const glm::ivec2& size) {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    }
+    ~AveragedSamples() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+    }
+    AveragedSamples(const AveragedSamples&) = delete;
+    AveragedSamples& operator=(const AveragedSamples&) = delete;
+
+private:
+    GLuint color = 0;
+    GLuint framebuffer = 0;
+};
+
+}  // namespace
 
 RgbImage CaptureBackBuffer(const glm::ivec2& drawableSize) {
     RgbImage image;
@@ -19,28 +53,11 @@ RgbImage CaptureBackBuffer(const glm::ivec2& drawableSize) {
     glReadBuffer(GL_BACK);
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    // Read from a multisampled back buffer, Mesa's software renderer gives one sample of each
-    // pixel, not what the swap shows: the samples are averaged into a plain buffer first.
-    GLuint resolved = 0;
-    GLuint resolvedColor = 0;
-    if (sampleBuffers > 0) {
-        glGenRenderbuffers(1, &resolvedColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, image.size.x, image.size.y);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &resolved);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
-        glBlitFramebuffer(0, 0, image.size.x, image.size.y, 0, 0, image.size.x, image.size.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.size.x, image.size.y, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
-    if (sampleBuffers > 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &resolved);
-        glDeleteRenderbuffers(1, &resolvedColor);
+    {
+        std::optional<AveragedSamples> averaged;
+        if (sampleBuffers > 0) averaged.emplace(image.size);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, image.size.x, image.size.y, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
     }
     // GL's rows start at the bottom; image files start at the top.
     for (size_t top = 0, bottom = static_cast<size_t>(image.size.y) - 1; top < bottom; ++top, --bottom) {

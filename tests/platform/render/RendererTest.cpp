@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetStore.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/AssetStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
