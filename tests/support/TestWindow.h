@@ -22,6 +22,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/window/SdlWindow.h"
+
 namespace TestSupport {
 
 // An Xvfb of this test process.
@@ -72,6 +74,7 @@ private:
     pid_t pid = -1;
 };
 
+// The game's own window (SdlWindow), on an Xvfb of the test's own where there is no display.
 class TestWindow {
 public:
     // Null, with `why` set, when there is no display and no Xvfb or the GL cannot be had. With
@@ -85,59 +88,21 @@ public:
                 return nullptr;
             }
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
-            return nullptr;
-        }
-        opened->video = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        for (const int tried : {samples, 0}) {
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, tried > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, tried);
-            opened->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
-                                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-            if (opened->window) opened->context = SDL_GL_CreateContext(opened->window);
-            if (opened->context || tried == 0) break;
-            if (opened->window) SDL_DestroyWindow(opened->window);
-            opened->window = nullptr;
-        }
-        if (!opened->context) {
-            why = SDL_GetError();
-            return nullptr;
-        }
-        // As the game's window does: core profiles hide the extensions GLEW would look for.
-        glewExperimental = GL_TRUE;
-        if (glewInit() != GLEW_OK) {
-            why = "GLEW cannot load OpenGL";
-            return nullptr;
-        }
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        SDL_GL_GetDrawableSize(opened->window, &opened->drawable.x, &opened->drawable.y);
+        Engine::WindowSettings settings;
+        settings.Size = size;
+        settings.Title = title;
+        settings.Vsync = false;
+        settings.Samples = samples;
+        opened->window = Engine::SdlWindow::Open(settings, why);
+        if (!opened->window) return nullptr;
         PinLoadedLibraries();
         return opened;
     }
 
-    ~TestWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    TestWindow(const TestWindow&) = delete;
-    TestWindow& operator=(const TestWindow&) = delete;
-
-    SDL_Window* Handle() const { return window; }
-    SDL_GLContext Context() const { return context; }
-    glm::ivec2 DrawableSize() const { return drawable; }
-    // Samples per pixel of the window's framebuffer (0 when not multisampled).
-    int Samples() const {
-        int samples = 0;
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-        return samples;
-    }
+    SDL_Window* Handle() const { return window->Handle(); }
+    SDL_GLContext Context() const { return window->GlContext(); }
+    glm::ivec2 DrawableSize() const { return window->DrawableSize(); }
+    int Samples() const { return window->Samples(); }
 
 private:
     TestWindow() = default;
@@ -156,10 +121,7 @@ private:
 
     // Declared first, so it stops after the window is gone.
     std::unique_ptr<VirtualDisplay> display;
-    bool video = false;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    glm::ivec2 drawable{0};
+    std::unique_ptr<Engine::SdlWindow> window;
 };
 
 }  // namespace TestSupport
