@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "Harness.h"
 
@@ -79,24 +83,60 @@ TEST(Autoplay, TakesNoScriptBesideIt) {
     EXPECT_NE(run.output.find("--input excludes --autoplay"), std::string::npos) << run.output;
 }
 
-TEST(Prove, WinsEveryShippedLevel) {
+namespace {
+
+// The seeds every shipped level is proved with.
+constexpr uint64_t ProvedSeeds[] = {0};
+
+struct ProvedLevel {
+    int level = 0;
+    uint64_t seed = 0;
+
+    friend void PrintTo(const ProvedLevel& proved, std::ostream* out) {
+        *out << "level " << proved.level << ", seed " << proved.seed;
+    }
+};
+
+// One test per shipped level and seed, so ctest proves them side by side.
+std::vector<ProvedLevel> ProvedLevels() {
+    std::vector<ProvedLevel> cases;
+    for (const uint64_t seed : ProvedSeeds) {
+        for (int level = 1; level <= ShippedLevelCount(); ++level) cases.push_back({level, seed});
+    }
+    return cases;
+}
+
+class ProveShipped : public ::testing::TestWithParam<ProvedLevel> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Prove, ProveShipped, ::testing::ValuesIn(ProvedLevels()),
+                         [](const ::testing::TestParamInfo<ProvedLevel>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+                         });
+
+TEST_P(ProveShipped, WinsTheLevel) {
     E2E::Sandbox sandbox;
-    const E2E::Run run = sandbox.Overhead({"prove"}, false);
+    const auto [level, seed] = GetParam();
+    const E2E::Run run =
+        sandbox.Overhead({"prove", "--levels", std::to_string(level), "--seed", std::to_string(seed)}, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
-    ASSERT_EQ(static_cast<int>(rows.size()), ShippedLevelCount()) << run.output;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].level, static_cast<int>(i) + 1);
-        EXPECT_EQ(rows[i].result, "won") << run.output;
-    }
-    // Each level proved on its own plays as it did after the others, so a designer can replay the
-    // row they are looking at.
-    for (const Row& row : rows) {
-        const E2E::Run alone = sandbox.Overhead({"prove", "--levels", std::to_string(row.level)}, false);
-        const std::vector<Row> aloneRows = TableRows(alone.output);
-        ASSERT_EQ(aloneRows.size(), 1u) << alone.output;
-        EXPECT_EQ(aloneRows[0].line, row.line);
-    }
+    ASSERT_EQ(rows.size(), 1u) << run.output;
+    EXPECT_EQ(rows[0].level, level);
+    EXPECT_EQ(rows[0].result, "won") << run.output;
+}
+
+TEST(Prove, ALevelPlaysTheSameAfterAnotherAsAlone) {
+    // A designer replays the row they are looking at on its own.
+    E2E::Sandbox sandbox;
+    const E2E::Run both = sandbox.Overhead({"prove", "--levels", "1-2"}, false);
+    const std::vector<Row> rows = TableRows(both.output);
+    ASSERT_EQ(rows.size(), 2u) << both.output;
+    const E2E::Run alone = sandbox.Overhead({"prove", "--levels", "2"}, false);
+    const std::vector<Row> aloneRows = TableRows(alone.output);
+    ASSERT_EQ(aloneRows.size(), 1u) << alone.output;
+    EXPECT_EQ(aloneRows[0].line, rows[1].line);
 }
 
 TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {

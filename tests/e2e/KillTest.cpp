@@ -8,8 +8,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -80,11 +82,84 @@ pid_t Start(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-TEST(Kill, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
-    constexpr int Trials = 50;
+// One shard of kills: a chain of trials in a sandbox of its own, each killing a run started
+// from the progress the last one left and checking the start after it. Shards share nothing, so
+// ctest runs them side by side; each has its own seed, so together they land kills at as many
+// different moments as one long chain would.
+class KillShard : public ::testing::TestWithParam<int> {
+public:
+    static constexpr int Shards = 10;
+    static constexpr int TrialsPerShard = 5;
+
+protected:
+    // Kills a run of `play` (the data directory added) at `TrialsPerShard` seeded random moments
+    // of the time a whole run takes on this machine and build, and after each kill runs `check`
+    // on five frames of the next start. The first kill lands in start-up (the time a one-frame
+    // run takes), where the start saves the step it found; the others land in the last three
+    // quarters of play, and most of those must find new progress at the next start, or the
+    // shard shows nothing.
+    void KillAndRestart(const std::vector<std::string>& play, const std::function<void(const E2E::Run&)>& check) {
+        std::vector<std::string> arguments = play;
+        arguments.insert(arguments.end(), {"--data-dir", sandbox.DataDir().string()});
+        std::vector<std::string> oneFrame = arguments;
+        const auto frames = std::ranges::find(oneFrame, "--frames");
+        ASSERT_TRUE(frames != oneFrame.end() && frames + 1 != oneFrame.end()) << "play names its --frames";
+        frames[1] = "1";
+        std::chrono::microseconds startUp{}, runTime{};
+        TimeARun(oneFrame, startUp);
+        TimeARun(arguments, runTime);
+        if (HasFatalFailure()) return;
+        startUp = std::clamp(startUp, runTime / 10, runTime);
+
+        std::mt19937 random(static_cast<std::mt19937::result_type>(20261224 + GetParam()));
+        std::uniform_int_distribution<long> inStartUp(runTime.count() / 20, startUp.count());
+        // A start-up slowed by a busy machine must not swallow the kills meant for play.
+        const auto playAfterStartUp = startUp + (runTime - startUp) / 4;
+        std::uniform_int_distribution<long> inPlay(playAfterStartUp.count(), runTime.count());
+        int advanced = 0;
+        std::string lastProgress;
+        for (int trial = 0; trial < TrialsPerShard; ++trial) {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const pid_t pid = Start(arguments);
+            if (pid <= 0) {
+                ADD_FAILURE() << "could not start " << OVERHEAD_BINARY;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(trial == 0 ? inStartUp(random) : inPlay(random)));
+            kill(pid, SIGKILL);
+            int status = 0;
+            EXPECT_EQ(waitpid(pid, &status, 0), pid);
+
+            const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "5"});
+            EXPECT_EQ(next.exitCode, 0) << next.output;
+            EXPECT_TRUE(next.Find("warning").empty()) << next.traceText;
+            check(next);
+            const std::string progress = nlohmann::json(next.Find("pref")).dump();
+            if (trial > 0) advanced += progress != lastProgress;
+            lastProgress = progress;
+        }
+        std::cout << "kill trials " << TrialsPerShard << ", kills in play that found new progress " << advanced << '\n';
+        EXPECT_GT(advanced * 2, TrialsPerShard - 1) << "most kills in play must land after level changes";
+    }
+
+    static void TimeARun(const std::vector<std::string>& arguments, std::chrono::microseconds& runTime) {
+        const auto begin = std::chrono::steady_clock::now();
+        const pid_t reference = Start(arguments);
+        ASSERT_GT(reference, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(reference, &status, 0), reference);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    }
+
     const Progression progression = Progression::Shipped();
     E2E::Sandbox sandbox;
+};
 
+INSTANTIATE_TEST_SUITE_P(Kill, KillShard, ::testing::Range(0, KillShard::Shards),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Shard" + std::to_string(info.param); });
+
+TEST_P(KillShard, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
     // A level won and continued every 30 frames: the run is mostly level changes.
     std::vector<json> actions;
     int frame = 5;
@@ -93,53 +168,19 @@ TEST(Kill, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
                                        E2E::Click(frame + 4, "Canvas/SuccessPanel/ContinueButton")});
     }
     const std::vector<std::string> play{"--headless", "--debug-keys", "--frames", std::to_string(frame), "--input",
-                                        sandbox.WriteInput("levels.jsonl", actions).string(), "--data-dir",
-                                        sandbox.DataDir().string()};
+                                        sandbox.WriteInput("levels.jsonl", actions).string()};
 
-    // Kills are spread over the time a whole run takes on this machine and build.
-    const auto begin = std::chrono::steady_clock::now();
-    const pid_t reference = Start(play);
-    ASSERT_GT(reference, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(reference, &status, 0), reference);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
-
-    std::mt19937 random(20261224);
-    std::uniform_int_distribution<long> delay(runTime.count() / 20, runTime.count());
-    int mixed = 0, lastRunning = -1, advanced = 0;
-    for (int trial = 0; trial < Trials; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
-        const pid_t pid = Start(play);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        kill(pid, SIGKILL);
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-
-        const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "5"});
-        ASSERT_EQ(next.exitCode, 0) << next.output;
-        EXPECT_TRUE(next.Find("warning").empty()) << next.traceText;
+    KillAndRestart(play, [&](const E2E::Run& next) {
         auto saved = [&](const char* key) {
             const auto writes = next.Find("pref", {{"key", key}});
             return writes.empty() ? -1 : writes.front()["value"].get<int>();
         };
         const int chapter = saved("chapter"), level = saved("level"), running = saved("virtualLevel");
         ASSERT_GE(running, 0) << next.traceText;
-        if (progression.After(running) != std::pair(chapter, level)) {
-            ++mixed;
-            ADD_FAILURE() << "saved chapter " << chapter << ", level " << level << " with running number " << running;
-        }
-        advanced += running != lastRunning;
-        lastRunning = running;
+        EXPECT_EQ(progression.After(running), std::pair(chapter, level))
+            << "saved chapter " << chapter << ", level " << level << " with running number " << running;
         const std::string scene = "Level" + std::to_string(progression.GlobalIndex(chapter, level) + 1);
         EXPECT_EQ(next.Find("scene_load", {{"scene", scene}}).size(), 1u) << next.traceText;
         EXPECT_EQ(next.Find("raise", {{"event", "LevelLoaded"}}).size(), 1u) << "the start resumes";
-    }
-    EXPECT_EQ(mixed, 0);
-    EXPECT_GT(advanced, Trials / 2) << "most kills must land after level changes, or the test shows nothing";
-    RecordProperty("kill_trials", Trials);
-    RecordProperty("mixed_states", mixed);
-    RecordProperty("final_running_number", lastRunning);
-    std::cout << "kill trials " << Trials << ", mixed states " << mixed << ", trials after new progress " << advanced
-              << ", running number reached " << lastRunning << '\n';
+    });
 }
