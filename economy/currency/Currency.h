@@ -36,6 +36,9 @@ public:
     void SetCurrency(int32_t currency);
     void RaiseCurrencyEvent();
     void ResetCurrency();
+    // Puts back the balance a step held before it failed half-way, after the store's batch undid
+    // that step's writes: nothing is raised or written.
+    void RestoreBalance(int32_t balance) { currentCurrency = balance; }
 
     Engine::Ref<Tessel::IntGameEvent> onCurrencyChanged;
     Engine::Ref<Tessel::GameEventBase> onCurrencyReset;

@@ -68,9 +68,19 @@ float UpgradeContainer::Value(const Upgrade& upgrade) const {
 
 void UpgradeContainer::Buy(const Upgrade& upgrade) {
     if (CanBuy(upgrade)) {
+        const int32_t balance = currency->CurrentCurrency();
         const int32_t price = upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)];
-        currency->SetCurrency(currency->CurrentCurrency() - price);
-        Prefs().SetInt(upgrade.key, Level(upgrade) + 1);
+        try {
+            // The balance and the level land in one transaction: a kill or a full disk between
+            // them must not take the coins without the upgrade.
+            Engine::Preferences::Batch purchase(Prefs());
+            currency->SetCurrency(balance - price);
+            Prefs().SetInt(upgrade.key, Level(upgrade) + 1);
+        } catch (...) {
+            // The batch put the store back; the balance in memory follows it.
+            currency->RestoreBalance(balance);
+            throw;
+        }
     }
     CheckStatusUpgrades();
 }

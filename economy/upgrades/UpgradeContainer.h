@@ -1,7 +1,9 @@
 #pragma once
 // The upgrade panel's logic: three upgrades (speed, power, income) whose levels live in the
 // preferences store and are read again at every use. Buying takes the price off the balance
-// with SetCurrency (no multiplier, no onCurrencyChangedBy), then saves the next level.
+// with SetCurrency (no multiplier, no onCurrencyChangedBy), then saves the next level; both
+// writes are one step of the store, so a purchase is kept whole or not at all, on disk and in
+// memory.
 //
 // From its first frame until it is first disabled the container follows the balance once per
 // frame and refreshes the buttons whenever it changes; after that only clicks refresh them.

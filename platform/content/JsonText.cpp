@@ -122,6 +122,10 @@ std::string EscapeJsonPointerToken(std::string_view key) {
 }
 
 nlohmann::json ParseJsonText(std::string_view text, size_t maxDepth) {
+    // The parser takes a NUL byte for the end of the text and would quietly ignore what follows.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw JsonTextError("", "holds a NUL byte (at byte " + std::to_string(nul + 1) + "), which JSON text never does");
+    }
     ShapeScan(text, maxDepth).Run();
     try {
         return nlohmann::json::parse(text);

@@ -30,8 +30,8 @@ private:
 };
 
 // Parses `text`, allowing at most `maxDepth` arrays and objects inside one another. Throws
-// JsonTextError for text nested deeper, a number out of a double's range, or text that is not
-// JSON; the message is plain words for a person (no library prefix).
+// JsonTextError for text nested deeper, a number out of a double's range, a NUL byte anywhere, or
+// text that is not JSON; the message is plain words for a person (no library prefix).
 nlohmann::json ParseJsonText(std::string_view text, size_t maxDepth);
 
 // A JSON pointer token for an object key ("~" and "/" escaped as RFC 6901 asks).

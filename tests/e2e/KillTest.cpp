@@ -1,6 +1,7 @@
 // Progress survives the game being killed at any moment: SIGKILL lands at seeded random moments
 // of runs that change level every few frames, and every next start must find chapter, level and
-// running number of one and the same step, and play that level.
+// running number of one and the same step, and play that level; and of runs that buy upgrades,
+// after which the coins spent must be what the saved levels cost.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,10 +13,12 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
 #include "Harness.h"
+#include "platform/prefs/Preferences.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -183,4 +186,106 @@ TEST_P(KillShard, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
         EXPECT_EQ(next.Find("scene_load", {{"scene", scene}}).size(), 1u) << next.traceText;
         EXPECT_EQ(next.Find("raise", {{"event", "LevelLoaded"}}).size(), 1u) << "the start resumes";
     });
+}
+
+namespace {
+
+// The shipped upgrades' price lists, by preference key.
+std::map<std::string, std::vector<int>> ShippedPrices() {
+    const json config = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/economy/UpgradeConfig.json"));
+    return {{"_speed_upgrade_level", config["fields"]["coinRequiredSpeed"]},
+            {"_power_upgrade_level", config["fields"]["coinRequiredPower"]},
+            {"_income_upgrade_level", config["fields"]["coinRequiredIncome"]}};
+}
+
+}  // namespace
+
+TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
+    constexpr int Trials = 30;
+    constexpr int Balance = 100000;
+    const auto prices = ShippedPrices();
+    E2E::Sandbox sandbox;
+
+    // Every upgrade bought up to its last level, one click every few frames.
+    std::vector<json> actions;
+    int frame = 3;
+    for (int round = 0; round < 4; ++round) {
+        for (const char* button : {"Speed", "Power", "Income"}) {
+            const std::string path = std::string("Canvas/MainPanel/Upgrades/") + button;
+            actions.push_back(E2E::Click(frame, path.c_str()));
+            frame += 3;
+        }
+    }
+    const std::vector<std::string> play{"--headless", "--frames", std::to_string(frame + 2), "--input",
+                                        sandbox.WriteInput("buy.jsonl", actions).string(), "--data-dir",
+                                        sandbox.DataDir().string()};
+    auto freshStore = [&] {
+        fs::remove_all(sandbox.DataDir());
+        Engine::SqlitePreferences(sandbox.DataDir()).SetInt("currency", Balance);
+    };
+    auto savedBalance = [&] { return Engine::SqlitePreferences(sandbox.DataDir()).GetInt("currency"); };
+    // The coins a store's levels cost, and how many purchases they are.
+    auto cost = [&](const Engine::Preferences& store) {
+        std::pair<int, int> spentAndBought;
+        for (const auto& [key, list] : prices) {
+            for (int level = 1; level < store.GetInt(key, 1); ++level) {
+                spentAndBought.first += list[static_cast<size_t>(level - 1)];
+                ++spentAndBought.second;
+            }
+        }
+        return spentAndBought;
+    };
+    // Starts a run and returns once its first purchase is on disk, so that the kills land among the
+    // purchases rather than in the start-up.
+    auto startBuying = [&] {
+        const pid_t pid = Start(play);
+        int status = 0;
+        while (pid > 0 && savedBalance() == Balance && waitpid(pid, &status, WNOHANG) == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return pid;
+    };
+
+    freshStore();
+    const pid_t reference = startBuying();
+    ASSERT_GT(reference, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    int status = 0;
+    ASSERT_EQ(waitpid(reference, &status, 0), reference);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto buyTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    const int allPurchases = cost(Engine::SqlitePreferences(sandbox.DataDir())).second;
+    ASSERT_EQ(allPurchases, 12) << "the script buys every level of every upgrade";
+
+    std::mt19937 random(20270103);
+    // The run ends a few frames after its last purchase; its exit takes the rest of the time.
+    std::uniform_int_distribution<long> delay(0, buyTime.count() / 2);
+    int lost = 0, midway = 0;
+    for (int trial = 0; trial < Trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        freshStore();
+        const pid_t pid = startBuying();
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "2"});
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        EXPECT_TRUE(next.Find("warning").empty()) << next.traceText;
+        const Engine::SqlitePreferences store(sandbox.DataDir());
+        const auto [spent, bought] = cost(store);
+        const int balance = store.GetInt("currency");
+        if (Balance - balance != spent) {
+            ++lost;
+            ADD_FAILURE() << "balance " << balance << " after " << bought << " purchases costing " << spent;
+        }
+        midway += bought > 0 && bought < allPurchases;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(midway, Trials / 2) << "most kills must land among the purchases, or the test shows nothing";
+    RecordProperty("purchase_kill_trials", Trials);
+    RecordProperty("purchases_lost", lost);
+    std::cout << "purchase kill trials " << Trials << ", coins lost in " << lost << ", kills among the purchases "
+              << midway << '\n';
 }

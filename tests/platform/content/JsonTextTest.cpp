@@ -22,6 +22,9 @@ const Refusal refusals[] = {
     {"BracketsInsideStringsDoNotCount", R"(["[[[[{{{{", {"x": "]]]"}, 1e400])", 2, "/2", "the number 1e400 is out of range"},
     {"NumberBeyondADoubleAtTheRoot", "-2e308", 8, "", "the number -2e308 is out of range"},
     {"NotJson", R"({"a": })", 8, "", "parse error at line 1, column 7"},
+    // The parser would stop at the NUL and take the document before it.
+    {"NulAfterADocument", std::string("{\"a\": 1}\0{{{", 12), 8, "", "holds a NUL byte (at byte 9)"},
+    {"NulInsideAString", std::string("[\"a\0b\"]", 7), 8, "", "holds a NUL byte (at byte 4)"},
 };
 
 class JsonTextRefusal : public ::testing::TestWithParam<Refusal> {};
