@@ -99,6 +99,28 @@ TEST(Prove, WinsEveryShippedLevel) {
     }
 }
 
+TEST(Prove, WinsEveryShippedLevelAtSeveralSeeds) {
+    // The random generator moves the wandering people and where their walks end, so each seed
+    // is another game; one row a level sums the seeds up.
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"prove", "--seeds", "1-3"}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    static const std::regex row(R"(^\s*(\d+)\s+(\d+)/(\d+)\s+\d+\.\d\d s\s+\d+\.\d\d s\s+\d+\s+\d+$)");
+    int rows = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, row)) continue;
+        ++rows;
+        EXPECT_EQ(std::stoi(match[1]), rows);
+        EXPECT_EQ(match[2], "3") << line;
+        EXPECT_EQ(match[3], "3") << line;
+    }
+    EXPECT_EQ(rows, ShippedLevelCount()) << run.output;
+    const std::string total = std::to_string(3 * ShippedLevelCount());
+    EXPECT_NE(run.output.find(total + " of " + total + " levels won at seeds 1-3"), std::string::npos) << run.output;
+}
+
 TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
     // Level1 with a wall across it beyond Platform1, open only where that platform's bridge
     // stands raised until the platform is clear.
@@ -161,4 +183,11 @@ TEST(Prove, LevelsOutsideTheContentOrMalformedAreBadArguments) {
         EXPECT_NE(run.output.find("--levels"), std::string::npos) << levels << ": " << run.output;
         EXPECT_TRUE(TableRows(run.output).empty()) << levels;
     }
+    for (const char* seeds : {"2-1", "-3", "a", "1-2-3", "+1", "18446744073709551616"}) {
+        const E2E::Run run = sandbox.Overhead({"prove", "--seeds", seeds}, false);
+        EXPECT_EQ(run.exitCode, 2) << seeds << ": " << run.output;
+        EXPECT_NE(run.output.find("--seeds"), std::string::npos) << seeds << ": " << run.output;
+    }
+    const E2E::Run both = sandbox.Overhead({"prove", "--seeds", "1-2", "--seed", "4"}, false);
+    EXPECT_EQ(both.exitCode, 2) << both.output;
 }
