@@ -126,9 +126,18 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     prove->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")
         ->type_name("DIR")
         ->check(Quiet(CLI::ExistingDirectory));
-    prove->add_option("--seed", options.seed, "Seed of the random generator (default: 0)")
-        ->type_name("N")
-        ->check(CLI::Validator(CheckSeed, ""));
+    CLI::Option* proveSeed = prove->add_option("--seed", options.seed, "Seed of the random generator (default: 0)")
+                                 ->type_name("N")
+                                 ->check(CLI::Validator(CheckSeed, ""));
+    prove->add_option("--seeds", options.proveSeeds, "Play every level at each seed from A to B and sum the runs up per level")
+        ->type_name("A-B")
+        ->excludes(proveSeed)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseSeedRange(text) ? std::string()
+                                            : "expected A-B or A, whole numbers from 0 with A <= B, not '" + text + "'";
+            },
+            ""));
     try {
         app.parse(argc, argv);
         if (options.headless && !options.screenshotFile.empty()) {

@@ -13,6 +13,7 @@ struct Options {
     bool platformsOnly = false;   // `overhead platforms`: rewrite the platforms' enemy lists
     bool proveOnly = false;       // `overhead prove`: the bot plays each level
     std::string proveLevels;      // "A-B" or "A", 1-based level numbers; empty: every level
+    std::string proveSeeds;       // "A-B" or "A": prove at each of these seeds instead of --seed
     bool headless = false;
     std::optional<int> frames;    // headless runs without it play DefaultHeadlessFrames
     std::string inputFile;

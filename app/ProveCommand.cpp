@@ -1,11 +1,13 @@
 #include "app/ProveCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DebugKeys.h"
@@ -29,12 +31,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<int> LevelNumber(std::string_view text) {
-    int value = 0;
+template <typename T>
+std::optional<T> Digits(std::string_view text) {
+    T value = 0;
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// "A-B" or "A" of whole numbers from `least`, A <= B.
+template <typename T>
+std::optional<std::pair<T, T>> Range(std::string_view text, T least) {
+    const size_t dash = text.find('-');
+    const auto first = Digits<T>(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : Digits<T>(text.substr(dash + 1));
+    if (!first || !last || *first < least || *first > *last) return std::nullopt;
+    return std::pair{*first, *last};
 }
 
 fs::path ContentDir(const Options& options) {
@@ -72,6 +85,23 @@ struct LevelProof {
     int throws = 0;
     uint64_t frames = 0;
 };
+
+// The middle value of one figure over runs (the lower of the two middle ones for an even count,
+// so it is one a run really had).
+template <typename T>
+T Median(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
+    std::vector<T> values;
+    for (const LevelProof& run : runs) values.push_back(run.*figure);
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+template <typename T>
+T Worst(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
+    T worst = runs.front().*figure;
+    for (const LevelProof& run : runs) worst = std::max(worst, run.*figure);
+    return worst;
+}
 
 // Progress set to the level of global 0-based index `index`, as the level system saves it.
 std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index) {
@@ -136,11 +166,15 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
 }  // namespace
 
 std::optional<LevelRange> ParseLevelRange(std::string_view text) {
-    const size_t dash = text.find('-');
-    const auto first = LevelNumber(text.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : LevelNumber(text.substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return LevelRange{*first, *last};
+    const auto range = Range<int>(text, 1);
+    if (!range) return std::nullopt;
+    return LevelRange{range->first, range->second};
+}
+
+std::optional<SeedRange> ParseSeedRange(std::string_view text) {
+    const auto range = Range<uint64_t>(text, 0);
+    if (!range) return std::nullopt;
+    return SeedRange{range->first, range->second};
 }
 
 int ProveLevels(const Options& options) {
@@ -165,19 +199,50 @@ int ProveLevels(const Options& options) {
     // The table is what prove says; the game's start-up log lines would only break it up.
     Engine::Log::SetEnabled(false);
     const auto started = std::chrono::steady_clock::now();
-    std::printf("level  result      time  kills  throws  frames\n");
+    const int played = range.last - range.first + 1;
     int won = 0;
+    if (options.proveSeeds.empty()) {
+        std::printf("level  result      time  kills  throws  frames\n");
+        for (int level = range.first; level <= range.last; ++level) {
+            const LevelProof proof = ProveLevel(content, options.seed, level);
+            won += proof.won ? 1 : 0;
+            std::printf("%5d  %-6s %7.2f s %6d %7d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds, proof.kills,
+                        proof.throws, static_cast<unsigned long long>(proof.frames));
+            std::fflush(stdout);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::printf("%d of %d levels won (%.1f s)\n", won, played, took.count());
+        return won == played ? ExitDone : ExitLevelNotWon;
+    }
+
+    // Every seed in turn, so a lost level is told as soon as it is played; then one row a level.
+    const SeedRange seeds = *ParseSeedRange(options.proveSeeds);
+    std::vector<std::vector<LevelProof>> proofs(static_cast<size_t>(played));
+    for (uint64_t seed = seeds.first;; ++seed) {
+        for (int level = range.first; level <= range.last; ++level) {
+            const LevelProof proof = ProveLevel(content, seed, level);
+            won += proof.won ? 1 : 0;
+            if (!proof.won) {
+                std::printf("level %d lost at seed %llu (%.2f s, %d kills)\n", level, static_cast<unsigned long long>(seed),
+                            proof.seconds, proof.kills);
+                std::fflush(stdout);
+            }
+            proofs[static_cast<size_t>(level - range.first)].push_back(proof);
+        }
+        if (seed == seeds.last) break;
+    }
+    std::printf("level    won  median time  worst time  median kills  median throws\n");
     for (int level = range.first; level <= range.last; ++level) {
-        const LevelProof proof = ProveLevel(content, options.seed, level);
-        won += proof.won ? 1 : 0;
-        std::printf("%5d  %-6s %7.2f s %6d %7d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds, proof.kills,
-                    proof.throws, static_cast<unsigned long long>(proof.frames));
-        std::fflush(stdout);
+        const std::vector<LevelProof>& runs = proofs[static_cast<size_t>(level - range.first)];
+        const auto count = std::count_if(runs.begin(), runs.end(), [](const LevelProof& proof) { return proof.won; });
+        std::printf("%5d %3lld/%-3zu %9.2f s %9.2f s %13d %14d\n", level, static_cast<long long>(count), runs.size(),
+                    Median(runs, &LevelProof::seconds), Worst(runs, &LevelProof::seconds), Median(runs, &LevelProof::kills),
+                    Median(runs, &LevelProof::throws));
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    const int played = range.last - range.first + 1;
-    std::printf("%d of %d levels won (%.1f s)\n", won, played, took.count());
-    return won == played ? ExitDone : ExitLevelNotWon;
+    const size_t total = proofs.front().size() * static_cast<size_t>(played);
+    std::printf("%d of %zu levels won at seeds %s (%.1f s)\n", won, total, options.proveSeeds.c_str(), took.count());
+    return static_cast<size_t>(won) == total ? ExitDone : ExitLevelNotWon;
 }
 
 }  // namespace Overhead

@@ -5,6 +5,7 @@
 // table gives level, result, game time, kills, throws and frames. A level not won within
 // LevelTimeLimit seconds of game time counts as lost.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,8 +20,14 @@ struct LevelRange {
     int last = 1;
 };
 
-// "A-B" or "A": whole numbers from 1, A <= B; nullopt otherwise.
+struct SeedRange {
+    uint64_t first = 0;
+    uint64_t last = 0;
+};
+
+// "A-B" or "A": whole numbers from 1 (levels) or 0 (seeds), A <= B; nullopt otherwise.
 std::optional<LevelRange> ParseLevelRange(std::string_view text);
+std::optional<SeedRange> ParseSeedRange(std::string_view text);
 
 // Returns the process exit code: ExitDone when every level was won, ExitLevelNotWon when one was
 // not, ExitBadArguments for levels the content does not have, ExitContentErrors for bad content.

@@ -16,6 +16,10 @@ constexpr float EnemyMiddle = 1.0f;
 // How far one step of running away goes, and in how many directions it looks.
 constexpr float RunStep = 3.0f;
 constexpr int RunDirections = 16;
+// An enemy closing in faster than this walks at the character.
+constexpr float ChaseSpeed = 0.5f;
+// How much longer than straight the way to one step may be.
+constexpr float DetourAllowed = 1.3f;
 // What a thing off the mesh's reach adds to its trip.
 constexpr float UnreachedCost = 30.0f;
 
@@ -30,6 +34,12 @@ const SeenEnemy* Nearest(const std::vector<SeenEnemy>& enemies, const glm::vec3&
 float NearestEnemyDistance(const std::vector<SeenEnemy>& enemies, const glm::vec3& at) {
     const SeenEnemy* nearest = Nearest(enemies, at);
     return nearest ? GroundDistance(nearest->position, at) : std::numeric_limits<float>::infinity();
+}
+
+// An enemy walking at the character, not standing or falling limp.
+bool Chasing(const SeenEnemy& enemy, const Sight& sight) {
+    const glm::vec2 towards = Ground(sight.playerPosition) - Ground(enemy.position);
+    return glm::length(towards) > 1e-4f && glm::dot(Ground(enemy.velocity), glm::normalize(towards)) > ChaseSpeed;
 }
 
 // How far beside `point` a throw along the character's facing passes; infinite behind it.
@@ -118,6 +128,13 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
 Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     backingAway = false;
     aimedAt.reset();
+    // Empty-handed with a chaser at its heels, any walk that is not away from it (to a thing
+    // behind it, or into a closed gate) ends in its arms: outrun it first.
+    const SeenEnemy* threat = Nearest(sight.enemies, sight.playerPosition);
+    if (GroundDistance(threat->position, sight.playerPosition) < tactics.nearestThrow && Chasing(*threat, sight)) {
+        chosen.reset();
+        return RunFrom(threat->position, sight, terrain);
+    }
     if (const SeenThrowable* thing = ChooseThing(sight, terrain)) {
         carried = WindowFor(*thing);
         walkingFor = thing->id;
@@ -224,11 +241,15 @@ Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terra
     glm::vec2 away = Ground(sight.playerPosition) - Ground(threat);
     away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
     glm::vec3 best = sight.playerPosition + glm::vec3(away.x, 0.0f, away.y) * RunStep;
-    float bestRoom = -1.0f;
+    float bestRoom = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < RunDirections; ++i) {
         const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / RunDirections;
         const glm::vec3 step = sight.playerPosition + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * RunStep;
+        // A step beyond a wall or a raised bridge has ground too, but no way to it: a character
+        // that runs at it stands still while the chaser closes in.
         if (!terrain.HasGround(step)) continue;
+        const Route way = terrain.RouteBetween(sight.playerPosition, step);
+        if (!way.reached || way.length > RunStep * DetourAllowed) continue;
         // Room from the enemies counts up to where they stop chasing; beyond that, back the way
         // the character came.
         const float room = std::min(NearestEnemyDistance(sight.enemies, step), tactics.followDistance) -

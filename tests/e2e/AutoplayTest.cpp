@@ -86,7 +86,7 @@ TEST(Autoplay, TakesNoScriptBesideIt) {
 namespace {
 
 // The seeds every shipped level is proved with.
-constexpr uint64_t ProvedSeeds[] = {0};
+constexpr uint64_t ProvedSeeds[] = {0, 1, 2, 3};
 
 struct ProvedLevel {
     int level = 0;
@@ -137,6 +137,27 @@ TEST(Prove, ALevelPlaysTheSameAfterAnotherAsAlone) {
     const std::vector<Row> aloneRows = TableRows(alone.output);
     ASSERT_EQ(aloneRows.size(), 1u) << alone.output;
     EXPECT_EQ(aloneRows[0].line, rows[1].line);
+}
+
+TEST(Prove, SumsSeveralSeedsUpInOneRowALevel) {
+    // The random generator moves the wandering people and where their walks end, so each seed
+    // is another game; one row a level sums the seeds up.
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "1-2", "--seeds", "1-2"}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    static const std::regex row(R"(^\s*(\d+)\s+(\d+)/(\d+)\s+\d+\.\d\d s\s+\d+\.\d\d s\s+\d+\s+\d+$)");
+    int rows = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, row)) continue;
+        ++rows;
+        EXPECT_EQ(std::stoi(match[1]), rows);
+        EXPECT_EQ(match[2], "2") << line;
+        EXPECT_EQ(match[3], "2") << line;
+    }
+    EXPECT_EQ(rows, 2) << run.output;
+    EXPECT_NE(run.output.find("4 of 4 levels won at seeds 1-2"), std::string::npos) << run.output;
 }
 
 TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
@@ -201,4 +222,11 @@ TEST(Prove, LevelsOutsideTheContentOrMalformedAreBadArguments) {
         EXPECT_NE(run.output.find("--levels"), std::string::npos) << levels << ": " << run.output;
         EXPECT_TRUE(TableRows(run.output).empty()) << levels;
     }
+    for (const char* seeds : {"2-1", "-3", "a", "1-2-3", "+1", "18446744073709551616"}) {
+        const E2E::Run run = sandbox.Overhead({"prove", "--seeds", seeds}, false);
+        EXPECT_EQ(run.exitCode, 2) << seeds << ": " << run.output;
+        EXPECT_NE(run.output.find("--seeds"), std::string::npos) << seeds << ": " << run.output;
+    }
+    const E2E::Run both = sandbox.Overhead({"prove", "--seeds", "1-2", "--seed", "4"}, false);
+    EXPECT_EQ(both.exitCode, 2) << both.output;
 }
