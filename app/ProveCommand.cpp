@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -83,6 +85,7 @@ struct LevelProof {
     double seconds = 0.0;
     int kills = 0;
     int throws = 0;
+    int finishHits = 0;  // finish enemies hit before the outcome, each counted once
     uint64_t frames = 0;
 };
 
@@ -131,10 +134,12 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
     LevelProof proof;
     std::optional<bool> outcome;
     int errors = 0;
+    std::set<std::string> finishEnemiesHit;
     runtime.Trace().SetObserver([&](const nlohmann::ordered_json& line) {
         const std::string kind = line.value("kind", "");
         if (kind == "enemy_kill") ++proof.kills;
         if (kind == "throw") ++proof.throws;
+        if (kind == "finish_enemy_hit" && !outcome) finishEnemiesHit.insert(line.value("enemy", ""));
         if (kind == "raise" && !outcome) {
             const std::string event = line.value("event", "");
             if (event == "GameWon" || event == "GameLost") {
@@ -158,6 +163,7 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
         runtime.RunFrame();
     }
     proof.won = outcome.value_or(false);
+    proof.finishHits = static_cast<int>(finishEnemiesHit.size());
     if (!outcome) proof.seconds = runtime.Time().time;
     proof.frames = runtime.Time().frameCount;
     return proof;
@@ -202,12 +208,12 @@ int ProveLevels(const Options& options) {
     const int played = range.last - range.first + 1;
     int won = 0;
     if (options.proveSeeds.empty()) {
-        std::printf("level  result      time  kills  throws  frames\n");
+        std::printf("level  result      time  kills  throws  hits  frames\n");
         for (int level = range.first; level <= range.last; ++level) {
             const LevelProof proof = ProveLevel(content, options.seed, level);
             won += proof.won ? 1 : 0;
-            std::printf("%5d  %-6s %7.2f s %6d %7d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds, proof.kills,
-                        proof.throws, static_cast<unsigned long long>(proof.frames));
+            std::printf("%5d  %-6s %7.2f s %6d %7d %5d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds,
+                        proof.kills, proof.throws, proof.finishHits, static_cast<unsigned long long>(proof.frames));
             std::fflush(stdout);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -23,7 +23,7 @@ const glm::vec3 HitEffectAngles{270.0f, 0.0f, 0.0f};
 void Enemy::OnEnable() {
     navMeshAgent->SetSpeed(GameConfig::Require().EnemySpeed);
     playerPos = FindWithTag(Tags::Player);
-    EventManager::Require().SubscribeEvent(GameEventType::GameLost, Engine::Action::Bind<&Enemy::WinAnimation>(this));
+    EventManager::Require().SubscribeEvent(GameEventType::GameLost, Engine::Action::Bind<&Enemy::OnGameLost>(this));
 }
 
 void Enemy::OnFirstFrame() {
@@ -36,7 +36,7 @@ void Enemy::OnTriggerBegin(Engine::Collider& other) {
     Engine::RigidBody* body = object.GetComponent<Engine::RigidBody>();
     if (!body) throw Engine::MissingReferenceError("'" + object.Path() + "' is tagged Throwable but has no RigidBody");
     const float speed = glm::length(body->Velocity());
-    if (speed > KillSpeed && !isDead) OnEnemyDie(*body);
+    if (speed > KillSpeed && !isDead && !levelLost) OnEnemyDie(*body);
 }
 
 void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
@@ -78,5 +78,10 @@ void Enemy::SetDestination(bool follow) {
 }
 
 void Enemy::WinAnimation() { animationController->WinAnimation(); }
+
+void Enemy::OnGameLost() {
+    levelLost = true;
+    WinAnimation();
+}
 
 }  // namespace GameAssets::Scripts

@@ -6,7 +6,9 @@
 // The chase decision is the EnemyHandler's to call, once per frame from the first GameStart. A
 // killed enemy is limp, grey and out of the tracker before EnemyKill is raised, so every listener
 // sees it dead; its object is deactivated DeactivateDelay seconds later unless the component is
-// disabled first. Death is final: later hits and chase decisions are ignored.
+// disabled first. Death is final: later hits and chase decisions are ignored. Once the level is
+// lost (GameLost) the enemy plays its win animation and no hit kills it, so nothing the dying
+// character threw still pays, opens a bridge or counts.
 //
 // Platforms list their enemies when the level is authored, so an enemy authored under its
 // platform leaves that parent on its first frame: its navigation agent only walks an object that
@@ -55,6 +57,9 @@ public:
 
 private:
     void SetDestination(bool follow);
+    void OnGameLost();
+
+    bool levelLost = false;
 };
 
 }  // namespace GameAssets::Scripts

@@ -14,8 +14,10 @@ constexpr std::string_view FinishThrowableTag = "FinishThrowable";
 void FinishEnemy::OnTriggerBegin(Engine::Collider& other) {
     if (!other.Owner().CompareTag(FinishThrowableTag)) return;
     const GameConfig& config = GameConfig::Require();
-    rb->AddForce(glm::vec3(-config.CounterForcePower), Engine::ForceMode::Impulse);
+    // Limp first: rb is a part of the resting ragdoll, kinematic until WakeUp, and a kinematic
+    // body ignores impulses.
     ragdollController->WakeUp();
+    rb->AddForce(glm::vec3(-config.CounterForcePower), Engine::ForceMode::Impulse);
     for (const auto& mesh : bodyMesh) mesh->SharedMaterial = config.greyMat;
     RecordMoment("finish_enemy_hit", {{"enemy", Owner().Path()}});
 }

@@ -31,7 +31,10 @@ void FinishGameplay::OnEnable() {
     winWatch = Engine::Streams::TakeUntilDestroy(speed, body).Subscribe([this](const float& s) { WatchSpeed(s); });
     events.SubscribeEvent(GameEventType::LevelLoaded, Engine::Action::Bind<&FinishGameplay::OnLevelLoaded>(this));
     events.SubscribeEvent(GameEventType::OnObjectThrowed, Engine::Action::Bind<&FinishGameplay::ThrowObject>(this));
+    events.SubscribeEvent(GameEventType::GameLost, Engine::Action::Bind<&FinishGameplay::OnGameLost>(this));
 }
+
+void FinishGameplay::OnGameLost() { winWatch.Dispose(); }
 
 void FinishGameplay::OnLevelLoaded() {
     PlayerPos = FindWithTag(PlayerTag);
@@ -48,15 +51,19 @@ void FinishGameplay::OnFinishReached() {
     Engine::SceneObject& thrown = throwingObject->Owner();
     const GameConfig& config = GameConfig::Require();
     const Engine::Ref<Engine::SceneObject> object(thrown);
-    Engine::Tweens::Jump(thrown, player.Position() + glm::vec3(0.0f, LeapHeight, 0.0f), config.PickUpPower, 1, LeapDuration, false)
-        .SetEase(Engine::Ease::Linear)
-        .SetLink(*this)
-        .OnComplete([this, object] {
-            finishCamera->SetLookAt(object.Get());
-            finishCamera->SetFollow(object.Get());
-            throwCamera->Owner().SetActive(true);
-            object->SetParent(playerSpine.Get(), true);
-        });
+    leap = Engine::Tweens::Jump(thrown, player.Position() + glm::vec3(0.0f, LeapHeight, 0.0f), config.PickUpPower, 1,
+                                LeapDuration, false)
+               .SetEase(Engine::Ease::Linear)
+               .SetLink(*this)
+               .OnComplete([this, object] {
+                   finishCamera->SetLookAt(object.Get());
+                   finishCamera->SetFollow(object.Get());
+                   // Completed by a throw during the leap: the main camera stays live and the
+                   // throwable flies from the leap's end instead of riding on the spine.
+                   if (isThrowed) return;
+                   throwCamera->Owner().SetActive(true);
+                   object->SetParent(playerSpine.Get(), true);
+               });
     isFinished = true;
     RecordMoment("finish_reached", {{"player", TraceVector(player.Position())}, {"object", thrown.Path()}});
 }
@@ -64,6 +71,9 @@ void FinishGameplay::OnFinishReached() {
 void FinishGameplay::ThrowObject() {
     if (isThrowed) return;
     isThrowed = true;
+    // A fast tapper fills the meter before the leap lands; it lands at once, as a pick-up's jump
+    // does before a throw, so the tween never moves the thrown body again.
+    if (leap.IsActive()) leap.Complete();
     throwCamera->Owner().SetActive(false);
     finishCamera->Owner().SetActive(true);
     Engine::SceneObject& thrown = throwingObject->Owner();

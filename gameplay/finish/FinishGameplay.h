@@ -2,9 +2,10 @@
 // The level's finish: on OnFinishReached the character is put on midPoint and the finish
 // throwable leaps LeapHeight above it; when the leap lands the main camera looks at and follows
 // the throwable, the throw camera goes live and the throwable rides on the spine. On
-// OnObjectThrowed (once) the throw camera hands back to the main camera and the throwable flies
-// along world +Z with 3 × ThrowPower² × Δt, spinning; the level is won on the first frame on
-// which its speed has changed and is at most WinSpeed.
+// OnObjectThrowed (once) a leap still under way lands at once without the throw camera or the
+// spine, the throw camera hands back to the main camera and the throwable flies along world +Z
+// with 3 × ThrowPower² × Δt, spinning; the level is won on the first frame on which its speed has
+// changed and is at most WinSpeed, unless it was lost first.
 //
 // The throw's strength never depends on the power meter, which is only its gate, and it grows
 // with the frame time. Camera priorities and blends are scene data: the throw camera must
@@ -14,6 +15,7 @@
 #include "platform/core/Component.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/streams/Observable.h"
+#include "platform/tween/Tween.h"
 
 namespace GameAssets::Scripts {
 
@@ -45,8 +47,10 @@ private:
     void OnFinishReached();
     void ThrowObject();
     void WatchSpeed(float speed);
+    void OnGameLost();
 
     Engine::Subscription winWatch;
+    Engine::Tween leap;
 };
 
 }  // namespace GameAssets::Scripts

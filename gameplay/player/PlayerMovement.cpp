@@ -22,6 +22,7 @@ void PlayerMovement::OnEnable() {
     Engine::Streams::TakeUntilDisable(frames, *this)
         .Where([this](const Engine::Unit&) { return !isDead; })
         .Subscribe([this](const Engine::Unit&) { MovementStep(); });
+    events.SubscribeEvent(GameEventType::GameWon, Engine::Action::Bind<&PlayerMovement::OnGameWon>(this));
 }
 
 void PlayerMovement::MovementStep() {
@@ -69,6 +70,7 @@ void PlayerMovement::ReachFinish() {
 }
 
 void PlayerMovement::EndGame() {
+    if (!CanBeKilled()) return;
     isDead = true;
     GameManager::Require().LoseGame();
     dynamicJoystick->SetEnabled(false);

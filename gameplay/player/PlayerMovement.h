@@ -15,9 +15,9 @@
 // until the component is enabled again (a new level). Movement writes the transform directly;
 // the rigid body's constraints are touched only at the finish line.
 //
-// Neither the finish line nor EndGame is guarded: every "Finish" trigger contact repeats the
-// finish steps, and every EndGame loses the level again. A missing reference throws at the step
-// that needs it, leaving the steps before it done.
+// The finish line is not guarded: every "Finish" trigger contact repeats the finish steps. A level
+// attempt has one result: EndGame loses only a character that is alive in a level not yet won. A
+// missing reference throws at the step that needs it, leaving the steps before it done.
 
 #include <glm/glm.hpp>
 
@@ -40,8 +40,11 @@ public:
     Engine::Ref<Engine::RigidBody> rigidbody;
 
     // Kills the character and loses the level: isDead, GameManager.LoseGame (GameLost, GameEnd),
-    // the joystick component off (its object stays visible), the death animation.
+    // the joystick component off (its object stays visible), the death animation. Does nothing
+    // unless CanBeKilled().
     void EndGame();
+    // False once the character is dead or the level has been won (GameWon).
+    bool CanBeKilled() const { return !isDead && !levelWon; }
     // Applies from the next movement step; kept until the component is enabled again.
     void SetSpeed(float value) { speed = value; }
 
@@ -56,9 +59,11 @@ private:
     void MovementStep();
     void TurnTowardsDirection(float deltaTime);
     void ReachFinish();
+    void OnGameWon() { levelWon = true; }
 
     glm::vec3 direction{0.0f};
     bool isDead = false;
+    bool levelWon = false;
     float speed = 0.0f;
 };
 

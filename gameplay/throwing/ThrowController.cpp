@@ -47,7 +47,7 @@ void ThrowController::OnEnable() {
 
 void ThrowController::OnCollisionBegin(const Engine::Collision& collision) {
     Engine::SceneObject* other = collision.OtherObject.Get();
-    if (!other || !other->CompareTag(Tags::Throwable) || IsCarrying) return;
+    if (!other || !other->CompareTag(Tags::Throwable) || IsCarrying || playerMovement->IsDead()) return;
     PickUp(*other, *collision.OtherCollider);
 }
 
@@ -125,7 +125,7 @@ void ThrowController::OnEnemyKill() {
 }
 
 void ThrowController::OnTriggerBegin(Engine::Collider& other) {
-    if (!other.Owner().CompareTag(Tags::Enemy)) return;
+    if (!other.Owner().CompareTag(Tags::Enemy) || !playerMovement->CanBeKilled()) return;
     ShowLevelBadge(false);
     playerMovement->EndGame();
 }

@@ -15,8 +15,9 @@
 //
 // Progression: each EnemyKill adds XPAmount; a full bar raises CarryPower by one (never more per
 // kill, the surplus is dropped), grows the next bar by half, relabels the badge and raises
-// CheckLevels. An "Enemy" trigger contact hides the badge and kills the character, unguarded.
-// GameEnd throws whatever is still carried; OnFinishReached hides the experience bar.
+// CheckLevels. An "Enemy" trigger contact hides the badge and kills the character, while it can
+// be killed (PlayerMovement::CanBeKilled). GameEnd throws whatever is still carried;
+// OnFinishReached hides the experience bar. A dead character picks nothing up.
 //
 // carryingObject, rb and obj keep naming the last thrown object. A missing reference throws at the
 // step that needs it, leaving the steps before it done.

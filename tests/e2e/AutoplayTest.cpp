@@ -22,16 +22,19 @@ namespace {
 struct Row {
     int level = 0;
     std::string result;
-    std::string line;  // the whole row, time, kills, throws and frames included
+    int hits = 0;      // finish enemies hit before the outcome
+    std::string line;  // the whole row, time, kills, throws, hits and frames included
 };
 
-// The table's rows: "level  result  time  kills  throws  frames".
+// The table's rows: "level  result  time  kills  throws  hits  frames".
 std::vector<Row> TableRows(const std::string& output) {
-    static const std::regex row(R"(^\s*(\d+)\s+(won|lost)\s+\d+\.\d\d s\s+\d+\s+\d+\s+\d+$)");
+    static const std::regex row(R"(^\s*(\d+)\s+(won|lost)\s+\d+\.\d\d s\s+\d+\s+\d+\s+(\d+)\s+\d+$)");
     std::vector<Row> rows;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        if (std::smatch match; std::regex_match(line, match, row)) rows.push_back({std::stoi(match[1]), match[2], line});
+        if (std::smatch match; std::regex_match(line, match, row)) {
+            rows.push_back({std::stoi(match[1]), match[2], std::stoi(match[3]), line});
+        }
     }
     return rows;
 }

@@ -38,12 +38,6 @@ struct LevelOne : GameTest::PlayWorld {
 
     // A body to pass to OnEnemyDie when a test only needs the kill.
     RigidBody& AnyBody() { return *Place("templates/throwables/Crate", {-10.0f, 0.5f, 0.0f}).GetComponent<RigidBody>(); }
-
-    size_t Raised(const char* event) {
-        size_t count = 0;
-        for (const auto& raise : Traced("raise")) count += raise.value("event", "") == event;
-        return count;
-    }
 };
 
 }  // namespace

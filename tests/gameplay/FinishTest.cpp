@@ -7,6 +7,7 @@
 #include "gameplay/finish/FinishGameplay.h"
 #include "gameplay/finish/FinishPowerPanel.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "tests/support/PlayWorld.h"
 
 using namespace Engine;
@@ -27,12 +28,12 @@ struct AtTheFinish : GameTest::PlayWorld {
         Steer(0.0f, 0.0f);
     }
 
-    // A finger down and up, then `gap` more frames.
-    void Tap(int gap = 2) {
+    // `fingers` fingers down together and up, then `gap` more frames.
+    void Tap(int gap = 2, int fingers = 1) {
         Input& input = Input::Current();
-        input.InjectFingerDown(0, {540, 1000});
+        for (int id = 0; id < fingers; ++id) input.InjectFingerDown(id, {540.0f + 100.0f * id, 1000});
         runtime.RunFrame();
-        input.InjectFingerUp(0);
+        for (int id = 0; id < fingers; ++id) input.InjectFingerUp(id);
         runtime.RunFrame();
         runtime.RunFrames(gap);
     }
@@ -42,11 +43,7 @@ struct AtTheFinish : GameTest::PlayWorld {
     // How far the spine has bent back since `before`, in degrees (Euler angles wrap at 360).
     float BentSince(float before) const { return std::remainder(before - SpineBend(), 360.0f); }
 
-    size_t Raised(const char* event) {
-        size_t count = 0;
-        for (const auto& raise : Traced("raise")) count += raise.value("event", "") == event;
-        return count;
-    }
+    std::string LiveCamera() { return Traced("camera").back()["live"]; }
 };
 
 }  // namespace
@@ -97,6 +94,39 @@ TEST(FinishPowerPanel, SevenQuickTapsThrowAndSlowTapsNeverDo) {
     }
 }
 
+// However fast the meter fills, the throw leaves the leap behind: the throwable flies from where
+// the leap ends, the main camera follows it and the throw camera stays off for good.
+TEST(FinishGameplay, AThrowDuringTheLeapLandsItFirstAndLeavesTheMainCameraLive) {
+    struct Case {
+        const char* name;
+        int waitBefore;  // frames from the finish to the first tap; the leap takes 24
+        int gap;
+        int fingers;
+        int taps;
+    };
+    const Case cases[] = {
+        {"taps after the leap", 26, 2, 1, 7},
+        {"taps during the leap", 0, 0, 1, 7},
+        {"three fingers at once", 0, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtTheFinish world;
+        world.runtime.RunFrames(c.waitBefore);
+        for (int tap = 0; tap < c.taps; ++tap) world.Tap(c.gap, c.fingers);
+        ASSERT_TRUE(world.finish.isThrowed);
+        SceneObject& thrown = world.finish.throwingObject->Owner();
+        const float thrownFrom = thrown.GetTransform().Position().z;
+        world.runtime.RunFrames(30);  // beyond the end of any leap
+        EXPECT_FALSE(world.finish.throwCamera->Owner().ActiveSelf());
+        EXPECT_EQ(world.LiveCamera(), "MainVirtualCam");
+        EXPECT_EQ(world.finish.finishCamera->Follow.Get(), &thrown);
+        EXPECT_EQ(world.finish.finishCamera->LookAt.Get(), &thrown);
+        EXPECT_EQ(thrown.Parent(), nullptr) << "not re-parented to the spine";
+        EXPECT_GT(thrown.GetTransform().Position().z, thrownFrom + 3.0f) << "flying along +Z";
+    }
+}
+
 // The throw goes along +Z with 3 × ThrowPower² × Δt whatever the meter says, taps after it still
 // bend the spine and spawn effects without a second throw, and the level is won once.
 TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
@@ -125,10 +155,16 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
     EXPECT_EQ(world.ActiveCopies("Click").size(), clicks + 1);
     EXPECT_EQ(world.Raised("OnObjectThrowed"), 2u) << "drained to 80 in a second, full again at the second tap";
     EXPECT_EQ(world.Traced("power_throw").size(), 1u) << "and nothing is thrown again";
+    world.Tap(0, 3);
+    EXPECT_EQ(world.Counted("sound", "clip", "Whoosh") - world.Counted("sound", "object", "Player/AimIndicator"), 1u)
+        << "the throw's whoosh is heard once";
+    EXPECT_EQ(world.Counted("haptic", "pattern", "HeavyImpact"), 1u);
 
     ASSERT_TRUE(world.RunUntil([&] { return world.Raised("GameWon") > 0; }, 600));
     world.runtime.RunFrames(180);
     EXPECT_EQ(world.Raised("GameWon"), 1u) << "the win watch stops at the first slow frame";
+    for (int tap = 0; tap < 7; ++tap) world.Tap(0);
+    EXPECT_EQ(world.Counted("haptic", "pattern", "HeavyImpact"), 1u) << "nor over the success panel";
     const auto& grey = config.greyMat;
     int hit = 0;
     for (SceneObject* target : world.level->FindObject("FinishArea/FinishEnemies")->Children()) {
@@ -136,6 +172,36 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
         hit += enemy.bodyMesh.front()->SharedMaterial.Get() == grey.Get();
     }
     EXPECT_GE(hit, 1) << "the throw knocks over the finish enemies in its way";
+}
+
+// An enemy that reaches the character while it charges the meter loses the level, and the
+// throw that follows does not win it as well.
+TEST(FinishGameplay, ALevelLostDuringTheChargeIsNotWonByTheThrow) {
+    AtTheFinish world;
+    world.PlaceEnemy(world.player->GetTransform().Position() + glm::vec3(0.0f, 0.0f, -3.0f));
+    ASSERT_TRUE(world.RunUntil([&] { return world.movement->IsDead(); }, 240));
+    for (int tap = 0; tap < 7; ++tap) world.Tap();
+    ASSERT_TRUE(world.finish.isThrowed);
+    world.runtime.RunFrames(300);
+    EXPECT_EQ(world.Raised("GameLost"), 1u);
+    EXPECT_EQ(world.Raised("GameWon"), 0u);
+}
+
+// The counter impulse lands on a body that takes it: the hit body moves with the limp knock-back
+// and (−p, −p, −p) together.
+TEST(FinishEnemy, TheCounterImpulseMovesItsBody) {
+    GameTest::PlayWorld world;
+    world.runtime.RunFrames(2);
+    SceneObject& target = *world.level->FindObject("FinishArea/FinishEnemies/FinishEnemy1");
+    FinishEnemy& enemy = *target.GetComponent<FinishEnemy>();
+    Collider& ball = *world.level->FindObject("FinishArea/FinishThrowable")->GetComponent<Collider>();
+    enemy.OnTriggerBegin(ball);
+
+    const float p = GameConfig::Require().CounterForcePower;
+    const glm::vec3 knock = -RagdollController::KnockBackImpulse * target.GetTransform().Forward();
+    const glm::vec3 expected = (knock - glm::vec3(p)) / enemy.rb->Mass();
+    const glm::vec3 velocity = enemy.rb->Velocity();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(velocity[axis], expected[axis], 1e-3f) << "axis " << axis;
 }
 
 // Only the finish throwable knocks a finish enemy over, and it does so again on a later entry.

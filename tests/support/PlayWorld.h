@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "flow/state/EventManager.h"
+#include "gameplay/enemies/Enemy.h"
+#include "gameplay/enemies/EnemyHandler.h"
 #include "gameplay/player/PlayerMovement.h"
 #include "gameplay/throwing/ThrowController.h"
 #include "platform/content/TemplateLibrary.h"
@@ -77,6 +80,13 @@ struct PlayWorld {
         return root;
     }
 
+    // An enemy placed in the level and tracked, so that it chases as the level's own do.
+    GameAssets::Scripts::Enemy& PlaceEnemy(const glm::vec3& position) {
+        auto& enemy = *Place("templates/characters/Enemy", position).GetComponent<GameAssets::Scripts::Enemy>();
+        GameAssets::Scripts::EnemyHandler::Require().enemys.emplace_back(enemy);
+        return enemy;
+    }
+
     GameAssets::Scripts::EventManager& Events() { return GameAssets::Scripts::EventManager::Require(); }
 
     // Runs frames until `done` holds (true) or `limit` frames have passed (false).
@@ -109,6 +119,14 @@ struct PlayWorld {
         }
         return lines;
     }
+
+    // Trace lines of `kind` whose `field` reads `value`.
+    size_t Counted(const std::string& kind, const char* field, std::string_view value) {
+        size_t count = 0;
+        for (const auto& line : Traced(kind)) count += line.value(field, "") == value;
+        return count;
+    }
+    size_t Raised(std::string_view event) { return Counted("raise", "event", event); }
 };
 
 }  // namespace GameTest
