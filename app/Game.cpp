@@ -24,6 +24,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/NavTileCache.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/web/Analytics.h"
 #include "services/logging/LogController.h"
@@ -33,6 +34,9 @@ namespace Overhead {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Beside the saved progress; a cache, so losing it costs one start's baking and nothing else.
+constexpr const char* NavTileCacheFile = "navmesh-tiles.cache";
 
 fs::path DefaultContentDir() {
 #ifdef OVERHEAD_DEFAULT_CONTENT_DIR
@@ -50,7 +54,10 @@ bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
     if (error) return false;
     const fs::path dir = fs::weakly_canonical(dataDir, error);
     if (error) return false;
-    if (file.parent_path() == dir && file.filename().string().starts_with(Engine::SqlitePreferences::FileName)) return true;
+    if (file.parent_path() == dir) {
+        const std::string name = file.filename().string();
+        if (name.starts_with(Engine::SqlitePreferences::FileName) || name.starts_with(NavTileCacheFile)) return true;
+    }
     return fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error);
 }
 
@@ -109,6 +116,12 @@ int RunGame(const Options& options) {
     Engine::Runtime runtime(options.seed);
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
 
+    // The tiles the navigation meshes of earlier runs were baked into, so that neither the check
+    // nor the levels bake what they already did; a bad file only means baking again.
+    const fs::path dataDir = DataDir(options);
+    Engine::NavTileCache& navTiles = Engine::NavTileCache::Process();
+    navTiles.Load(dataDir / NavTileCacheFile);
+
     // The content is checked before anything saved is opened, so bad content touches nothing.
     if (const auto problems = CheckGameContent(runtime, loader); !problems.empty()) {
         PrintProblems(problems);
@@ -143,7 +156,6 @@ int RunGame(const Options& options) {
     }
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
-    const fs::path dataDir = DataDir(options);
     for (const std::string& output : {options.traceFile, options.screenshotFile}) {
         if (!output.empty() && NamesSavedData(output, dataDir)) {
             std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
@@ -179,6 +191,8 @@ int RunGame(const Options& options) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
     OpenAnalytics(runtime, preferences->FilePath(), options);
+    // The preferences have made the data directory by now.
+    navTiles.Save(dataDir / NavTileCacheFile);
     runtime.SetPreferences(std::move(preferences));
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 
@@ -218,6 +232,7 @@ int RunGame(const Options& options) {
         std::cerr << "overhead: no screenshot written to " << options.screenshotFile << ": the run had no window\n";
         exitCode = ExitOutputFailed;
     }
+    navTiles.Save(dataDir / NavTileCacheFile);  // what play baked beyond the check
     Engine::Log::SetSink(nullptr);
     if (!trace.Close()) {
         std::cerr << "overhead: the trace file " << options.traceFile << " could not be written in full\n";

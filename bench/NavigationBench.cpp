@@ -16,6 +16,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavTileCache.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 
@@ -83,7 +84,7 @@ void Bare_CrowdFrame(benchmark::State& state) {
     {
         Engine::Runtime runtime;
         Engine::Scene& scene = runtime.CreateScene("Bench", BuildLevel);
-        mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry({&scene}), Engine::NavMeshSettings{});
+        mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry({&scene}), Engine::NavMeshSettings{}, Engine::NavTileCache::Process());
     }
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     query->init(mesh.get(), 2048);

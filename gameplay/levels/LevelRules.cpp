@@ -21,6 +21,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshRoute.h"
+#include "platform/navigation/NavTileCache.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenAnimation.h"
 
@@ -276,7 +277,9 @@ constexpr Engine::NavMeshSettings MeshSettings{};  // the navigation module's, a
 
 // The level's navigation meshes as the game bakes them, from the level and the game scene: with
 // the bridges as written (before any kill) and with every bridge down. One bake serves both
-// when the bridges move no baked geometry. Throws std::runtime_error when a bake fails.
+// when the bridges move no baked geometry. Both go through the process's tile cache, so the
+// game's own bakes of the level find their tiles there (and a start with the cache's file baked
+// nothing at all). Throws std::runtime_error when a bake fails.
 class LevelMeshes {
 public:
     explicit LevelMeshes(const LevelUnderCheck& level) {
@@ -288,10 +291,9 @@ public:
             const BridgesDown bridges(level.scene);
             down = Engine::GatherNavGeometry(scenes);
         }
-        asWritten = Engine::BuildNavMesh(written, MeshSettings);
-        if (down.Vertices != written.Vertices || down.Triangles != written.Triangles ||
-            down.WalkableSurface != written.WalkableSurface) {
-            bridgesDown = Engine::BuildNavMesh(down, MeshSettings);
+        asWritten = Engine::BuildNavMesh(written, MeshSettings, Engine::NavTileCache::Process());
+        if (!(down == written)) {
+            bridgesDown = Engine::BuildNavMesh(down, MeshSettings, Engine::NavTileCache::Process());
             bridgesMove = true;
         }
     }

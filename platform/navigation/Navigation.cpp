@@ -6,11 +6,13 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavTileCache.h"
 
 namespace Engine {
 
@@ -103,16 +105,7 @@ Navigation::~Navigation() {
     }
 }
 
-int Navigation::PolygonCount() const {
-    if (!mesh) return 0;
-    const dtNavMesh& constMesh = *mesh;
-    int count = 0;
-    for (int i = 0; i < constMesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = constMesh.getTile(i);
-        if (tile && tile->header) count += tile->header->polyCount;
-    }
-    return count;
-}
+int Navigation::PolygonCount() const { return tiles.PolygonCount(); }
 
 void Navigation::Rebuild() { RebuildFrom(ScenesToBake()); }
 
@@ -120,27 +113,32 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     LetGoOfCrowd();
     ++bakes;
     query.reset();
-    mesh.reset();
     bakedScenes.clear();
 
     for (const Scene* scene : scenes) {
         if (HoldsSurface(*scene)) bakedScenes.push_back(scene->Id());
     }
-    NavMeshPtr baked = BuildNavMesh(GatherNavGeometry(scenes), settings);
+    lastBakeTiles = tiles.Bake(GatherNavGeometry(scenes), settings, NavTileCache::Process());
+    dtNavMesh* baked = tiles.Mesh();
     if (!baked) return;
 
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> newQuery(dtAllocNavMeshQuery());
-    if (!newQuery || dtStatusFailed(newQuery->init(baked.get(), QueryMaxNodes))) {
+    if (!newQuery || dtStatusFailed(newQuery->init(baked, QueryMaxNodes))) {
+        tiles.Clear();
         throw std::runtime_error("Navigation mesh query could not be set up");
     }
     std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd = MakeCrowd(*baked, CapacityFor(agents.size()));
 
     const dtNavMesh& constMesh = *baked;
-    const dtMeshHeader* header = constMesh.getTile(0)->header;
-    meshMin = {header->bmin[0], header->bmin[1], header->bmin[2]};
-    meshMax = {header->bmax[0], header->bmax[1], header->bmax[2]};
-    meshClimb = header->walkableClimb;
-    mesh = std::move(baked);
+    meshMin = glm::vec3(INFINITY);
+    meshMax = glm::vec3(-INFINITY);
+    for (int i = 0; i < constMesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = constMesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        meshMin = glm::min(meshMin, ToVec3(tile->header->bmin));
+        meshMax = glm::max(meshMax, ToVec3(tile->header->bmax));
+    }
+    meshClimb = settings.AgentMaxClimb;
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
 }
@@ -221,7 +219,7 @@ Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float cle
             // On the edge itself the wall gives no direction: head for the polygon's middle.
             const dtMeshTile* tile = nullptr;
             const dtPoly* shape = nullptr;
-            mesh->getTileAndPolyByRefUnsafe(poly, &tile, &shape);
+            tiles.Mesh()->getTileAndPolyByRefUnsafe(poly, &tile, &shape);
             glm::vec3 middle(0.0f);
             for (int v = 0; v < shape->vertCount; ++v) middle += glm::vec3(tile->verts[shape->verts[v] * 3], 0.0f, tile->verts[shape->verts[v] * 3 + 2]);
             middle /= static_cast<float>(std::max<int>(shape->vertCount, 1));
@@ -358,7 +356,7 @@ void Navigation::OnUpdate(float deltaTime) {
         // as after a bake. A crowd that cannot be set up is reported, as a failed bake is, and
         // leaves the agents waiting.
         LetGoOfCrowd();
-        Contain("navigation crowd", [&] { crowd = MakeCrowd(*mesh, CapacityFor(agents.size())); });
+        Contain("navigation crowd", [&] { crowd = MakeCrowd(*tiles.Mesh(), CapacityFor(agents.size())); });
     }
     // On a snapshot: an error report could in principle reach code that enables or disables an
     // agent. The snapshot keeps its storage from frame to frame.

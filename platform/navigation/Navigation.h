@@ -1,12 +1,14 @@
 #pragma once
-// The navigation module: one Detour navigation mesh baked from the NavMeshSurface geometry of the
-// loaded scenes, and the DetourCrowd that moves every enabled NavMeshAgent over it.
+// The navigation module: one tiled Detour navigation mesh baked from the NavMeshSurface geometry
+// of the loaded scenes, and the DetourCrowd that moves every enabled NavMeshAgent over it.
 //
 // The mesh is baked when a scene holding an enabled surface is loaded (before that scene's
 // components are enabled), from the surfaces of every loaded scene; it is baked again without a
 // scene's surfaces when that scene starts to unload, which frees it when no surface is left.
-// A bake takes every agent out of the crowd; each one is seated again where its object stands
-// and goes on to its destination.
+// A bake bakes only the tiles whose geometry changed, taking each from the process's tile cache
+// when that geometry was baked before (see NavMeshBuilder.h, NavTileCache.h); the rest of the
+// mesh stays as it was. A bake takes every agent out of the crowd; each one is seated again
+// where its object stands and goes on to its destination.
 //
 // The crowd has places for a few dozen agents and, when more are enabled, grows at the start of
 // the next navigation pass (up to MaxAgents), taking every agent out and seating it again as a
@@ -82,8 +84,10 @@ public:
     // A bake, as Rebuild, at the start of the next navigation pass, from the scenes loaded then.
     // A failed bake there is reported (log and trace) and leaves the module without a mesh.
     void RequestRebuild() { rebuildRequested = true; }
-    bool HasNavMesh() const { return mesh != nullptr; }
+    bool HasNavMesh() const { return tiles.Mesh() != nullptr; }
     int PolygonCount() const;
+    // The tiles the last bake put in, taken from the tile cache or baked: the others were kept.
+    int LastBakeTiles() const { return lastBakeTiles; }
     // The point of the mesh nearest to `point`, however far; nullopt without a mesh.
     std::optional<glm::vec3> NearestPoint(const glm::vec3& point) const;
     // The route from the mesh point nearest `from` to the one nearest `to` (see NavPath); no
@@ -151,7 +155,8 @@ private:
     void BringRestingBack();
 
     NavMeshSettings settings;
-    NavMeshPtr mesh;
+    NavMeshTiles tiles;
+    int lastBakeTiles = 0;  // the tiles the last bake put in
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     glm::vec3 meshMin{0.0f};

@@ -2,6 +2,7 @@
 
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshRoute.h"
+#include "platform/navigation/NavTileCache.h"
 
 using namespace Engine;
 using Outcome = NavRoute::Outcome;
@@ -17,7 +18,7 @@ NavMeshPtr FloorWithWall(float opening) {
     for (const float x : {-(opening + side) / 2, (opening + side) / 2}) {
         geometry.AddBox(glm::mat4(1.0f), {x, 1.5f, 5}, {side, 3, 0.4f}, false);
     }
-    return BuildNavMesh(geometry, NavMeshSettings{});
+    return BuildNavMesh(geometry, NavMeshSettings{}, NavTileCache::Process());
 }
 
 struct RouteCase {

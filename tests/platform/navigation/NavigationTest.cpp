@@ -159,13 +159,15 @@ TEST(NavigationAgent, UnreachableDestinationParksAtTheNearestReachablePoint) {
     f.RunSeconds(5);
 
     // The reachable point nearest the island is on the mesh's edge (an agent radius in from the
-    // ground's); the agent parks its own radius clear of that edge.
+    // ground's); the agent parks its own radius clear of that edge. Along the edge Detour settles
+    // for the nearest point of the polygon its search ended on, and the ground's polygons meet at
+    // z = 0, a tile seam: within an agent's radius of the nearest point.
     const float edge = 5.0f - f.navigation.Settings().AgentRadius;
     EXPECT_NEAR(agent.Destination().x, edge - agent.Radius(), 0.1f);
-    EXPECT_NEAR(agent.Destination().z, 0.0f, 0.1f);
+    EXPECT_NEAR(agent.Destination().z, 0.0f, agent.Radius());
     const glm::vec3 parked = PositionOf(agent);
     EXPECT_NEAR(parked.x, edge - agent.Radius(), 0.1f);
-    EXPECT_NEAR(parked.z, 0.0f, 0.1f);
+    EXPECT_NEAR(parked.z, 0.0f, agent.Radius());
     EXPECT_NEAR(parked.y, 0.0f, MeshHeightTolerance);
     EXPECT_FALSE(agent.HasPath()) << "parking counts as arriving";
     EXPECT_LT(agent.RemainingDistance(), 0.1f);
