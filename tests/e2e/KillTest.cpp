@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ struct Progression {
     int restartLevel = 0;
 
     static Progression Shipped() {
-        const json system = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/levels/GameLevelSystem.json"));
+        const json system = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
         Progression progression;
         for (const json& chapter : system["fields"]["levels"]) progression.chapters.push_back(static_cast<int>(chapter["levels"].size()));
         progression.restartChapter = system["fields"]["restartChapterIndex"];
