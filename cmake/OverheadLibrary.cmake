@@ -43,6 +43,5 @@ function(overhead_test_suite name)
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${root})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} overhead_test_support GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OVERHEAD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -22,7 +22,9 @@ enum class GameEventType : int32_t {
     OnObjectThrowed = 8,
 };
 
-// In value order: code counts and labels events by their value as an index into this list.
+// In value order: code counts and labels events by their value as an index into this list. The
+// names are content keys (scenes name events by them, `OnObjectThrowed` included, spelled as the
+// data spells it), and the trace prints them.
 inline constexpr Engine::EnumNames<GameEventType, 9> GameEventTypeNames{{
     {GameEventType::GameStart, "GameStart"},
     {GameEventType::GameWon, "GameWon"},

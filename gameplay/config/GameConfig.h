@@ -5,6 +5,9 @@
 // Exactly one lies in the resources folder. Users go through Instance() at every use and read the
 // field they need then; nothing caches the asset, and no code writes it. The initialisers are the
 // values a newly created asset holds.
+//
+// The field names are content keys: the tuning file spells them this way (`PlayerEndSped`,
+// `ShakeAmounth`), so correcting one in code breaks the loading of the shipped content.
 
 #include "framework/singletons/SingletonAsset.h"
 #include "platform/render/Material.h"

@@ -19,6 +19,7 @@ class EnemyHandler final : public VornFramework::MonoSingleton<EnemyHandler> {
 public:
     OVERHEAD_TYPE("GameAssets.Scripts.EnemyHandler")
 
+    // Spelled as the designers spell it; not a content key, but kept for one name across the game.
     std::vector<Engine::Ref<Enemy>> enemys;
 
     // Also on a call for an enemy that is not tracked: an empty list then sets the end speed again.

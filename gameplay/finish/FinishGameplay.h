@@ -38,6 +38,7 @@ public:
     Engine::Ref<Engine::SceneObject> midPoint;
     bool isFinished = false;
     bool checkSpeed = false;
+    // Spelled as the designers spell it; not a content key, but kept for one name across the game.
     bool isThrowed = false;
 
     void OnEnable() override;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,18 +12,13 @@
 #include "services/pools/PoolManager.h"
 #include "services/pools/PoolTypes.h"
 #include "services/pools/PooledObject.h"
+#include "tests/support/SourceTree.h"
 
 using namespace Engine;
 using namespace GameAssets::Scripts;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The repository's content folder; tests run from ctest are told where the sources are.
-fs::path SourceContent() {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    return (source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path()) / "content";
-}
 
 const char* const PoolNames[] = {"Hit", "Click", "Object", "Smoke", "LevelUp", "Domino"};
 
@@ -36,7 +30,7 @@ struct EffectTemplatesTest : ::testing::Test {
     Runtime runtime;
 
     void SetUp() override {
-        const fs::path content = SourceContent();
+        const fs::path content = GameTest::ContentRoot();
         fs::remove_all(root);
         fs::create_directories(root / "templates/effects");
         fs::create_directories(root / "assets/materials");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/content/EngineTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/support/SourceTree.h"
 
 using namespace Engine;
 using GameAssets::Scripts::AnimationController;
@@ -59,14 +59,12 @@ std::vector<ContentProblem> RunRules(Runtime& runtime, ContentLoader& loader) {
 // The shipped content with the game's own registrations, so the characters are checked exactly
 // as the game loads them.
 TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ctest sets OVERHEAD_SOURCE_DIR";
     TypeRegistry registry;
     Overhead::RegisterGameTypes(registry);
 
     Runtime runtime;
     PhysicsWorld physics(runtime);
-    ContentLoader loader(registry, fs::path(source) / "content");
+    ContentLoader loader(registry, GameTest::ContentRoot());
     try {
         loader.LoadProject(runtime);
     } catch (const ContentError& error) {

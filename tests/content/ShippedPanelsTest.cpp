@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -20,15 +19,11 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WidgetInput.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Content() {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    return (source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path()) / "content";
-}
 
 class ShippedPanels : public ::testing::Test {
 protected:
@@ -37,7 +32,7 @@ protected:
         Overhead::RegisterGameTypes(types);
         return types;
     }();
-    Engine::ContentLoader loader{registry, Content()};
+    Engine::ContentLoader loader{registry, GameTest::ContentRoot()};
     Engine::Runtime runtime;
     std::unique_ptr<Overhead::EngineModules> modules;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -44,14 +45,14 @@ struct ContentCopy {
     fs::path root;
 
     explicit ContentCopy(const E2E::Sandbox& sandbox) : root(sandbox.Dir() / "content") {
-        fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
+        fs::copy(GameTest::ContentRoot(), root, fs::copy_options::recursive);
     }
     json Read(const std::string& name) const { return E2E::ReadJson(root / name); }
     void Write(const std::string& name, const json& document) const { std::ofstream(root / name) << document.dump(2); }
 };
 
 int ShippedLevelCount() {
-    const json system = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/levels/GameLevelSystem.json"));
+    const json system = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
     int count = 0;
     for (const json& chapter : system["fields"]["levels"]) count += static_cast<int>(chapter["levels"].size());
     return count;

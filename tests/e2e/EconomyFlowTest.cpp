@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "../services/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "Harness.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 
@@ -99,7 +100,7 @@ TEST(GameFlow, DebugKeysAreOffByDefault) {
 TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
     // A change every 3 levels: running number 0 advances to zone 1, 1 and 2 do not, 3 advances
     // again; restarting on 3 advances once more, wrapping at the end of the shipped palette.
-    const json zoning = json::parse(std::ifstream(std::filesystem::path(OVERHEAD_CONTENT) / "assets/zones/Zoning.json"));
+    const json zoning = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/zones/Zoning.json"));
     const int zones = static_cast<int>(zoning["fields"]["skyboxColors"].size());
     ASSERT_GE(zones, 3);
     E2E::Sandbox sandbox;
@@ -126,7 +127,7 @@ TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
 TEST(GameFlow, BadContentExitsWithThreeNamingTheFileAndPathAndTouchesNothing) {
     E2E::Sandbox sandbox;
     const std::filesystem::path content = sandbox.Dir() / "content";
-    std::filesystem::copy(OVERHEAD_CONTENT, content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(GameTest::ContentRoot(), content, std::filesystem::copy_options::recursive);
     std::ofstream(content / "assets/zones/Zoning.json")
         << R"({"type": "GameAssets.Scripts.Zoning", "fields": {"levelIndexToChangeZone": "three"}})";
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--content", content.string()});

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -87,7 +88,7 @@ TEST_P(HostileContent, EndsTheRunWithExit3AtTheFileAndPath) {
     const ContentCase& test = GetParam();
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     json document = json::parse(ReadText(content / test.file));
     test.edit(document);
     std::string text = document.dump(2);
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Content, HostileContent, ::testing::ValuesIn(contentCas
 TEST(HostileContentFiles, AMalformedTemplateIsReportedOnceUnderItsOwnName) {
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     std::ofstream(content / "templates/effects/Hit.json", std::ios::trunc) << "{\"object\": ";
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);

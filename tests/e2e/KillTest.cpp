@@ -19,6 +19,7 @@
 
 #include "Harness.h"
 #include "platform/prefs/Preferences.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ struct Progression {
     int restartLevel = 0;
 
     static Progression Shipped() {
-        const json system = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/levels/GameLevelSystem.json"));
+        const json system = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
         Progression progression;
         for (const json& chapter : system["fields"]["levels"]) progression.chapters.push_back(static_cast<int>(chapter["levels"].size()));
         progression.restartChapter = system["fields"]["restartChapterIndex"];
@@ -192,7 +193,7 @@ namespace {
 
 // The shipped upgrades' price lists, by preference key.
 std::map<std::string, std::vector<int>> ShippedPrices() {
-    const json config = json::parse(std::ifstream(fs::path(OVERHEAD_CONTENT) / "assets/economy/UpgradeConfig.json"));
+    const json config = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/economy/UpgradeConfig.json"));
     return {{"_speed_upgrade_level", config["fields"]["coinRequiredSpeed"]},
             {"_power_upgrade_level", config["fields"]["coinRequiredPower"]},
             {"_income_upgrade_level", config["fields"]["coinRequiredIncome"]}};

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ TEST(PlatformLists, TheToolWritesTheActiveEnemiesUnderEachPlatformAndValidateRej
     ASSERT_EQ(shipped.exitCode, 0) << shipped.output;
 
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     const fs::path levelFile = content / "scenes/Level1.json";
     json level = E2E::ReadJson(levelFile);
     // A second enemy placed under Platform1, and Platform2's second enemy switched off.

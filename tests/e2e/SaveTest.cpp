@@ -12,6 +12,7 @@
 #include <set>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 #include "platform/prefs/Preferences.h"
 
 using nlohmann::json;
@@ -205,7 +206,7 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
 // the files keep only the levels they name, each at its own build position.
 fs::path Regrouped(const E2E::Sandbox& sandbox, const std::string& name, const std::vector<std::vector<int>>& chapters) {
     const fs::path content = sandbox.Dir() / name;
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     json project = json::parse(std::ifstream(content / "project.json"));
     json system = json::parse(std::ifstream(content / "assets/levels/GameLevelSystem.json"));
     std::set<std::string> kept;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -292,7 +293,7 @@ class BrokenContent : public ::testing::TestWithParam<Breakage> {};
 TEST(Validate, ASecondTuningAssetIsRejected) {
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     fs::copy_file(content / "resources/GameConfig.json", content / "resources/GameConfig2.json");
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
@@ -303,7 +304,7 @@ TEST(Validate, ASecondTuningAssetIsRejected) {
 TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     fs::remove(content / "templates/effects/Hit.json");
     fs::create_directory(content / "templates/effects/Hit.json");
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
@@ -323,7 +324,7 @@ struct EditedLevel {
     json level;
 
     EditedLevel() {
-        fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+        fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
         level = E2E::ReadJson(file);
     }
     E2E::Run Validate() {
@@ -369,7 +370,7 @@ TEST_P(BrokenContent, IsRejectedAtTheFileAndPath) {
     const Breakage& breakage = GetParam();
     E2E::Sandbox sandbox;
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     json document = E2E::ReadJson(content / breakage.file);
     breakage.edit(document);
     Write(content / breakage.file, document);

@@ -9,6 +9,7 @@
 #include <stb_image.h>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ int Count(const E2E::Run& run, const char* kind, const json& match, int from, in
 class WatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+        fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
         std::ofstream(content / "assets/channels/WatchProbe.json") << R"({"type": "Tessel.GameEvent"})";
         original = E2E::ReadJson(level);
     }

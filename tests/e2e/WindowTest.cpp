@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Harness.h"
+#include "tests/support/SourceTree.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -139,14 +140,14 @@ class WindowTest : public ::testing::Test {
 protected:
     E2E::Sandbox sandbox;
     fs::path shot = sandbox.Dir() / "shot.png";
-    json game = E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Game.json");
+    json game = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Game.json");
 
     void SetUp() override {
         if (E2E::XvfbWrapper().empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
     }
 
     glm::vec3 ZoneSky(int zone) const {
-        const json zoning = E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "assets/zones/Zoning.json");
+        const json zoning = E2E::ReadJson(GameTest::ContentRoot() / "assets/zones/Zoning.json");
         return Vec3(zoning["fields"]["skyboxColors"][zone]);
     }
 
@@ -191,7 +192,7 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
     auto& camera = eye.AddComponent<Engine::Camera>();
     camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
-    const json level = E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Level1.json");
+    const json level = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Level1.json");
     int checked = 0;
     for (const json& object : FindObject(level, "Throwables")["children"]) {
         // Crates of level 1 are open from the start, so they show their own colour; far ones are
@@ -395,7 +396,7 @@ TEST_F(WindowTest, TheRunnerIsDrawnWithItsBackRowMidWave) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto collects = run.Find("runner_collect", {{"row", "back"}});
     ASSERT_FALSE(collects.empty());
-    const json runner = E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Runner.json");
+    const json runner = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Runner.json");
     const double waveFrequency = Component(FindObject(runner, "Runner"), "GameAssets.Scripts.StackController")["fields"]["waveFrequency"];
     const int count = collects.back()["count"];
     EXPECT_GT((count - 1) * waveFrequency, 0.5) << "each wave lasts longer than the half second between collects";

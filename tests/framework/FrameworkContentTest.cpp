@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "framework/events/GameEvents.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/EngineTypes.h"
+#include "tests/support/SourceTree.h"
 
 using namespace Tessel;
 namespace fs = std::filesystem;
@@ -18,12 +18,10 @@ namespace fs = std::filesystem;
 // The fixture (tests/framework/content) is completed with the shipped GameStart channel, whose
 // note is the designers' own.
 TEST(FrameworkContent, DesignerNotesOnChannelsAndListenersLoad) {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ctest sets OVERHEAD_SOURCE_DIR";
     const fs::path root = fs::temp_directory_path() / ("overhead-framework-content-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    fs::copy(fs::path(source) / "tests/framework/content", root, fs::copy_options::recursive);
-    fs::copy_file(fs::path(source) / "content/assets/channels/GameStart.json", root / "assets/channels/GameStart.json");
+    fs::copy(GameTest::SourceDir() / "tests/framework/content", root, fs::copy_options::recursive);
+    fs::copy_file(GameTest::ContentRoot() / "assets/channels/GameStart.json", root / "assets/channels/GameStart.json");
     Engine::TypeRegistry registry;
     Engine::RegisterEngineTypes(registry);
     RegisterFrameworkTypes(registry);

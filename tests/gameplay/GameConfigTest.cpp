@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,18 +10,13 @@
 #include "platform/content/EngineTypes.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "tests/support/SourceTree.h"
 
 using namespace Engine;
 using GameAssets::Scripts::GameConfig;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The repository's content folder; tests run from ctest are told where the sources are.
-fs::path SourceContent() {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    return (source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path()) / "content";
-}
 }  // namespace
 
 TEST(GameConfig, ANewAssetHoldsTheDesignDefaults) {
@@ -59,7 +53,7 @@ TEST(GameConfig, WithTwoAssetsTheFirstIsUsedAndTheDuplicateIsReportedOnce) {
 // The shipped tuning asset and its grey material, loaded through the content pipeline: every field
 // it names must be one the asset registers.
 TEST(GameConfig, TheShippedAssetLoadsWithItsGreyMaterialAndThrowsThatCarry) {
-    const fs::path content = SourceContent();
+    const fs::path content = GameTest::ContentRoot();
     const fs::path root = fs::temp_directory_path() /
                           ("overhead-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LoopbackServer.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
 #include "platform/web/Analytics.h"
 #include "platform/web/WebRequests.h"
 #include "services/logging/LogController.h"
 #include "services/network/Post.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,13 +26,9 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "tests/support/SourceTree.h"
 
 namespace GameTest {
-
-inline std::filesystem::path ContentRoot() {
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "content";
-}
 
 // The names of the objects whose colliders began touching this object, solid or trigger.
 struct TouchLog final : Engine::Component {

@@ -17,6 +17,7 @@
 #include "platform/content/EngineTypes.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "tests/support/SourceTree.h"
 
 using namespace Engine;
 
@@ -41,14 +42,6 @@ private:
     std::optional<std::string> previous;
 };
 
-std::filesystem::path ContentRoot() {
-    // ctest names the source folder; a direct run finds it from this file's place in it.
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    const std::filesystem::path root =
-        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    return root / "content";
-}
-
 class AudioTest : public ::testing::Test {
 protected:
     Runtime runtime;
@@ -57,7 +50,7 @@ protected:
 
     void SetUp() override {
         runtime.Trace().KeepInMemory(true);
-        Audio::Current().SetContentRoot(ContentRoot());
+        Audio::Current().SetContentRoot(GameTest::ContentRoot());
     }
 
     AudioClip& Clip(const std::string& name, const std::string& file) {

@@ -30,6 +30,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestWindow.h"
 
 // Mesa, X and SDL's video layer keep allocations for the life of the process; only their
@@ -324,12 +325,9 @@ TEST_F(UiRendererTest, AWorldSpaceCanvasIsDrawnWhereItsObjectProjectsThroughTheM
 // The four panels of the game scene, built from its content file with the engine's widget types
 // and tween types (the game's own components are left out: they only switch the panels).
 TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
-    // ctest names the source folder; a direct run finds it from this file's place in it.
-    const char* source = std::getenv("OVERHEAD_SOURCE_DIR");
-    const std::filesystem::path root =
-        source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    std::ifstream file(root / "content/scenes/Game.json");
-    ASSERT_TRUE(file) << root;
+    const std::filesystem::path game = GameTest::ContentRoot() / "scenes/Game.json";
+    std::ifstream file(game);
+    ASSERT_TRUE(file) << game;
     const nlohmann::json sceneJson = nlohmann::json::parse(file);
     const nlohmann::json* canvasJson = nullptr;
     for (const nlohmann::json& object : sceneJson["objects"]) {
