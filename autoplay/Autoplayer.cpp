@@ -13,7 +13,8 @@ Intent Autoplayer::Choose(const Sight& sight) {
             played = true;
             return planner.Decide(sight, terrain);
         case Screen::Charging:
-            return {Intent::Kind::Tap, {}};
+            if (charged++ % ChargeTapFrames == 0) return {Intent::Kind::Tap, {}};
+            return {};
         case Screen::Dead:
             return {};
         case Screen::Waiting:

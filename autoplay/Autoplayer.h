@@ -27,6 +27,9 @@ public:
 private:
     // Touches on the title wait this many frames for the level to start before trying again.
     static constexpr int StartRetryFrames = 30;
+    // The power meter is tapped at a quick player's pace, twelve taps a second: seven fill it
+    // in half a second, so the ball lands on the head before it is thrown.
+    static constexpr int ChargeTapFrames = 5;
 
     Intent Choose(const Sight& sight);
 
@@ -37,6 +40,7 @@ private:
     InputWriter writer;
     bool played = false;   // the joystick has steered: the level is under way or over
     int waitedToStart = 0;
+    int charged = 0;       // frames of the power meter so far
 };
 
 }  // namespace Autoplay

@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 
 namespace GameAssets::Scripts {
 
@@ -32,16 +30,7 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 
 }  // namespace
 
-void Currency::OnEnable() {
-    Engine::Preferences& prefs = Engine::Runtime::Current().Prefs();
-    const int32_t saved = prefs.GetInt(currencyKey, 0);
-    currentCurrency = saved;
-    if (saved >= 0 && saved <= MaxSavedBalance) return;
-    currentCurrency = saved < 0 ? 0 : MaxSavedBalance;
-    Engine::Log::Warning("The saved coin balance " + std::to_string(saved) + " is out of range; it is now " +
-                         std::to_string(currentCurrency));
-    prefs.SetInt(currencyKey, currentCurrency);
-}
+void Currency::OnEnable() { currentCurrency = Engine::Runtime::Current().Prefs().GetInt(currencyKey, 0); }
 
 void Currency::AddCurrency(int32_t incrementAmount) {
     const int32_t amount = TruncateToInt32(multiplier * static_cast<float>(incrementAmount));

@@ -6,9 +6,10 @@
 // onCurrencyChanged run after the field changed and before the store is written, and the store
 // receives what the field holds once they ran. All three channels are required.
 //
-// A saved balance that is negative or beyond MaxSavedBalance is not one this game can have
-// written: it is replaced by the nearest sound value (0 or the limit), logged and saved. Sums
-// that would leave the 32-bit range stop at its ends.
+// The balance has no bounds beyond those of a 32-bit whole number: SetCurrency keeps whatever it
+// is given, so loading keeps whatever the store holds and writes nothing. Sums that would leave
+// the 32-bit range stop at its ends, so play never saves a value that loading would refuse; a
+// stored value that is no 32-bit whole number reads as absent, with the store's warning.
 
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,6 @@ public:
     OVERHEAD_TYPE("GameAssets.Scripts.Currency")
 
     static constexpr std::string_view currencyKey = "currency";
-    static constexpr int32_t MaxSavedBalance = 999'999'999;
 
     void OnEnable() override;
 

@@ -13,6 +13,14 @@ namespace {
 
 Engine::Preferences& Prefs() { return Engine::Runtime::Current().Prefs(); }
 
+// Told in the log and in the trace: play switches the log off, and a repair nobody hears of
+// looks like lost progress.
+void WarnRepaired(const std::string& message) {
+    Engine::Log::Warning(message);
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
+    if (trace.IsOn()) trace.Record("warning", {{"message", message}});
+}
+
 }  // namespace
 
 void UpgradeContainer::OnFirstFrame() {
@@ -41,8 +49,8 @@ int32_t UpgradeContainer::Level(const Upgrade& upgrade) const {
     const int32_t saved = Prefs().GetInt(upgrade.key, 1);
     if (saved >= 1 && saved <= levels) return saved;
     const int32_t level = saved < 1 ? 1 : levels;
-    Engine::Log::Warning("The saved upgrade level " + std::to_string(saved) + " of '" + std::string(upgrade.key) +
-                         "' does not exist; it is now " + std::to_string(level));
+    WarnRepaired("The saved upgrade level " + std::to_string(saved) + " of '" + std::string(upgrade.key) +
+                 "' does not exist; it is now " + std::to_string(level));
     Prefs().SetInt(upgrade.key, level);
     return level;
 }

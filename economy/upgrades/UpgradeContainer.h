@@ -9,8 +9,8 @@
 // frame and refreshes the buttons whenever it changes; after that only clicks refresh them.
 //
 // A saved level below 1 or beyond the price list (a damaged file, or a list the designers
-// shortened) is replaced by the nearest level that exists, logged and saved, so the lists are
-// never read outside their bounds.
+// shortened) is replaced by the nearest level that exists and saved, with a warning in the log
+// and the trace, so the lists are never read outside their bounds.
 
 #include <cstdint>
 #include <string_view>

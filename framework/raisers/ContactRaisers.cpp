@@ -9,8 +9,7 @@ template <typename Contact>
 void ContactEventRaiser<Contact>::Happened(const Engine::SceneObject* other, Contact contact, const char* logPrefix) {
     if (!isEnable || !other || !other->CompareTag(tag)) return;
     Engine::Log::Info(std::string(logPrefix) + std::string(TypeName()), Owner().LogContext());
-    Engine::Runtime::Current().Scheduler().After(
-        startDuration, [this, contact = std::move(contact)] { onHappened.Invoke(contact); }, this);
+    InvokeLater(startDuration, *this, &ContactEventRaiser::onHappened, std::move(contact));
 }
 
 template class ContactEventRaiser<Engine::Ref<Engine::Collider>>;

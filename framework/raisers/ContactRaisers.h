@@ -2,9 +2,8 @@
 // Contact raisers: run a response list when another object carrying `tag` touches this one. Each
 // qualifying contact logs one information line and starts its own timer of `startDuration`
 // seconds, which delivers the contact even if the raiser has been disabled (or `isEnable`
-// cleared) meanwhile; a stay raiser therefore delivers once per physics step, each delayed. The
-// default tag "Untagged" matches only objects that carry no tag. A timer is dropped only when the
-// raiser itself is destroyed, since its response list goes with it.
+// cleared) or destroyed meanwhile (see InvokeLater); a stay raiser therefore delivers once per
+// physics step, each delayed. The default tag "Untagged" matches only objects that carry no tag.
 
 #include <string>
 

@@ -1,12 +1,13 @@
 #include "framework/utilities/Utilities.h"
 
+#include "framework/raisers/EventRaiser.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
 namespace VornFramework {
 
 void StartAfter::OnFirstFrame() {
-    Engine::Runtime::Current().Scheduler().After(delay, [this] { onDelayPassed.Invoke(); }, this);
+    InvokeLater(delay, *this, &StartAfter::onDelayPassed);
 }
 
 void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*componentToDestroy); }

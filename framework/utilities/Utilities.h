@@ -10,8 +10,8 @@
 
 namespace VornFramework {
 
-// Runs its list `delay` seconds after its first frame. Disabling does not cancel the wait;
-// destroying the component does (its list goes with it).
+// Runs its list `delay` seconds after its first frame. Neither disabling nor destroying the
+// component or its object cancels the wait.
 class StartAfter final : public Engine::Component {
 public:
     OVERHEAD_TYPE("VornFramework.StartAfter")

@@ -4,7 +4,7 @@
 // wait; the first wait to end stills the camera, so a shake started during another ends with it.
 // A shake does nothing while the camera's own object is switched off (another camera is in use),
 // and a wait ends without stilling the camera when this component's object is switched off or
-// destroyed.
+// destroyed; switching off only the component leaves the wait running.
 
 #include "framework/singletons/MonoSingleton.h"
 #include "platform/camera/CameraNoise.h"

@@ -71,6 +71,17 @@ TEST(Autoplay, WinsLevelOneFromThePlayersInputTheSameWayEveryRun) {
     EXPECT_FALSE(run.Find("enemy_kill").empty()) << run.traceText;
     EXPECT_EQ(run.Find("power_tap").size(), 7u);
     EXPECT_EQ(run.Find("raise", {{"event", "GameWon"}}).size(), 1u);
+    // Tapped at a player's pace, the ball rides on the spine under the throw camera, which hands
+    // back to the main camera at the throw, and the throw knocks over more than one target.
+    const int throwView = run.IndexOf("camera", {{"live", "FinishArea/ThrowCamera"}});
+    const int thrown = run.IndexOf("power_throw");
+    ASSERT_GE(throwView, 0) << run.traceText;
+    EXPECT_GT(thrown, throwView);
+    const int handedBack = run.IndexOf("camera", {{"live", "MainVirtualCam"}}, throwView);
+    ASSERT_GT(handedBack, throwView);
+    EXPECT_LT(handedBack, run.IndexOf("raise", {{"event", "GameWon"}}));
+    EXPECT_EQ(run.Find("camera").back()["live"], "MainVirtualCam") << "and nothing switches it on again";
+    EXPECT_GE(run.Find("finish_enemy_hit").size(), 2u);
     EXPECT_TRUE(run.Find("raise", {{"event", "GameLost"}}).empty());
     // Played by the joystick and touches only.
     EXPECT_FALSE(run.Find("joystick").empty());
@@ -129,6 +140,7 @@ TEST_P(ProveShipped, WinsTheLevel) {
     ASSERT_EQ(rows.size(), 1u) << run.output;
     EXPECT_EQ(rows[0].level, level);
     EXPECT_EQ(rows[0].result, "won") << run.output;
+    EXPECT_GE(rows[0].hits, 2) << "the power throw ploughs through the finish group\n" << run.output;
 }
 
 TEST(Prove, ALevelPlaysTheSameAfterAnotherAsAlone) {

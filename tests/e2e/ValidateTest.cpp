@@ -227,20 +227,21 @@ const Breakage breakages[] = {
     {"FinishWithoutMidPoint", "scenes/Level1.json",
      [](json& s) { Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"].erase("midPoint"); },
      "scenes/Level1.json:/objects/9/components/0/fields/midPoint: the finish needs its midPoint"},
-    {"NoFinishThrowable", "scenes/Level1.json",
-     [](json& s) { Child(Root(s, "FinishArea"), "FinishThrowable")["tag"] = "Untagged"; },
+    {"NoFinishThrowable", "templates/finish/FinishArea.json",
+     [](json& t) { Child(t["object"], "FinishThrowable")["tag"] = "Untagged"; },
      "scenes/Level1.json:/objects: a level needs exactly one object tagged \"FinishThrowable\", found 0"},
     {"FinishThrowsAnotherObject", "scenes/Level1.json",
      [](json& s) {
-         json ball = Child(Root(s, "FinishArea"), "FinishThrowable");
-         ball["name"] = "SpareBall";
-         ball["tag"] = "Untagged";
-         Root(s, "FinishArea")["children"].push_back(ball);
-         Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"]["throwingObject"]["object"] = "FinishArea/SpareBall";
+         s["objects"].push_back({{"name", "SpareBall"},
+                                 {"components",
+                                  {{{"type", "Engine.RigidBody"}, {"fields", {{"IsKinematic", true}}}},
+                                   {{"type", "Engine.SphereCollider"}, {"fields", {{"Radius", 0.7}}}}}}});
+         Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"]["throwingObject"]["object"] = "SpareBall";
      },
-     "/fields/throwingObject: the finish throws 'FinishArea/SpareBall', but the object tagged \"FinishThrowable\" is "
+     "/fields/throwingObject: the finish throws 'SpareBall', but the object tagged \"FinishThrowable\" is "
      "'FinishArea/FinishThrowable'"},
-    {"NoFinishEnemy", "scenes/Level1.json", [](json& s) { Child(Root(s, "FinishArea"), "FinishEnemies")["children"] = json::array(); },
+    {"NoFinishEnemy", "templates/finish/FinishArea.json",
+     [](json& t) { Child(t["object"], "FinishEnemies")["children"] = json::array(); },
      "scenes/Level1.json:/objects: a level needs at least one finish enemy"},
     {"EnemyOffThePlatforms", "scenes/Level1.json",
      [](json& s) { s["objects"].push_back({{"template", "templates/characters/Enemy"}, {"name", "Stray"}, {"position", {3, 0, 10}}}); },

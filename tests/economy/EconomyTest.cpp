@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "economy/currency/Currency.h"
@@ -91,24 +92,35 @@ TEST(CurrencyTest, ResetAndNestedSetLeaveTheLastValueInTheStore) {
     EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), 9);
 }
 
-TEST(CurrencyTest, SavedBalanceOutOfRangeIsRecoveredLoggedAndSaved) {
-    struct Case {
-        std::optional<int> saved;
-        int loaded;
-        bool warned;
-    };
-    const Case cases[] = {{std::nullopt, 0, false}, {120, 120, false}, {-5, 0, true}, {INT_MIN, 0, true},
-                          {INT_MAX, Currency::MaxSavedBalance, true}};
-    for (const Case& c : cases) {
+// The game itself can save any 32-bit balance (a negative AddCurrency, SetCurrency, a kill near
+// the top), so loading keeps each as it is and writes nothing.
+TEST(CurrencyTest, LoadingKeepsEverySavedWholeNumberAndWritesNothing) {
+    for (const std::optional<int> saved : {std::optional<int>(), std::optional<int>(120), std::optional<int>(-5),
+                                           std::optional<int>(INT_MIN), std::optional<int>(INT_MAX),
+                                           std::optional<int>(1'000'000'004)}) {
+        SCOPED_TRACE(saved ? std::to_string(*saved) : "absent");
         Engine::ScopedLogCapture log;
-        Coins coins(c.saved);
-        SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "absent");
-        EXPECT_EQ(coins.currency.CurrentCurrency(), c.loaded);
-        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.warned ? 1u : 0u);
-        EXPECT_EQ(coins.runtime.Prefs().HasKey("currency"), c.saved.has_value());
-        if (c.saved) {
-            EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), c.loaded);
-        }
+        Coins coins(saved);
+        int writes = 0;
+        coins.runtime.Prefs().SetWriteObserver([&](std::string_view, std::optional<int>) { ++writes; });
+        coins.currency.OnEnable();  // loading again
+        EXPECT_EQ(coins.currency.CurrentCurrency(), saved.value_or(0));
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u);
+        EXPECT_EQ(coins.runtime.Prefs().HasKey("currency"), saved.has_value());
+    }
+}
+
+// What play saves, the next start loads unchanged: sums stop at the 32-bit ends.
+TEST(CurrencyTest, ABalanceEarnedInPlayLoadsAsItWasSaved) {
+    for (const auto& [start, earned, saved] : {std::tuple{999'999'994, 10, 1'000'000'004}, std::tuple{INT_MAX - 6, 10, INT_MAX},
+                                               std::tuple{INT_MIN + 2, -10, INT_MIN}}) {
+        SCOPED_TRACE(start);
+        Coins coins(start);
+        coins.currency.AddCurrency(earned);
+        EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), saved);
+        coins.currency.OnEnable();
+        EXPECT_EQ(coins.currency.CurrentCurrency(), saved);
     }
 }
 
@@ -256,20 +268,28 @@ TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(UpgradeTest, SavedLevelOutsideThePriceListIsRecoveredLoggedAndSaved) {
+TEST(UpgradeTest, SavedLevelOutsideThePriceListIsRecoveredWarnedAboutOnceAndSaved) {
     struct Case {
         int saved;
         int level;
     };
-    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{99, 4}, Case{INT_MAX, 4}}) {
+    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{9, 4}, Case{INT_MAX, 4}}) {
         Engine::ScopedLogCapture log;
         UpgradePanel panel(0);
+        panel.runtime.Trace().KeepInMemory(true);
         panel.runtime.Prefs().SetInt("_speed_upgrade_level", c.saved);
+        panel.container->CheckStatusUpgrades();
         panel.container->CheckStatusUpgrades();
         SCOPED_TRACE(c.saved);
         EXPECT_EQ(panel.Speed().levelText->Text(), "Level " + std::to_string(c.level));
         EXPECT_EQ(panel.runtime.Prefs().GetInt("_speed_upgrade_level"), c.level);
-        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u) << "once for the value, however often it is read";
+        size_t traced = 0;
+        for (const std::string& line : panel.runtime.Trace().Lines()) {
+            traced += line.find("\"kind\":\"warning\"") != std::string::npos &&
+                      line.find("_speed_upgrade_level") != std::string::npos;
+        }
+        EXPECT_EQ(traced, 1u) << "and in the trace, which play keeps while the log is off";
         EXPECT_FLOAT_EQ(panel.container->GetSpeedValue(), 1.0f);
     }
 }

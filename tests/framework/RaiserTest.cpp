@@ -128,6 +128,73 @@ TEST(CollisionRaiser, StayDeliversOncePerContactEachDelayedAndTestsTheOtherParti
     EXPECT_NEAR(times[0], 0.5 + 1.0 / 60, 1.0 / 60 + 1e-6);
 }
 
+// A delivery already under way outlives its raiser: destroying the component or its whole object
+// cancels neither a contact's delayed response nor StartAfter's.
+TEST(DelayedResponses, OutliveTheDestroyedRaiser) {
+    enum class Kind { Trigger, Collision, Start };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool wholeObject;
+    };
+    const Case cases[] = {
+        {"trigger raiser destroyed", Kind::Trigger, false},
+        {"trigger raiser's object destroyed", Kind::Trigger, true},
+        {"collision raiser destroyed", Kind::Collision, false},
+        {"StartAfter destroyed", Kind::Start, false},
+        {"StartAfter's object destroyed", Kind::Start, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        Engine::Component* raiser = nullptr;
+        Engine::SceneObject* visitor = nullptr;
+        int delivered = 0;
+        runtime.CreateScene("Test", [&](Engine::Scene& s) {
+            Engine::SceneObject& object = s.CreateObject("Raiser");
+            visitor = &s.CreateObject("Visitor");
+            visitor->AddComponent<Engine::BoxCollider>();
+            switch (c.kind) {
+                case Kind::Trigger: {
+                    auto& trigger = object.AddComponent<TriggerEnter>();
+                    trigger.startDuration = 0.5f;
+                    Respond(trigger.onHappened, [&](Engine::Ref<Engine::Collider>) { ++delivered; });
+                    raiser = &trigger;
+                    break;
+                }
+                case Kind::Collision: {
+                    auto& collision = object.AddComponent<CollisionEnter>();
+                    collision.startDuration = 0.5f;
+                    Respond(collision.onHappened, [&](Engine::Collision) { ++delivered; });
+                    raiser = &collision;
+                    break;
+                }
+                case Kind::Start: {
+                    auto& start = object.AddComponent<StartAfter>();
+                    start.delay = 0.5f;
+                    Respond(start.onDelayPassed, [&] { ++delivered; });
+                    raiser = &start;
+                    break;
+                }
+            }
+        });
+        runtime.RunFrame();  // StartAfter's first frame
+        if (auto* trigger = dynamic_cast<TriggerEnter*>(raiser)) trigger->OnTriggerBegin(*visitor->GetComponent<Engine::Collider>());
+        if (auto* collision = dynamic_cast<CollisionEnter*>(raiser)) {
+            Engine::Collision contact;
+            contact.OtherObject = visitor;
+            collision->OnCollisionBegin(contact);
+        }
+        if (c.wholeObject) {
+            runtime.Destroy(raiser->Owner());
+        } else {
+            runtime.Destroy(*raiser);
+        }
+        RunUntil(runtime, 1.0);
+        EXPECT_EQ(delivered, 1);
+    }
+}
+
 TEST(LifecycleRaisers, EachRunsAtItsMoment) {
     std::vector<std::string> log;  // outlives the runtime, whose shutdown disables the raisers
     Runtime runtime;

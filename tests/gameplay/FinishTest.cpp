@@ -8,6 +8,8 @@
 #include "gameplay/finish/FinishPowerPanel.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 #include "tests/support/PlayWorld.h"
 
 using namespace Engine;
@@ -94,6 +96,27 @@ TEST(FinishPowerPanel, SevenQuickTapsThrowAndSlowTapsNeverDo) {
     }
 }
 
+// While the meter charges the view shows the group the ball is thrown at: the main camera during
+// the leap, the throw camera once the ball rides on the spine, both in the portrait screen.
+TEST(FinishGameplay, TheViewFramesTheFinishEnemiesWhileTheMeterCharges) {
+    AtTheFinish world;
+    const std::vector<SceneObject*> targets = world.level->FindObject("FinishArea/FinishEnemies")->Children();
+    for (const int frames : {3, 21, 40}) {  // into the leap, its end, the throw camera settled
+        world.runtime.RunFrames(frames);
+        SCOPED_TRACE(world.LiveCamera());
+        for (SceneObject* target : targets) {
+            for (const float height : {0.2f, 1.8f}) {  // feet and head
+                const glm::vec3 at = target->GetTransform().Position() + glm::vec3(0.0f, height, 0.0f);
+                const glm::vec3 screen = Camera::Main()->WorldToScreenPoint(at, ReferenceResolution);
+                EXPECT_GT(screen.z, 0.0f) << target->Name();
+                EXPECT_TRUE(screen.x > 0.0f && screen.x < ReferenceResolution.x) << target->Name() << " x " << screen.x;
+                EXPECT_TRUE(screen.y > 0.0f && screen.y < ReferenceResolution.y) << target->Name() << " y " << screen.y;
+            }
+        }
+    }
+    EXPECT_EQ(world.LiveCamera(), "FinishArea/ThrowCamera");
+}
+
 // However fast the meter fills, the throw leaves the leap behind: the throwable flies from where
 // the leap ends, the main camera follows it and the throw camera stays off for good.
 TEST(FinishGameplay, AThrowDuringTheLeapLandsItFirstAndLeavesTheMainCameraLive) {
@@ -171,7 +194,7 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
         FinishEnemy& enemy = *target->GetComponent<FinishEnemy>();
         hit += enemy.bodyMesh.front()->SharedMaterial.Get() == grey.Get();
     }
-    EXPECT_GE(hit, 1) << "the throw knocks over the finish enemies in its way";
+    EXPECT_GE(hit, 2) << "the heavy ball ploughs through the light group";
 }
 
 // An enemy that reaches the character while it charges the meter loses the level, and the

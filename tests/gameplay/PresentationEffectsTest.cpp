@@ -71,7 +71,7 @@ TEST(ScreenShake, OverlappingShakesEndWhenTheFirstOneEnds) {
     EXPECT_EQ(scene.noise->AmplitudeGain, 0.0f) << "the second wait ends later and stills it again";
 }
 
-TEST(ScreenShake, DoesNothingWhileItsCameraIsOffAndAnEndedWaitLeavesTheGain) {
+TEST(ScreenShake, DoesNothingWhileItsCameraIsOff) {
     ShakeScene scene;
     SceneObject& camera = scene.shake->virtualCamera->Owner();
     camera.SetActive(false);
@@ -79,11 +79,31 @@ TEST(ScreenShake, DoesNothingWhileItsCameraIsOffAndAnEndedWaitLeavesTheGain) {
     EXPECT_EQ(scene.noise->AmplitudeGain, 0.0f);
     camera.SetActive(true);
 
-    scene.shake->Shake();
-    scene.runtime.RunFrame();
-    scene.shake->Owner().SetActive(false);
-    RunUntil(scene.runtime, 2.0);
-    EXPECT_EQ(scene.noise->AmplitudeGain, 2.0f) << "the wait ended with its object; nothing stills the camera";
+}
+
+// The wait belongs to the shake's object: only that object's switching off or destruction ends
+// it early (and the camera keeps its gain); switching off the component alone does not.
+TEST(ScreenShake, OnlyItsObjectGoingAwayEndsTheWait) {
+    struct Case {
+        const char* name;
+        void (*interrupt)(ShakeScene&);
+        float gainAfter;
+    };
+    const Case cases[] = {
+        {"component switched off", [](ShakeScene& s) { s.shake->SetEnabled(false); }, 0.0f},
+        {"component off and on again", [](ShakeScene& s) { s.shake->SetEnabled(false); s.shake->SetEnabled(true); }, 0.0f},
+        {"object switched off", [](ShakeScene& s) { s.shake->Owner().SetActive(false); }, 2.0f},
+        {"object destroyed", [](ShakeScene& s) { s.runtime.Destroy(s.shake->Owner()); }, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShakeScene scene;
+        scene.shake->Shake();
+        scene.runtime.RunFrame();
+        c.interrupt(scene);
+        RunUntil(scene.runtime, 2.0);
+        EXPECT_EQ(scene.noise->AmplitudeGain, c.gainAfter);
+    }
 }
 
 TEST(RoadText, NumbersTheTilesDownToOneEachTimeTheRoadIsEnabled) {
