@@ -10,6 +10,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavNearest.h"
 #include "platform/navigation/NavMeshSurface.h"
 
 namespace Engine {
@@ -136,10 +137,10 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd = MakeCrowd(*baked, CapacityFor(agents.size()));
 
     const dtNavMesh& constMesh = *baked;
-    const dtMeshHeader* header = constMesh.getTile(0)->header;
-    meshMin = {header->bmin[0], header->bmin[1], header->bmin[2]};
-    meshMax = {header->bmax[0], header->bmax[1], header->bmax[2]};
-    meshClimb = header->walkableClimb;
+    const NavBounds bounds = BoundsOf(constMesh);
+    meshMin = bounds.Min;
+    meshMax = bounds.Max;
+    meshClimb = constMesh.getTile(0)->header->walkableClimb;
     mesh = std::move(baked);
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
@@ -194,12 +195,9 @@ std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, 
 }
 
 std::optional<Navigation::MeshPoint> Navigation::NearestInBox(const glm::vec3& point, const glm::vec3& extents) const {
-    const dtQueryFilter* filter = crowd->getFilter(0);
-    dtPolyRef poly = 0;
-    float nearest[3];
-    const dtStatus status = query->findNearestPoly(&point.x, &extents.x, filter, &poly, nearest);
-    if (dtStatusFailed(status) || poly == 0) return std::nullopt;
-    return MeshPoint{{nearest[0], nearest[1], nearest[2]}, poly};
+    const auto nearest = FindNearest(*query, *crowd->getFilter(0), {meshMin, meshMax}, point, extents);
+    if (!nearest) return std::nullopt;
+    return MeshPoint{nearest->Point, nearest->Poly};
 }
 
 Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float clearance) const {
