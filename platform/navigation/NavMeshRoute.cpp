@@ -1,4 +1,5 @@
 #include "platform/navigation/NavMeshRoute.h"
+#include "platform/navigation/NavNearest.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -29,16 +30,21 @@ NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::
     }
     const dtQueryFilter filter;  // every polygon with a flag, as the crowd walks them
     NavRoute route;
-    dtPolyRef startPoly = 0;
-    if (dtStatusFailed(query->findNearestPoly(&start.x, &startReach.x, &filter, &startPoly, &route.Start.x)) || !startPoly) {
+    const NavBounds bounds = BoundsOf(mesh);
+    const auto startPoint = FindNearest(*query, filter, bounds, start, startReach);
+    if (!startPoint) {
         route.Result = NavRoute::Outcome::StartOffMesh;
         return route;
     }
-    dtPolyRef goalPoly = 0;
-    if (dtStatusFailed(query->findNearestPoly(&goal.x, &goalReach.x, &filter, &goalPoly, &route.Goal.x)) || !goalPoly) {
+    route.Start = startPoint->Point;
+    const auto goalPoint = FindNearest(*query, filter, bounds, goal, goalReach);
+    if (!goalPoint) {
         route.Result = NavRoute::Outcome::GoalOffMesh;
         return route;
     }
+    route.Goal = goalPoint->Point;
+    const dtPolyRef startPoly = startPoint->Poly;
+    const dtPolyRef goalPoly = goalPoint->Poly;
     std::vector<dtPolyRef> path(MaxPathPolys);
     int count = 0;
     const dtStatus status = query->findPath(startPoly, goalPoly, &route.Start.x, &route.Goal.x, &filter, path.data(), &count,

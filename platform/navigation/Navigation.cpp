@@ -11,6 +11,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavNearest.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavTileCache.h"
 
@@ -130,14 +131,9 @@ void Navigation::RebuildFrom(const std::vector<Scene*>& scenes) {
     std::unique_ptr<dtCrowd, CrowdDeleter> newCrowd = MakeCrowd(*baked, CapacityFor(agents.size()));
 
     const dtNavMesh& constMesh = *baked;
-    meshMin = glm::vec3(INFINITY);
-    meshMax = glm::vec3(-INFINITY);
-    for (int i = 0; i < constMesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = constMesh.getTile(i);
-        if (!tile || !tile->header) continue;
-        meshMin = glm::min(meshMin, ToVec3(tile->header->bmin));
-        meshMax = glm::max(meshMax, ToVec3(tile->header->bmax));
-    }
+    const NavBounds bounds = BoundsOf(constMesh);
+    meshMin = bounds.Min;
+    meshMax = bounds.Max;
     meshClimb = settings.AgentMaxClimb;
     query = std::move(newQuery);
     crowd = std::move(newCrowd);
@@ -192,12 +188,9 @@ std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, 
 }
 
 std::optional<Navigation::MeshPoint> Navigation::NearestInBox(const glm::vec3& point, const glm::vec3& extents) const {
-    const dtQueryFilter* filter = crowd->getFilter(0);
-    dtPolyRef poly = 0;
-    float nearest[3];
-    const dtStatus status = query->findNearestPoly(&point.x, &extents.x, filter, &poly, nearest);
-    if (dtStatusFailed(status) || poly == 0) return std::nullopt;
-    return MeshPoint{{nearest[0], nearest[1], nearest[2]}, poly};
+    const auto nearest = FindNearest(*query, *crowd->getFilter(0), {meshMin, meshMax}, point, extents);
+    if (!nearest) return std::nullopt;
+    return MeshPoint{nearest->Point, nearest->Poly};
 }
 
 Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float clearance) const {

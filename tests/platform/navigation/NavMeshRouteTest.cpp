@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshRoute.h"
 #include "platform/navigation/NavTileCache.h"
@@ -56,4 +58,19 @@ TEST(NavMeshRoute, TellsAWayThroughFromOneThatEndsShortOrLeavesTheMesh) {
             EXPECT_GT(route.End.z, 3.5f) << "at the nearest the start can walk to the goal";
         }
     }
+}
+
+// A goal volume of absurd size, or a start far off the mesh, is answered from the mesh alone:
+// Detour would visit every tile cell of the box, which does not end in any useful time.
+TEST(NavMeshRoute, AVastReachCostsNoMoreThanTheMesh) {
+    const NavMeshPtr mesh = FloorWithWall(2);
+    ASSERT_TRUE(mesh);
+    const NavRoute vastGoal = FindNavRoute(*mesh, {-6, 0, -5}, Reach, {6, 0, 8}, glm::vec3(1e11f));
+    EXPECT_EQ(vastGoal.Result, Outcome::Reached);
+    EXPECT_LT(glm::distance(vastGoal.Goal, glm::vec3(6, 0, 8)), 0.5f) << "still the point nearest the goal";
+    const NavRoute farStart = FindNavRoute(*mesh, {0, 0, 1e5f}, glm::vec3(1e12f), {0, 0, -5}, Reach);
+    EXPECT_EQ(farStart.Result, Outcome::Reached);
+    EXPECT_GT(farStart.Start.z, 9.0f) << "the mesh's edge nearest the start";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(FindNavRoute(*mesh, {nan, 0, 0}, Reach, {0, 0, -5}, Reach).Result, Outcome::StartOffMesh);
 }

@@ -119,6 +119,8 @@ TEST(NavigationMesh, NearestPointWeighsAFloorStraightBelowAgainstADeckBeside) {
     EXPECT_NEAR(nearest.y, 0.0f, MeshHeightTolerance);
     EXPECT_LT(Flat(nearest, point), 0.01f) << "straight below";
     EXPECT_NEAR(f.navigation.NearestPoint({-15, 30, 0})->y, 0.0f, MeshHeightTolerance) << "far above the floor";
+    // A body flung far away still finds the mesh, without a search over the whole box to it.
+    EXPECT_NEAR(f.navigation.NearestPoint({-1e6f, 0, 0})->x, -19.4f, 0.1f) << "far beside the floor, an agent radius in";
 }
 
 TEST(NavigationAgent, WalksToItsDestinationAndStopsWithinStoppingDistance) {
