@@ -72,9 +72,10 @@ void Enemy::SetDestination(bool follow) {
         navMeshAgent->SetDestination(playerPos->GetTransform().Position());
         animationController->RunAnimation(true);
     } else {
-        navMeshAgent->SetDestination(GetTransform().Position());
+        if (!standing) navMeshAgent->SetDestination(GetTransform().Position());
         animationController->RunAnimation(false);
     }
+    standing = !follow;
 }
 
 void Enemy::WinAnimation() { animationController->WinAnimation(); }

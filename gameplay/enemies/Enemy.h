@@ -56,10 +56,14 @@ public:
     void OnTriggerBegin(Engine::Collider& other) override;
 
 private:
+    // Standing stops the enemy where it stands on the first frame it stands; until it chases
+    // again that destination holds. Asked anew each frame for wherever the crowd's nudges had
+    // put it, it would keep replanning, and close neighbours would push each other apart.
     void SetDestination(bool follow);
     void OnGameLost();
 
     bool levelLost = false;
+    bool standing = false;
 };
 
 }  // namespace GameAssets::Scripts

@@ -65,11 +65,12 @@ bool Resting(const dtCrowdAgent& agent) {
 }
 
 // How far an agent can get in one crowd update: its speed after a step of acceleration, and the
-// crowd's four pushes apart from overlapping agents, each at most 0.35 of the two radii (1% of its
-// speed for agents right on top of each other).
-float StepReach(const dtCrowdAgent& agent, float deltaTime) {
+// crowd's four pushes apart from overlapping agents, each at most 0.35 of the two radii (`widest`
+// is the largest radius among the agents) or 1% of its speed for agents right on top of each
+// other.
+float StepReach(const dtCrowdAgent& agent, float widest, float deltaTime) {
     const float speed = dtVlen(agent.vel) + agent.params.maxAcceleration * deltaTime;
-    const float push = 4.0f * (0.35f * (agent.params.radius + CrowdMaxAgentRadius) + 0.01f * agent.params.maxSpeed);
+    const float push = 4.0f * (0.35f * (agent.params.radius + widest) + 0.01f * agent.params.maxSpeed);
     return speed * deltaTime + push + 0.1f;
 }
 
@@ -380,35 +381,61 @@ void Navigation::SetRestingAside(float deltaTime) {
         const NavMeshAgent* agent = ref.Get();
         if (agent && CrowdAgent(agent->handle)) seated.push_back(agent->handle.Slot);
     }
+    // Every seated agent's place and reach, along z: a level is long and narrow, so an agent's
+    // possible neighbours are the few within reach along it.
+    reaches.clear();
+    float widest = 0.0f;
+    for (const int slot : seated) widest = std::max(widest, crowd->getAgent(slot)->params.radius);
     for (const int slot : seated) {
-        dtCrowdAgent& agent = *crowd->getEditableAgent(slot);
+        const dtCrowdAgent& agent = *crowd->getAgent(slot);
         const size_t i = static_cast<size_t>(slot);
-        before[i] = {ToVec3(agent.npos), agent.corridor.getFirstPoly(), Resting(agent)};
-        // Only an agent the last update left exactly as it found it: the first update at rest
-        // may still settle it onto the mesh.
-        if (!before[i].Resting || stillSince[i] != generations[i]) continue;
-        bool reachable = false;
-        for (const int other : seated) {
-            if (other == slot) continue;
-            const dtCrowdAgent& near = *crowd->getAgent(other);
-            const float clear = agent.params.radius + near.params.radius + StepReach(near, deltaTime);
-            if (dtVdist2DSqr(agent.npos, near.npos) <= clear * clear) {
-                reachable = true;
-                break;
-            }
-        }
-        if (reachable) continue;
-        agent.state = DT_CROWDAGENT_STATE_INVALID;
-        setAside.push_back(slot);
+        before[i] = {ToVec3(agent.npos), agent.corridor.getFirstPoly(), Resting(agent), false};
+        // Only an agent the last update left exactly as it found it may stay still: the first
+        // update at rest may still settle it onto the mesh.
+        const bool still = before[i].Resting && stillSince[i] == generations[i];
+        reaches.push_back(
+            {agent.npos[0], agent.npos[2], agent.params.radius, StepReach(agent, widest, deltaTime), slot, !still});
+    }
+    std::sort(reaches.begin(), reaches.end(), [](const Reach& a, const Reach& b) { return a.z < b.z; });
+    // What may move this update: every agent that is not still, and every still one that
+    // something that may move can reach (it may be pushed on). A still agent among still ones
+    // only met the same neighbours in the last update, which left it as it was.
+    reached.clear();
+    for (size_t k = 0; k < reaches.size(); ++k) {
+        if (reaches[k].moves) reached.push_back(k);
+    }
+    while (!reached.empty()) {
+        const Reach& mover = reaches[reached.back()];
+        const size_t at = reached.back();
+        reached.pop_back();
+        const float window = widest + mover.radius + mover.step;
+        const auto visit = [&](size_t j) {
+            Reach& other = reaches[j];
+            if (other.moves) return;
+            const float clear = other.radius + mover.radius + mover.step;
+            const float dx = other.x - mover.x;
+            const float dz = other.z - mover.z;
+            if (dx * dx + dz * dz > clear * clear) return;
+            other.moves = true;
+            reached.push_back(j);
+        };
+        for (size_t j = at; j-- > 0 && mover.z - reaches[j].z <= window;) visit(j);
+        for (size_t j = at + 1; j < reaches.size() && reaches[j].z - mover.z <= window; ++j) visit(j);
+    }
+    for (const Reach& reach : reaches) {
+        if (reach.moves) continue;
+        crowd->getEditableAgent(reach.slot)->state = DT_CROWDAGENT_STATE_INVALID;
+        before[static_cast<size_t>(reach.slot)].SetAside = true;
+        setAside.push_back(reach.slot);
     }
 }
 
 void Navigation::BringRestingBack() {
     for (const int slot : setAside) crowd->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
     for (const int slot : seated) {
-        if (std::find(setAside.begin(), setAside.end(), slot) != setAside.end()) continue;
-        const dtCrowdAgent& agent = *crowd->getAgent(slot);
         const size_t i = static_cast<size_t>(slot);
+        if (before[i].SetAside) continue;
+        const dtCrowdAgent& agent = *crowd->getAgent(slot);
         const bool unchanged = before[i].Resting && Resting(agent) && ToVec3(agent.npos) == before[i].Position &&
                                agent.corridor.getFirstPoly() == before[i].Poly;
         stillSince[i] = unchanged ? generations[i] : 0;

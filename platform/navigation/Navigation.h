@@ -148,9 +148,11 @@ private:
     void ResetMove(NavAgentHandle handle, bool halt);
     const dtCrowdAgent* CrowdAgent(NavAgentHandle handle) const;
     // A resting agent (no destination, no velocity) that the last update left exactly as it
-    // found it, and that nothing can reach this update, would come out of this one unchanged too:
-    // it is left out of it (Detour skips an agent in the invalid state), and back in afterwards.
-    // Everyone else still sees it where it stands. The update's outcome is the same to the bit.
+    // found it, and that nothing which may move can reach this update, would come out of this one
+    // unchanged too: it is left out of it (Detour skips an agent in the invalid state), and back
+    // in afterwards. Resting neighbours close together are left out together: Detour moves a
+    // resting agent only by pushing it out of an overlap. The update's outcome is the same to the
+    // bit.
     void SetRestingAside(float deltaTime);
     void BringRestingBack();
 
@@ -168,8 +170,21 @@ private:
         glm::vec3 Position{0.0f};
         uint64_t Poly = 0;
         bool Resting = false;
+        bool SetAside = false;
     };
     std::vector<BeforeUpdate> before;
+    // A seated agent's place (x, z), radius, how far it can get in one update and whether it may
+    // move in it, for telling which resting agents nothing reaches.
+    struct Reach {
+        float x = 0.0f;
+        float z = 0.0f;
+        float radius = 0.0f;
+        float step = 0.0f;
+        int slot = -1;
+        bool moves = false;
+    };
+    std::vector<Reach> reaches;  // sorted along z
+    std::vector<size_t> reached;  // of reaches: may move, their neighbours not yet looked at
     // Per crowd slot: the slot's generation while its agent came out of the last update
     // unchanged and at rest, else 0.
     std::vector<uint32_t> stillSince;

@@ -183,7 +183,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->ownObjectIndex = -1;
     }
     for (RigidBody* b : bodies) {
-        bullet->world.removeRigidBody(b->body.get());
+        Delist(*b);
         b->world = nullptr;
         b->colliders.clear();
         b->RebuildShape();
@@ -263,7 +263,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     rb.colliders.clear();
     rb.RebuildShape();
     PlaceBodyAtObject(rb);
-    bullet->world.addRigidBody(rb.body.get(), -1, -1);
+    Enlist(rb);
     bodies.push_back(&rb);
     bodiesSorted = false;
     // Colliders below that have no nearer body now belong to this one.
@@ -279,7 +279,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     for (Joint* j : joints) {
         if (j->builtOwn == &rb || j->builtConnected == &rb) DropConstraint(*j);
     }
-    bullet->world.removeRigidBody(rb.body.get());
+    Delist(rb);
     std::erase(bodies, &rb);
     std::vector<Collider*> members = std::move(rb.colliders);
     rb.colliders.clear();
@@ -381,9 +381,9 @@ void PhysicsWorld::RemoveOwnObject(Collider& c) {
 
 void PhysicsWorld::BodyShapeChanged(RigidBody& rb) {
     ++jointInputs;
-    bullet->world.removeRigidBody(rb.body.get());
+    Delist(rb);
     rb.RebuildShape();
-    bullet->world.addRigidBody(rb.body.get(), -1, -1);
+    Enlist(rb);
 }
 
 void PhysicsWorld::AddJoint(Joint& j) {
@@ -428,7 +428,7 @@ void PhysicsWorld::SyncJoints() {
         RigidBody* own = j->ownBody;
         RigidBody* connected = j->ConnectedBody.Get();
         const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
-                            (!own->isKinematic || !connected->isKinematic);
+                            !own->dormant && !connected->dormant && (!own->isKinematic || !connected->isKinematic);
         if (!mayAct) {
             DropConstraint(*j);
             continue;
@@ -454,9 +454,9 @@ void PhysicsWorld::SyncJoints() {
 
 void PhysicsWorld::BodyKindChanged(RigidBody& rb) {
     ++jointInputs;
-    bullet->world.removeRigidBody(rb.body.get());
+    Delist(rb);
     rb.ApplyKind();
-    bullet->world.addRigidBody(rb.body.get(), -1, -1);
+    Enlist(rb);
     for (Collider* c : rb.colliders) {
         if (c->ownObjectIndex < 0) continue;
         c->proxy.kind = rb.proxy.kind;
@@ -476,8 +476,28 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 // apply a new layer, kind or matrix.
 void PhysicsWorld::ReAdd(RigidBody& rb) {
     rb.proxy.layer = rb.Owner().Layer();
-    bullet->world.removeRigidBody(rb.body.get());
+    Delist(rb);
+    Enlist(rb);
+}
+
+// Bullet steps a kinematic body every step whatever it holds, moving it with its object, bounding
+// it and pairing it; one that sleeps with no collider (a living character's ragdoll part) could
+// touch and push nothing, so it is left out until it wakes or gains a collider.
+bool PhysicsWorld::Dormant(const RigidBody& rb) { return rb.isKinematic && rb.kinematicSleeping && rb.colliders.empty(); }
+
+void PhysicsWorld::Enlist(RigidBody& rb) {
+    if (Dormant(rb)) {
+        rb.dormant = true;
+        return;
+    }
+    // Nothing followed the object while it was out.
+    if (rb.dormant) PlaceBodyAtObject(rb);
+    rb.dormant = false;
     bullet->world.addRigidBody(rb.body.get(), -1, -1);
+}
+
+void PhysicsWorld::Delist(RigidBody& rb) {
+    if (!rb.dormant) bullet->world.removeRigidBody(rb.body.get());
 }
 
 void PhysicsWorld::ReAdd(Collider& c) {
@@ -508,6 +528,13 @@ btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() const { return bullet->worl
 void PhysicsWorld::Push(bool beforeStep) {
     if (beforeStep) SyncJoints();
     for (RigidBody* rb : bodies) {
+        if (Dormant(*rb) != rb->dormant) {
+            // Sleep and wake-up of a kinematic body only set its flag; the change is taken here.
+            ++jointInputs;
+            Delist(*rb);
+            Enlist(*rb);
+        }
+        if (rb->dormant) continue;
         const SceneObject& owner = rb->Owner();
         if (rb->proxy.layer != owner.Layer()) ReAdd(*rb);
         const Transform& t = owner.GetTransform();

@@ -132,6 +132,11 @@ private:
     void ReAdd(Collider& collider);
     void ReAddAll();
     void PlaceBodyAtObject(RigidBody& body);
+    // Whether the body takes no part in the Bullet world now (see Enlist).
+    static bool Dormant(const RigidBody& body);
+    // Puts the body into the Bullet world unless it is dormant, and takes it out again.
+    void Enlist(RigidBody& body);
+    void Delist(RigidBody& body);
     // The object's world and local pose, as physics last left it.
     static void RecordPose(RigidBody& body);
     // The same, with the world pose just read from the object's transform.

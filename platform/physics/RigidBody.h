@@ -94,7 +94,10 @@ public:
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     // A sleeping body is not simulated until it is woken: by WakeUp, a force or velocity from
-    // code, a teleport, or an awake body touching it. Sleep stops the body.
+    // code, a teleport, or an awake body touching it. Sleep stops the body. A kinematic body
+    // that sleeps without a collider costs nothing: it stays out of the simulation altogether
+    // (no joint to it acts) until it is woken or gains a collider, and then starts where its
+    // object stands.
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -138,6 +141,7 @@ private:
 
     // Membership in a world, kept by PhysicsWorld.
     PhysicsWorld* world = nullptr;
+    bool dormant = false;                            // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
     int depth = 0;                                   // hierarchy depth: parents are pulled first
     glm::vec3 lastPosition{0.0f};                    // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};

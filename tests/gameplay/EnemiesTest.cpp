@@ -115,6 +115,24 @@ TEST(Enemy, ChasesOnlyAPlayerStrictlyNearerThanTheFollowDistance) {
     }
 }
 
+// Standing enemies hold the designers' layout: Platform2's pair, two units apart, neither drift
+// apart nor keep replanning while the player is out of reach.
+TEST(Enemy, StandingNeighboursKeepTheirPlaces) {
+    LevelOne world;
+    Enemy& left = world.EnemyOf("Platforms/Platform2", 0);
+    Enemy& right = world.EnemyOf("Platforms/Platform2", 1);
+    world.Start();
+    world.runtime.RunFrames(30);
+    const glm::vec3 leftAt = left.GetTransform().Position();
+    const glm::vec3 rightAt = right.GetTransform().Position();
+    ASSERT_GT(glm::distance(leftAt, world.player->GetTransform().Position()), GameConfig::Require().FollowDistance);
+    world.runtime.RunFrames(4 * 60);
+    EXPECT_LT(glm::distance(left.GetTransform().Position(), leftAt), 0.01f);
+    EXPECT_LT(glm::distance(right.GetTransform().Position(), rightAt), 0.01f);
+    EXPECT_FALSE(left.navMeshAgent->HasPath());
+    EXPECT_FALSE(right.navMeshAgent->HasPath());
+}
+
 // Waiting until the first GameStart, chasing through a win, frozen by a loss with the win
 // animation asked of every enemy.
 TEST(EnemyHandler, ChasesFromTheFirstStartThroughAWinAndFreezesOnALoss) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -114,6 +116,35 @@ TEST(PhysicsBody, SleepingBodiesStayPutUntilWoken) {
     f.runtime.RunFrames(10);
     EXPECT_LT(PositionOf(part).y, 9.9f);
     EXPECT_LT(PositionOf(part).z, -1.0f);
+}
+
+// A living character's ragdoll part: kinematic, asleep, its collider off. It costs the
+// simulation nothing while its bone moves it, and once woken it falls from where the bone left it.
+TEST(PhysicsBody, AKinematicBodyAsleepWithoutColliderStaysOutOfTheSimulationUntilWoken) {
+    Fixture f;
+    f.Static("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    RigidBody& part = f.Body("Part", {0, 3, 0}, true);
+    BoxCollider& shape = *part.Owner().GetComponent<BoxCollider>();
+    const int ground = f.physics.NativeWorld().getNumCollisionObjects() - 1;
+    shape.SetEnabled(false);
+    part.Sleep();
+    f.StepOnce();
+    EXPECT_EQ(f.physics.NativeWorld().getNumCollisionObjects(), ground) << "out of Bullet's world";
+    for (int i = 1; i <= 10; ++i) {
+        part.Owner().GetTransform().SetPosition({0.1f * static_cast<float>(i), 3, 0});
+        f.StepOnce();
+    }
+    EXPECT_EQ(f.physics.NativeWorld().getNumCollisionObjects(), ground);
+
+    shape.SetEnabled(true);
+    part.SetIsKinematic(false);
+    part.WakeUp();
+    f.StepOnce();
+    EXPECT_EQ(f.physics.NativeWorld().getNumCollisionObjects(), ground + 1);
+    EXPECT_NEAR(PositionOf(part).x, 1.0f, 1e-4f) << "starts where its object was put";
+    f.runtime.RunFrames(120);
+    EXPECT_NEAR(PositionOf(part).y, 0.5f, 0.05f) << "falls onto the ground";
+    EXPECT_NEAR(PositionOf(part).x, 1.0f, 0.05f);
 }
 
 TEST(PhysicsBody, FrozenAxesNeitherMoveNorTurn) {
