@@ -156,12 +156,12 @@ TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
 }
 
 TEST(Prove, ALevelNotWonFailsTheRun) {
-    // Enemies that see the character from anywhere and outrun it, and throws too weak to stop
-    // them: no player wins that. (The closed gates hold back all but the first platform's.)
+    // Enemies that outrun the character, and throws too weak to stop them: no player wins that.
+    // (Their follow distance stays: from everywhere, nothing could be lifted out of their reach,
+    // which validate rejects before anything is played.)
     E2E::Sandbox sandbox;
     const ContentCopy content(sandbox);
     json config = content.Read("resources/GameConfig.json");
-    config["fields"]["FollowDistance"] = 1000;
     config["fields"]["EnemySpeed"] = 30;
     config["fields"]["ThrowPower"] = 1;
     content.Write("resources/GameConfig.json", config);

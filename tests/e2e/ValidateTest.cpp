@@ -256,8 +256,14 @@ const Breakage breakages[] = {
     {"CrateAboveWhatTheKillsReach", "scenes/Level1.json", [](json& s) { SetThrowableLevel(s, "Crate4", 4); },
      "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level offers raise the "
      "carry level only to 3, so it can never be lifted"},
-    {"CrateAboveWhatSixKillsReach", "scenes/Level4.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
-     "'Throwables/Crate4' is level 6, but the 6 kills the level offers raise the carry level only to 5"},
+    {"CrateAboveWhatSevenKillsReach", "scenes/Level7.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
+     "'Throwables/Crate4' is level 6, but the 7 kills the level offers raise the carry level only to 5"},
+    {"NothingToArmWithOutOfTheFirstEnemysReach", "scenes/Level2.json",
+     [](json& s) {
+         for (const char* crate : {"Crate1", "Crate2"}) Child(Root(s, "Throwables"), crate)["position"] = {0, 0.5, 5};
+     },
+     "scenes/Level2.json:/objects/2/children/0: nothing of carry level 1 or below (what the 0 kills before it give) lies "
+     "nearer the start than the enemies of 'Platforms/Platform1' and 10 or more from them"},
     {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
      "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
      "the bridges are up, so the first kill cannot be made"},
