@@ -85,6 +85,10 @@ TEST(Prove, WinsEveryShippedLevel) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(static_cast<int>(rows.size()), ShippedLevelCount()) << run.output;
+    // The bonus runner comes last, played from its own scene; its kills are the items it counted.
+    EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(\n\s*run\s+won\s+\d+\.\d\d s\s+[1-9]\d*\s+0\s+\d+\n)"))) << run.output;
+    const std::string played = std::to_string(ShippedLevelCount() + 1);
+    EXPECT_NE(run.output.find(played + " of " + played + " levels won"), std::string::npos) << run.output;
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].level, static_cast<int>(i) + 1);
         EXPECT_EQ(rows[i].result, "won") << run.output;
@@ -117,7 +121,8 @@ TEST(Prove, WinsEveryShippedLevelAtSeveralSeeds) {
         EXPECT_EQ(match[3], "3") << line;
     }
     EXPECT_EQ(rows, ShippedLevelCount()) << run.output;
-    const std::string total = std::to_string(3 * ShippedLevelCount());
+    EXPECT_TRUE(std::regex_search(run.output, std::regex(R"((^|\n)\s*run\s+3/3 )"))) << "the bonus runner, last: " << run.output;
+    const std::string total = std::to_string(3 * (ShippedLevelCount() + 1));
     EXPECT_NE(run.output.find(total + " of " + total + " levels won at seeds 1-3"), std::string::npos) << run.output;
 }
 

@@ -206,13 +206,19 @@ const Breakage breakages[] = {
     {"RunnerWithoutModel", "scenes/Runner.json",
      [](json& s) { Component(s, "Runner", "GameAssets.Scripts.StackController")["fields"].erase("playerModel"); },
      "scenes/Runner.json:/objects/3/components/0/fields/playerModel: 'playerModel' must be set"},
+    {"RunnerGateWithoutItsCollider", "scenes/Runner.json",
+     [](json& s) {
+         json& components = Child(Root(s, "Course"), "Gate1")["components"];
+         components.erase(components.begin());
+     },
+     "scenes/Runner.json:/objects/4/children/0/components/0: a runner's course piece needs a collider on its object"},
     {"SceneSwitchToAMissingScene", "scenes/Runner.json",
      [](json& s) {
          for (json& o : s["objects"]) {
              if (o["name"] == "Canvas") o["children"][2]["components"][3]["fields"]["sceneName"] = "Menu";
          }
      },
-     "scenes/Runner.json:/objects/4/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
+     "scenes/Runner.json:/objects/5/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
     // A level as it must be to be played to its end.
     {"LevelWithoutFinish", "scenes/Level1.json", [](json& s) { Erase(s["objects"], "Finish"); },
      "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
