@@ -115,7 +115,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         ->check(Quiet(CLI::ExistingDirectory));
     CLI::App* prove = app.add_subcommand(
         "prove", "The bot plays each level headless from a fresh start and prints a table (6 unless all are won)");
-    prove->add_option("--levels", options.proveLevels, "Only levels A to B (1-based; A alone: one level)")
+    prove->add_option("--levels", options.proveLevels, "Only levels A to B (1-based; A alone: one level; run: the bonus runner alone)")
         ->type_name("A-B")
         ->check(CLI::Validator(
             [](const std::string& text) {

@@ -33,6 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The bonus level the Main panel's "STACK RUN" button opens, proved after the levels; its row
+// is labelled `RunnerLabel`, and its kills column counts the items brought to the finish.
+constexpr std::string_view RunnerScene = "Runner";
+constexpr std::string_view RunnerLabel = "run";
+
 template <typename T>
 std::optional<T> Digits(std::string_view text) {
     T value = 0;
@@ -83,7 +88,7 @@ struct LoadedGame {
 struct LevelProof {
     bool won = false;
     double seconds = 0.0;
-    int kills = 0;
+    int kills = 0;  // the runner's: the items it brought to the finish
     int throws = 0;
     int finishHits = 0;  // finish enemies hit before the outcome, each counted once
     uint64_t frames = 0;
@@ -122,11 +127,16 @@ std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem
     return progress;
 }
 
-LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
+// Plays level `number`, or with none the bonus runner scene, from a fresh start.
+LevelProof Prove(const fs::path& content, uint64_t seed, std::optional<int> number) {
     LoadedGame game(content, seed);
     game.loader->LoadProject(game.runtime);
     Engine::Runtime& runtime = game.runtime;
-    runtime.SetPreferences(ProgressAt(game.Levels(), number - 1));
+    if (number) {
+        runtime.SetPreferences(ProgressAt(game.Levels(), *number - 1));
+    } else {
+        runtime.SetPreferences(std::make_unique<Engine::MemoryPreferences>());
+    }
     const EngineModules modules(runtime);
     Engine::Audio::Current().SetContentRoot(game.loader->Root());
     DebugKeyBinding::SetActiveForRun(false);
@@ -135,9 +145,10 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
     std::optional<bool> outcome;
     int errors = 0;
     std::set<std::string> finishEnemiesHit;
+    const std::string name = number ? "level " + std::to_string(*number) : std::string(RunnerScene);
     runtime.Trace().SetObserver([&](const nlohmann::ordered_json& line) {
         const std::string kind = line.value("kind", "");
-        if (kind == "enemy_kill") ++proof.kills;
+        if (kind == "enemy_kill" || kind == "runner_count") ++proof.kills;
         if (kind == "throw") ++proof.throws;
         if (kind == "finish_enemy_hit" && !outcome) finishEnemiesHit.insert(line.value("enemy", ""));
         if (kind == "raise" && !outcome) {
@@ -149,12 +160,13 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
         }
         // Caught errors are the game's own faults; the table cannot show them.
         if (kind == "error" && ++errors <= 3) {
-            std::cerr << "overhead: level " << number << ": error in " << line.value("where", "") << ": "
-                      << line.value("message", "") << '\n';
+            std::cerr << "overhead: " << name << ": error in " << line.value("where", "") << ": " << line.value("message", "")
+                      << '\n';
         }
     });
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
-    runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
+    const auto& build = runtime.Service<Engine::ProjectSettings>().BuildScenes;
+    runtime.LoadScene(number ? build.front() : std::string(RunnerScene), Engine::LoadMode::Single);
 
     Autoplay::Autoplayer bot(runtime);
     const auto frameLimit = static_cast<uint64_t>(LevelTimeLimit / Engine::Runtime::HeadlessFrameTime);
@@ -194,61 +206,84 @@ int ProveLevels(const Options& options) {
         }
         levelCount = game.Levels().TotalLevelCount();
     }
+    // `--levels run` proves the bonus runner alone, so it can be proved beside the levels.
+    const bool runnerOnly = options.proveLevels == RunnerLabel;
     LevelRange range{1, levelCount};
-    if (!options.proveLevels.empty()) range = ParseLevelRange(options.proveLevels).value_or(LevelRange{0, 0});
+    if (!options.proveLevels.empty() && !runnerOnly) {
+        range = ParseLevelRange(options.proveLevels).value_or(LevelRange{0, 0});
+    }
     if (range.first < 1 || range.last > levelCount) {
         std::cerr << "overhead: prove --levels " << options.proveLevels << ": the content has levels 1 to " << levelCount
                   << '\n';
         return ExitBadArguments;
     }
 
+    // The levels asked for, and with all of them the bonus runner when the build has it.
+    std::vector<std::optional<int>> courses;
+    if (!runnerOnly) {
+        for (int level = range.first; level <= range.last; ++level) courses.emplace_back(level);
+    }
+    if (options.proveLevels.empty() || runnerOnly) {
+        LoadedGame game(content, options.seed);
+        game.loader->LoadProject(game.runtime);
+        const auto& build = game.runtime.Service<Engine::ProjectSettings>().BuildScenes;
+        if (std::find(build.begin(), build.end(), RunnerScene) != build.end()) {
+            courses.emplace_back();
+        } else if (runnerOnly) {
+            std::cerr << "overhead: prove --levels run: the build has no " << RunnerScene << " scene\n";
+            return ExitBadArguments;
+        }
+    }
+    const auto label = [](const std::optional<int>& course) { return course ? std::to_string(*course) : std::string(RunnerLabel); };
+
     // The table is what prove says; the game's start-up log lines would only break it up.
     Engine::Log::SetEnabled(false);
     const auto started = std::chrono::steady_clock::now();
-    const int played = range.last - range.first + 1;
-    int won = 0;
+    const size_t played = courses.size();
+    size_t won = 0;
     if (options.proveSeeds.empty()) {
         std::printf("level  result      time  kills  throws  hits  frames\n");
-        for (int level = range.first; level <= range.last; ++level) {
-            const LevelProof proof = ProveLevel(content, options.seed, level);
+        for (const std::optional<int>& course : courses) {
+            const LevelProof proof = Prove(content, options.seed, course);
             won += proof.won ? 1 : 0;
-            std::printf("%5d  %-6s %7.2f s %6d %7d %5d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds,
-                        proof.kills, proof.throws, proof.finishHits, static_cast<unsigned long long>(proof.frames));
+            std::printf("%5s  %-6s %7.2f s %6d %7d %5d %7llu\n", label(course).c_str(), proof.won ? "won" : "lost",
+                        proof.seconds, proof.kills, proof.throws, proof.finishHits,
+                        static_cast<unsigned long long>(proof.frames));
             std::fflush(stdout);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        std::printf("%d of %d levels won (%.1f s)\n", won, played, took.count());
+        std::printf("%zu of %zu levels won (%.1f s)\n", won, played, took.count());
         return won == played ? ExitDone : ExitLevelNotWon;
     }
 
     // Every seed in turn, so a lost level is told as soon as it is played; then one row a level.
     const SeedRange seeds = *ParseSeedRange(options.proveSeeds);
-    std::vector<std::vector<LevelProof>> proofs(static_cast<size_t>(played));
+    std::vector<std::vector<LevelProof>> proofs(played);
     for (uint64_t seed = seeds.first;; ++seed) {
-        for (int level = range.first; level <= range.last; ++level) {
-            const LevelProof proof = ProveLevel(content, seed, level);
+        for (size_t i = 0; i < played; ++i) {
+            const LevelProof proof = Prove(content, seed, courses[i]);
             won += proof.won ? 1 : 0;
             if (!proof.won) {
-                std::printf("level %d lost at seed %llu (%.2f s, %d kills)\n", level, static_cast<unsigned long long>(seed),
-                            proof.seconds, proof.kills);
+                std::printf("%s %s lost at seed %llu (%.2f s, %d kills)\n", courses[i] ? "level" : "the", label(courses[i]).c_str(),
+                            static_cast<unsigned long long>(seed), proof.seconds, proof.kills);
                 std::fflush(stdout);
             }
-            proofs[static_cast<size_t>(level - range.first)].push_back(proof);
+            proofs[i].push_back(proof);
         }
         if (seed == seeds.last) break;
     }
     std::printf("level    won  median time  worst time  median kills  median throws\n");
-    for (int level = range.first; level <= range.last; ++level) {
-        const std::vector<LevelProof>& runs = proofs[static_cast<size_t>(level - range.first)];
+    for (size_t i = 0; i < played; ++i) {
+        const std::vector<LevelProof>& runs = proofs[i];
         const auto count = std::count_if(runs.begin(), runs.end(), [](const LevelProof& proof) { return proof.won; });
-        std::printf("%5d %3lld/%-3zu %9.2f s %9.2f s %13d %14d\n", level, static_cast<long long>(count), runs.size(),
-                    Median(runs, &LevelProof::seconds), Worst(runs, &LevelProof::seconds), Median(runs, &LevelProof::kills),
-                    Median(runs, &LevelProof::throws));
+        std::printf("%5s %3lld/%-3zu %9.2f s %9.2f s %13d %14d\n", label(courses[i]).c_str(), static_cast<long long>(count),
+                    runs.size(), Median(runs, &LevelProof::seconds), Worst(runs, &LevelProof::seconds),
+                    Median(runs, &LevelProof::kills), Median(runs, &LevelProof::throws));
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    const size_t total = proofs.front().size() * static_cast<size_t>(played);
-    std::printf("%d of %zu levels won at seeds %s (%.1f s)\n", won, total, options.proveSeeds.c_str(), took.count());
-    return static_cast<size_t>(won) == total ? ExitDone : ExitLevelNotWon;
+    const size_t total = proofs.front().size() * played;
+    std::printf("%zu of %zu levels won at seeds %s (%.1f s)\n", won, total, options.proveSeeds.c_str(), took.count());
+    return won == total ? ExitDone : ExitLevelNotWon;
 }
 
 }  // namespace Overhead

@@ -1,9 +1,10 @@
 #pragma once
-// `overhead prove [--levels A-B]`: the player bot plays each level headless, as fast as the
-// machine runs, each from a fresh start of that level (progress set to it in a store of its own,
-// then the game's own flow: the Game scene, the level loader, the touch that starts it), and a
-// table gives level, result, game time, kills, throws and frames. A level not won within
-// LevelTimeLimit seconds of game time counts as lost.
+// `overhead prove [--levels A-B] [--seeds A-B]`: the player bot plays each level headless, as
+// fast as the machine runs, each from a fresh start of that level (progress set to it in a store
+// of its own, then the game's own flow: the Game scene, the level loader, the touch that starts
+// it), and a table gives level, result, game time, kills, throws and frames. Without --levels the
+// build's bonus runner is played last, from its own scene, won when its finish counts at least
+// one item. A level not won within LevelTimeLimit seconds of game time counts as lost.
 
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,9 @@ Intent Autoplayer::Choose(const Sight& sight) {
         case Screen::Playing:
             played = true;
             return planner.Decide(sight, terrain);
+        case Screen::Running:
+            played = true;
+            return pilot.Decide(sight);
         case Screen::Charging:
             if (charged++ % ChargeTapFrames == 0) return {Intent::Kind::Tap, {}};
             return {};

@@ -2,12 +2,14 @@
 // The player bot: before each frame it looks at the scene as the last frame left it, decides,
 // and feeds the input service joystick values and touches for the frame to come, as a player's
 // hands would. It starts the level with a touch, plays it with the joystick and taps the power
-// meter full at the finish; it never calls into the game.
+// meter full at the finish; on a runner's course it drags a finger sideways. It never calls into
+// the game.
 //
 // Deterministic: the same scenes give the same input, frame by frame.
 
 #include "autoplay/InputWriter.h"
 #include "autoplay/Planner.h"
+#include "autoplay/RunnerPilot.h"
 #include "autoplay/SceneReader.h"
 #include "autoplay/Terrain.h"
 
@@ -37,6 +39,7 @@ private:
     SceneReader reader;
     Terrain terrain;
     Planner planner;
+    RunnerPilot pilot;
     InputWriter writer;
     bool played = false;   // the joystick has steered: the level is under way or over
     int waitedToStart = 0;

@@ -95,6 +95,7 @@ glm::vec2 InputWriter::Steer(const Intent& intent, const Sight& sight, const Ter
     switch (intent.kind) {
         case Intent::Kind::Throw:
         case Intent::Kind::Tap:
+        case Intent::Kind::Drag:
             return glm::vec2(0.0f);
         case Intent::Kind::Stand:
             return hold;
@@ -116,7 +117,38 @@ void InputWriter::SetStick(glm::vec2 value, Engine::Input& input) {
     input.InjectJoystick(value.x, value.y);
 }
 
+void InputWriter::Drag(float by, Engine::Input& input) {
+    constexpr float Reach = 400.0f;  // screen units either side of the touch point
+    if (!dragAt) {
+        dragAt = TouchPoint;
+        input.InjectFingerDown(0, *dragAt);
+        return;
+    }
+    const glm::vec2 next = *dragAt + glm::vec2(by, 0.0f);
+    if (std::abs(next.x - TouchPoint.x) > Reach) {
+        input.InjectFingerUp(0);
+        dragAt.reset();
+        return;
+    }
+    dragAt = next;
+    input.InjectFingerMove(0, next);
+}
+
 void InputWriter::Write(const Intent& intent, const Sight& sight, const Terrain& terrain, Engine::Input& input) {
+    if (intent.kind == Intent::Kind::Drag) {
+        if (fingerDown) {
+            input.InjectFingerUp(0);
+            fingerDown = false;
+            return;
+        }
+        Drag(intent.point.x, input);
+        return;
+    }
+    if (dragAt) {
+        input.InjectFingerUp(0);
+        dragAt.reset();
+        return;
+    }
     SetStick(Steer(intent, sight, terrain), input);
     if (fingerDown) {
         input.InjectFingerUp(0);

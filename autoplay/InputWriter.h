@@ -7,9 +7,11 @@
 // Contracts: the joystick rests (both values exactly 0) only for a Throw, or for a Stand while
 // nothing is carried, so nothing carried is ever let go by accident; turning on the spot uses a
 // deflection too small to move the character noticeably. Touches go to the lower middle of the
-// screen, away from the title's buttons.
+// screen, away from the title's buttons; a drag starts there and, when the finger would leave
+// the screen's middle, lifts for a frame and starts there again.
 
 #include <map>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -38,11 +40,13 @@ private:
     glm::vec2 AroundEnemies(glm::vec2 heading, const Sight& sight, const Terrain& terrain);
     static glm::vec2 OnGround(glm::vec2 way, const glm::vec3& at, const Terrain& terrain);
     void SetStick(glm::vec2 value, Engine::Input& input);
+    void Drag(float by, Engine::Input& input);
 
     std::map<Engine::ObjectId, float> sides;  // the side each near enemy is passed on
     glm::vec2 stick{0.0f};
     bool stickSet = false;
     bool fingerDown = false;
+    std::optional<glm::vec2> dragAt;  // where the dragging finger is, while it is down
 };
 
 }  // namespace Autoplay

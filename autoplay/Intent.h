@@ -13,6 +13,7 @@ struct Intent {
         Walk,   // along the ground to `point`, at full speed
         Face,   // turn on the spot towards `point`
         Throw,  // let the joystick go: what is carried flies the way the character faces
+        Drag,   // keep a finger down and slide it sideways by `point.x` screen units
     };
     Kind kind = Kind::Stand;
     glm::vec3 point{0.0f};

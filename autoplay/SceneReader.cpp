@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
@@ -26,6 +27,22 @@ std::optional<int> Number(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// A gate's "+N".
+std::optional<int> GateNumber(const Engine::SceneObject& gate) {
+    for (const Engine::TextLabel* label : gate.GetComponentsInChildren<Engine::TextLabel>()) {
+        std::string_view text = label->Text();
+        if (text.starts_with('+')) text.remove_prefix(1);
+        if (auto number = Number(text)) return number;
+    }
+    return std::nullopt;
+}
+
+std::optional<Engine::Bounds> BoundsOf(const Engine::SceneObject& object) {
+    const auto* collider = object.GetComponent<Engine::Collider>();
+    if (!collider) return std::nullopt;
+    return collider->WorldBounds();
 }
 
 // The number shown over a thing: its first visible label that reads as a whole number.
@@ -93,7 +110,12 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
                         sight.enemies.push_back({object.Id(), position, VelocityOf(object.Id(), position, sight.time)});
                     }
                 } else if (object.CompareTag(Tags::Finish) && !sight.finish) {
-                    if (const auto* line = object.GetComponent<Engine::Collider>()) sight.finish = line->WorldBounds();
+                    sight.finish = BoundsOf(object);
+                } else if (object.CompareTag(Tags::Obstacle) || object.CompareTag(Tags::Gate)) {
+                    const bool gate = object.CompareTag(Tags::Gate);
+                    if (const auto bounds = BoundsOf(object)) {
+                        (gate ? sight.gates : sight.obstacles).push_back({*bounds, gate ? GateNumber(object) : std::nullopt});
+                    }
                 }
                 return true;
             });
@@ -102,6 +124,13 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
     if (player) {
         sight.player = player->Id();
         sight.playerPosition = player->GetTransform().Position();
+        sight.playerVelocity = VelocityOf(player->Id(), sight.playerPosition, sight.time);
+        if (const Engine::SceneObject* group = player->Parent()) {
+            for (const Engine::SceneObject* item : group->Children()) {
+                if (item == player || !item->ActiveInHierarchy() || item->GetComponentInChildren<Engine::Camera>()) continue;
+                sight.row.push_back(item->GetTransform().Position());
+            }
+        }
         sight.playerForward = player->GetTransform().Forward();
         for (const Engine::TextLabel* label : player->GetComponentsInChildren<Engine::TextLabel>(true)) {
             std::string_view text = label->Text();
@@ -115,6 +144,12 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
     }
     sight.carryLevel = carryLevel;
     sight.levelShown = player && sight.finish;
+    // With no joystick at all, a character that runs on by itself is steered by dragging.
+    constexpr float RunningSpeed = 1.0f;
+    if (sight.screen == Screen::Waiting && runtime.FindAll<Engine::Joystick>(true).empty() && player &&
+        sight.playerVelocity.z > RunningSpeed) {
+        sight.screen = Screen::Running;
+    }
     for (const Engine::SceneObject* thing : throwables) {
         const glm::vec3 position = thing->GetTransform().Position();
         SeenThrowable& seen = sight.throwables.emplace_back(SeenThrowable{thing->Id(), position, VelocityOf(thing->Id(), position, sight.time),

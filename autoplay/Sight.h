@@ -19,6 +19,7 @@ enum class Screen {
     Playing,   // the joystick steers the character
     Charging,  // the power meter of the finish is up
     Dead,      // the joystick is there but no longer reacts
+    Running,   // no joystick: the character runs on by itself and a finger drags it sideways
 };
 
 struct SeenThrowable {
@@ -41,6 +42,12 @@ struct SeenEnemy {
     glm::vec3 velocity{0.0f};
 };
 
+// A piece of a runner's course: where it lies on the road, and the number a gate shows ("+N").
+struct SeenPiece {
+    Engine::Bounds bounds;
+    std::optional<int> number;
+};
+
 struct Sight {
     double time = 0.0;  // game time, seconds
     Screen screen = Screen::Waiting;
@@ -58,6 +65,13 @@ struct Sight {
     std::vector<SeenThrowable> throwables;  // in scene order
     std::vector<SeenEnemy> enemies;         // the living ones, in scene order
     std::optional<Engine::Bounds> finish;   // the finish line's trigger
+
+    // A runner's: how fast the character moves, the items in the rows that go with it (every
+    // other thing that moves along under the same parent, the camera aside), and the course.
+    glm::vec3 playerVelocity{0.0f};
+    std::vector<glm::vec3> row;
+    std::vector<SeenPiece> obstacles;
+    std::vector<SeenPiece> gates;
 
     // A thing can be lifted when no label says it is too heavy.
     bool CanLift(const SeenThrowable& thing) const { return !thing.carried && (!thing.label || *thing.label <= carryLevel); }

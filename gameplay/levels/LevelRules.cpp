@@ -14,6 +14,7 @@
 #include "gameplay/enemies/Enemy.h"
 #include "gameplay/finish/FinishEnemy.h"
 #include "gameplay/finish/FinishGameplay.h"
+#include "gameplay/people/PeopleMovement.h"
 #include "gameplay/platforms/Platform.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "gameplay/throwing/ThrowController.h"
@@ -394,10 +395,60 @@ void WaysRule(Engine::ContentReview& review) {
     }
 }
 
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// Platforms are met in the order of their distance from the player's start, each with the carry
+// level the kills of the platforms before it give. For each one something of that level has to
+// lie nearer the start than its enemies and out of their chasing reach, so the character can
+// arm itself before they come at it. People are left out: they wander off where they stand.
+void ArmedBeforeEachPlatformRule(Engine::ContentReview& review) {
+    const GameConfig* config = TuningAsset(review);
+    if (!config) return;  // the tuning rule reports it
+    for (const LevelUnderCheck& level : LevelsToCheck(review)) {
+        const std::vector<Engine::SceneObject*> players = Players(level);
+        const ThrowController* thrower = StartingThrower(level);
+        if (players.size() != 1 || !thrower) continue;  // the pieces rule reports it
+        const glm::vec3 start = players.front()->GetTransform().Position();
+        std::vector<const Platform*> platforms;
+        for (const Platform* platform : Running<Platform>(&level.scene)) platforms.push_back(platform);
+        std::stable_sort(platforms.begin(), platforms.end(), [&](const Platform* a, const Platform* b) {
+            return GroundDistance(a->GetTransform().Position(), start) < GroundDistance(b->GetTransform().Position(), start);
+        });
+        std::vector<const ThrowableObject*> lying;
+        for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
+            if (!throwable->Owner().GetComponent<PeopleMovement>()) lying.push_back(throwable);
+        }
+        size_t killsBefore = 0;
+        for (const Platform* platform : platforms) {
+            std::vector<glm::vec3> guards;
+            for (const Engine::Ref<Enemy>& enemy : platform->enemies) {
+                if (enemy) guards.push_back(enemy->GetTransform().Position());
+            }
+            if (guards.empty()) continue;
+            const int32_t carry = CarryPowerAfter(killsBefore, thrower->CarryPower, config->XPAmount);
+            killsBefore += guards.size();
+            const bool armed = std::any_of(lying.begin(), lying.end(), [&](const ThrowableObject* throwable) {
+                const glm::vec3 at = throwable->GetTransform().Position();
+                if (throwable->objLevel > carry) return false;
+                return std::all_of(guards.begin(), guards.end(), [&](const glm::vec3& guard) {
+                    return GroundDistance(at, guard) >= config->FollowDistance &&
+                           GroundDistance(at, start) < GroundDistance(guard, start);
+                });
+            });
+            if (armed) continue;
+            review.Problem(platform->Owner(), "",
+                           "nothing of carry level " + std::to_string(carry) + " or below (what the " + Count(killsBefore - guards.size()) +
+                               " kills before it give) lies nearer the start than the enemies of '" + platform->Owner().Path() +
+                               "' and " + std::to_string(static_cast<int>(config->FollowDistance)) +
+                               " or more from them, so the character has to walk into their chase to arm itself");
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Engine::ContentRule> LevelContentRules() {
-    return {PiecesRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule};
+    return {PiecesRule, EnemiesOnPlatformsRule, CarryLevelsRule, WaysRule, ArmedBeforeEachPlatformRule};
 }
 
 }  // namespace GameAssets::Scripts

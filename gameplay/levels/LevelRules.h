@@ -15,6 +15,9 @@
 //    platform's bridge posed where its animation leaves it, leads from the player's start into
 //    the Finish trigger; with the bridges as written (before any kill) it leads to a throwable
 //    liftable at the start carry level.
+//  - Arming: before each platform (in the order of their distance from the player's start),
+//    something liftable with the kills of the platforms before it lies nearer the start than
+//    that platform's enemies and out of their chasing reach (the follow distance).
 //
 // Each problem names the file and JSON path of what breaks the rule; the texts are stable, for
 // designers and tools that look for them.

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "framework/FrameworkRules.h"
+#include "gameplay/runner/RunnerCourse.h"
 #include "gameplay/runner/StackController.h"
+#include "platform/physics/Collider.h"
 #include "services/feedback/HapticManager.h"
 #include "services/pools/PoolManager.h"
 
@@ -24,6 +26,13 @@ void RegisterRunnerTypes(Engine::TypeRegistry& registry) {
         .Operation("CollectFrontStack", &StackController::CollectFrontStack)
         .Operation("CollectBackStack", &StackController::CollectBackStack)
         .Operation("DisableControls", &StackController::DisableControls);
+    registry.Component<RunnerObstacle>().Field("runner", &RunnerObstacle::runner);
+    registry.Component<RunnerGate>().Field("runner", &RunnerGate::runner).Field("count", &RunnerGate::count);
+    registry.Component<RunnerFinish>()
+        .Field("runner", &RunnerFinish::runner)
+        .Field("coinsPerItem", &RunnerFinish::coinsPerItem)
+        .Field("countInterval", &RunnerFinish::countInterval)
+        .Field("onCounted", &RunnerFinish::onCounted);
 }
 
 namespace {
@@ -46,11 +55,25 @@ bool OffersHaptics(const Engine::Scene& scene) {
     return false;
 }
 
+// A course piece names its runner and lies where its collider's box does.
+template <typename Piece>
+void CheckCoursePieces(Engine::ContentReview& review, const Engine::SceneObject& object) {
+    for (const Piece* piece : object.GetComponents<Piece>()) {
+        Tessel::RequireReference(review, *piece, "runner", piece->runner);
+        if (!object.GetComponent<Engine::Collider>()) {
+            review.Problem(*piece, "", "a runner's course piece needs a collider on its object: the collider's box is where it lies");
+        }
+    }
+}
+
 void RunnerScenesRule(Engine::ContentReview& review) {
     for (const std::string& name : review.Settings().BuildScenes) {
         const Engine::Scene* scene = review.BuiltScene(name);
         if (!scene) continue;
         for (const Engine::SceneObject* object : scene->AllObjects()) {
+            CheckCoursePieces<RunnerObstacle>(review, *object);
+            CheckCoursePieces<RunnerGate>(review, *object);
+            CheckCoursePieces<RunnerFinish>(review, *object);
             for (const StackController* runner : object->GetComponents<StackController>()) {
                 Tessel::RequireReference(review, *runner, "playerModel", runner->playerModel);
                 if (!OffersDominoPool(*scene)) {

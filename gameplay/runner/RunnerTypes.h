@@ -11,7 +11,7 @@ namespace GameAssets::Scripts {
 void RegisterRunnerTypes(Engine::TypeRegistry& registry);
 
 // A scene with a StackController offers the pool "Domino" (with a template) and sets the
-// runner's model.
+// runner's model; each course piece (obstacle, gate, finish) names its runner and has a collider.
 std::vector<Engine::ContentRule> RunnerContentRules();
 
 }  // namespace GameAssets::Scripts

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "flow/level/LevelSystem.h"
 #include "gameplay/config/GameConfig.h"
 #include "gameplay/people/PeopleMovement.h"
 #include "gameplay/platforms/Platform.h"
@@ -15,12 +16,30 @@
 using namespace Engine;
 using namespace GameAssets::Scripts;
 
-// Every level gives the character something to do: throwables of every level from 1 up to 3 or
-// more, so each level-up opens something, two or more people whose agents stand on the level's
-// mesh, a scooter with its rider, and a finish line.
-TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
-    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld&, Scene& level) {
+namespace {
 
+// The 0-based chapter the level system puts a level scene in.
+int ChapterOf(GameTest::ShippedWorld& world, const Scene& level) {
+    for (const auto* system : world.runtime.Assets().AllOfType<VornFramework::LevelSystem>()) {
+        for (size_t chapter = 0; chapter < system->levels.size(); ++chapter) {
+            for (const auto& entry : system->levels[chapter].Levels()) {
+                if (entry && entry->SceneNameToLoad() == level.Name()) return static_cast<int>(chapter);
+            }
+        }
+    }
+    ADD_FAILURE() << level.Name() << " is in no chapter";
+    return -1;
+}
+
+}  // namespace
+
+// Every level gives the character something to lift at once and a finish line, and no carry
+// level without something it opens. Each chapter brings something new: from the second on,
+// two or more people whose agents stand on the level's mesh and a scooter with its rider; in the
+// third, heavier things (level 3 or more) that wait for the kills to raise the carry level.
+TEST(PlayContent, EachChapterBringsItsThrowablesAndEveryLevelAFinishLine) {
+    GameTest::ForEachShippedLevel([](GameTest::ShippedWorld& world, Scene& level) {
+        const int chapter = ChapterOf(world, level);
         std::set<int> levels;
         int people = 0;
         int riders = 0;
@@ -43,11 +62,15 @@ TEST(PlayContent, EveryLevelHasThrowablesPeopleAScooterAndAFinishLine) {
         }
         ASSERT_FALSE(levels.empty());
         EXPECT_EQ(*levels.begin(), 1);
-        EXPECT_GE(*levels.rbegin(), 3);
         EXPECT_EQ(levels.size(), static_cast<size_t>(*levels.rbegin())) << "no carry level without something it opens";
-        EXPECT_GE(people, 2);
-        EXPECT_GE(riders, 1);
         EXPECT_EQ(finishes, 1);
+        if (chapter >= 1) {
+            EXPECT_GE(people, 2);
+            EXPECT_GE(riders, 1);
+        }
+        if (chapter >= 2) {
+            EXPECT_GE(*levels.rbegin(), 3);
+        }
     });
 }
 

@@ -21,20 +21,21 @@ using nlohmann::json;
 namespace {
 
 struct Row {
-    int level = 0;
+    std::string level;  // the level's number, or `run` for the bonus runner
     std::string result;
+    int kills = 0;     // the runner's: the items its finish counted
     int hits = 0;      // finish enemies hit before the outcome
     std::string line;  // the whole row, time, kills, throws, hits and frames included
 };
 
 // The table's rows: "level  result  time  kills  throws  hits  frames".
 std::vector<Row> TableRows(const std::string& output) {
-    static const std::regex row(R"(^\s*(\d+)\s+(won|lost)\s+\d+\.\d\d s\s+\d+\s+\d+\s+(\d+)\s+\d+$)");
+    static const std::regex row(R"(^\s*(\d+|run)\s+(won|lost)\s+\d+\.\d\d s\s+(\d+)\s+\d+\s+(\d+)\s+\d+$)");
     std::vector<Row> rows;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         if (std::smatch match; std::regex_match(line, match, row)) {
-            rows.push_back({std::stoi(match[1]), match[2], std::stoi(match[3]), line});
+            rows.push_back({match[1], match[2], std::stoi(match[3]), std::stoi(match[4]), line});
         }
     }
     return rows;
@@ -103,12 +104,13 @@ namespace {
 // The seeds every shipped level is proved with.
 constexpr uint64_t ProvedSeeds[] = {0, 1, 2, 3};
 
+// A shipped level by its number, or the bonus runner by `run`, as `prove --levels` takes them.
 struct ProvedLevel {
-    int level = 0;
+    std::string course;
     uint64_t seed = 0;
 
     friend void PrintTo(const ProvedLevel& proved, std::ostream* out) {
-        *out << "level " << proved.level << ", seed " << proved.seed;
+        *out << "level " << proved.course << ", seed " << proved.seed;
     }
 };
 
@@ -116,7 +118,8 @@ struct ProvedLevel {
 std::vector<ProvedLevel> ProvedLevels() {
     std::vector<ProvedLevel> cases;
     for (const uint64_t seed : ProvedSeeds) {
-        for (int level = 1; level <= ShippedLevelCount(); ++level) cases.push_back({level, seed});
+        for (int level = 1; level <= ShippedLevelCount(); ++level) cases.push_back({std::to_string(level), seed});
+        cases.push_back({"run", seed});
     }
     return cases;
 }
@@ -127,20 +130,24 @@ class ProveShipped : public ::testing::TestWithParam<ProvedLevel> {};
 
 INSTANTIATE_TEST_SUITE_P(Prove, ProveShipped, ::testing::ValuesIn(ProvedLevels()),
                          [](const ::testing::TestParamInfo<ProvedLevel>& info) {
-                             return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+                             const std::string& course = info.param.course;
+                             return (course == "run" ? "Runner" : "Level" + course) + "Seed" + std::to_string(info.param.seed);
                          });
 
 TEST_P(ProveShipped, WinsTheLevel) {
     E2E::Sandbox sandbox;
-    const auto [level, seed] = GetParam();
-    const E2E::Run run =
-        sandbox.Overhead({"prove", "--levels", std::to_string(level), "--seed", std::to_string(seed)}, false);
+    const auto& [course, seed] = GetParam();
+    const E2E::Run run = sandbox.Overhead({"prove", "--levels", course, "--seed", std::to_string(seed)}, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;
-    EXPECT_EQ(rows[0].level, level);
+    EXPECT_EQ(rows[0].level, course);
     EXPECT_EQ(rows[0].result, "won") << run.output;
-    EXPECT_GE(rows[0].hits, 2) << "the power throw ploughs through the finish group\n" << run.output;
+    if (course == "run") {
+        EXPECT_GT(rows[0].kills, 0) << "the runner is won once its finish counted an item\n" << run.output;
+    } else {
+        EXPECT_GE(rows[0].hits, 2) << "the power throw ploughs through the finish group\n" << run.output;
+    }
 }
 
 TEST(Prove, ALevelPlaysTheSameAfterAnotherAsAlone) {
@@ -211,12 +218,12 @@ TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
 }
 
 TEST(Prove, ALevelNotWonFailsTheRun) {
-    // Enemies that see the character from anywhere and outrun it, and throws too weak to stop
-    // them: no player wins that. (The closed gates hold back all but the first platform's.)
+    // Enemies that outrun the character, and throws too weak to stop them: no player wins that.
+    // (Their follow distance stays: from everywhere, nothing could be lifted out of their reach,
+    // which validate rejects before anything is played.)
     E2E::Sandbox sandbox;
     const ContentCopy content(sandbox);
     json config = content.Read("resources/GameConfig.json");
-    config["fields"]["FollowDistance"] = 1000;
     config["fields"]["EnemySpeed"] = 30;
     config["fields"]["ThrowPower"] = 1;
     content.Write("resources/GameConfig.json", config);
@@ -225,7 +232,7 @@ TEST(Prove, ALevelNotWonFailsTheRun) {
     EXPECT_EQ(run.exitCode, 6) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;
-    EXPECT_EQ(rows[0].level, 2);
+    EXPECT_EQ(rows[0].level, "2");
     EXPECT_EQ(rows[0].result, "lost");
     EXPECT_NE(run.output.find("0 of 1 levels won"), std::string::npos) << run.output;
 }

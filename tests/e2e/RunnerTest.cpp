@@ -106,3 +106,28 @@ TEST(Runner, WithVibrationSwitchedOffTheRunnerPlaysNoPattern) {
     EXPECT_GE(run.Find("runner_collect").size(), 4u) << "the starting items and the feed";
     EXPECT_TRUE(run.Find("haptic").empty()) << run.traceText;
 }
+
+// The bonus level end to end: the bot taps to start and drags along the course; gates add
+// items, obstacles knock some off, and at the finish every item left counts into a coin, the
+// success panel shows what was earned and the balance keeps it.
+TEST(Runner, TheBotRunsTheCourseAndTheFinishCountsItsItemsIntoCoinsOnTheSuccessPanel) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--autoplay", "--frames", "2400"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(run.Find("runner_gate").empty());
+    const auto finish = run.Find("runner_finish");
+    ASSERT_EQ(finish.size(), 1u) << run.traceText;
+    const int items = finish[0]["items"].get<int>();
+    ASSERT_GT(items, 0);
+    EXPECT_EQ(static_cast<int>(run.Find("runner_count").size()), items);
+    EXPECT_EQ(run.Find("pref", {{"key", "currency"}, {"value", items}}).size(), 1u);
+    EXPECT_EQ(run.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: " + std::to_string(items)}}).size(), 1u);
+    const auto won = run.Find("raise", {{"event", "GameWon"}});
+    ASSERT_EQ(won.size(), 1u);
+    const double start = run.Find("raise", {{"event", "GameStart"}}).at(0)["time"].get<double>();
+    const double seconds = won[0]["time"].get<double>() - start;
+    EXPECT_GE(seconds, 20.0);
+    EXPECT_LE(seconds, 40.0);
+    EXPECT_TRUE(run.Find("raise", {{"event", "GameLost"}}).empty());
+    EXPECT_TRUE(run.Find("runner_steer", {{"model", 0.0}}).size() < run.Find("runner_steer").size()) << "it steered";
+}

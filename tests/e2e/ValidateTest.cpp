@@ -207,13 +207,19 @@ const Breakage breakages[] = {
     {"RunnerWithoutModel", "scenes/Runner.json",
      [](json& s) { Component(s, "Runner", "GameAssets.Scripts.StackController")["fields"].erase("playerModel"); },
      "scenes/Runner.json:/objects/3/components/0/fields/playerModel: 'playerModel' must be set"},
+    {"RunnerGateWithoutItsCollider", "scenes/Runner.json",
+     [](json& s) {
+         json& components = Child(Root(s, "Course"), "Gate1")["components"];
+         components.erase(components.begin());
+     },
+     "scenes/Runner.json:/objects/4/children/0/components/0: a runner's course piece needs a collider on its object"},
     {"SceneSwitchToAMissingScene", "scenes/Runner.json",
      [](json& s) {
          for (json& o : s["objects"]) {
              if (o["name"] == "Canvas") o["children"][2]["components"][3]["fields"]["sceneName"] = "Menu";
          }
      },
-     "scenes/Runner.json:/objects/4/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
+     "scenes/Runner.json:/objects/5/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
     // A level as it must be to be played to its end.
     {"LevelWithoutFinish", "scenes/Level1.json", [](json& s) { Erase(s["objects"], "Finish"); },
      "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
@@ -258,8 +264,14 @@ const Breakage breakages[] = {
     {"CrateAboveWhatTheKillsReach", "scenes/Level1.json", [](json& s) { SetThrowableLevel(s, "Crate4", 4); },
      "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level offers raise the "
      "carry level only to 3, so it can never be lifted"},
-    {"CrateAboveWhatSixKillsReach", "scenes/Level4.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
-     "'Throwables/Crate4' is level 6, but the 6 kills the level offers raise the carry level only to 5"},
+    {"CrateAboveWhatSevenKillsReach", "scenes/Level7.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
+     "'Throwables/Crate4' is level 6, but the 7 kills the level offers raise the carry level only to 5"},
+    {"NothingToArmWithOutOfTheFirstEnemysReach", "scenes/Level2.json",
+     [](json& s) {
+         for (const char* crate : {"Crate1", "Crate2"}) Child(Root(s, "Throwables"), crate)["position"] = {0, 0.5, 5};
+     },
+     "scenes/Level2.json:/objects/2/children/0: nothing of carry level 1 or below (what the 0 kills before it give) lies "
+     "nearer the start than the enemies of 'Platforms/Platform1' and 10 or more from them"},
     {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
      "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
      "the bridges are up, so the first kill cannot be made"},

@@ -15,74 +15,14 @@
 #include "services/pools/PoolManager.h"
 #include "services/pools/PooledObject.h"
 #include "tests/support/Frames.h"
+#include "tests/support/RunnerWorld.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
 using Engine::SceneObject;
 using TestSupport::RunUntil;
+using TestSupport::RunnerScene;
 
-namespace {
-
-struct Settings {
-    float startStackCount = 0.0f;
-    float forwardSpeed = 1.0f;
-    // The stored vibration switch; absent when empty.
-    std::optional<int> haptic = std::nullopt;
-};
-
-// A runner scene built in code: the registry with GameStart and the haptics service, a two-copy
-// "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
-// frame has run.
-struct RunnerScene {
-    Runtime runtime;
-    Tessel::GameEvent& gameStart = runtime.Assets().Create<Tessel::GameEvent>("channels/GameStart");
-    StackController* runner = nullptr;
-    SceneObject* model = nullptr;
-    int haptics = 0;
-
-    explicit RunnerScene(Settings settings = {}) {
-        runtime.Service<Engine::TweenRunner>();
-        if (settings.haptic) runtime.Prefs().SetInt(HapticManager::hapticKey, *settings.haptic);
-        runtime.Service<Engine::TemplateLibrary>().Add("templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
-            SceneObject& domino = s.CreateObject("Domino", parent);
-            domino.AddComponent<PooledObject>();
-            return domino;
-        });
-        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
-            if (line["kind"] == "haptic" && line["pattern"] == "LightImpact") ++haptics;
-        });
-        runtime.CreateScene("Runner", [&](Engine::Scene& s) {
-            SceneObject& managers = s.CreateObject("Managers");
-            managers.AddComponent<EventManager>().events.push_back({&gameStart, GameEventType::GameStart});
-            managers.AddComponent<HapticManager>();
-            Pool pool;
-            pool.Name = "Domino";
-            pool.Size = 2;
-            pool.Template = {"templates/Domino"};
-            s.CreateObject("Pools").AddComponent<PoolManager>().pools.push_back(pool);
-            SceneObject& root = s.CreateObject("Runner");
-            model = &s.CreateObject("Model", &root);
-            runner = &root.AddComponent<StackController>();
-            runner->playerModel = model;
-            runner->frontStackOffset = 0.5f;
-            runner->backStackOffset = 0.3f;
-            runner->startStackCount = settings.startStackCount;
-            runner->minXPos = -3.0f;
-            runner->maxXPos = 3.0f;
-            runner->forwardSpeed = settings.forwardSpeed;
-            runner->sensitivity = 5.0f;
-            runner->waveFrequency = 0.25f;
-            runner->wavePunchScale = 0.5f;
-        });
-        runtime.RunFrame();
-    }
-
-    SceneObject& Back(size_t index) const { return *runner->BackStack().at(index); }
-    // A loose item, as a designer might hand one to a collect.
-    SceneObject& Loose(const char* name) { return runtime.GetSceneByName("Runner")->CreateObject(name); }
-};
-
-}  // namespace
 
 TEST(StackController, StartingItemsLineUpBehindTheModelOneSpacingApartEachWithALightHaptic) {
     struct Case {
