@@ -15,6 +15,11 @@ Engine::Preferences& Prefs() { return Engine::Runtime::Current().Prefs(); }
 
 }  // namespace
 
+void UpgradeContainer::OnCreate() {
+    Instance = this;
+    if (notEnoughCoins) notEnoughCoins->SetActive(false);
+}
+
 void UpgradeContainer::OnFirstFrame() {
     balanceObservation = Engine::Streams::TakeUntilDisable(
                              Engine::Streams::ObserveEveryValueChanged<int32_t>([this] { return currency->CurrentCurrency(); }),
@@ -71,8 +76,19 @@ void UpgradeContainer::Buy(const Upgrade& upgrade) {
         const int32_t price = upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)];
         currency->SetCurrency(currency->CurrentCurrency() - price);
         Prefs().SetInt(upgrade.key, Level(upgrade) + 1);
+    } else {
+        Refuse(upgrade);
     }
     CheckStatusUpgrades();
+}
+
+void UpgradeContainer::Refuse(const Upgrade& upgrade) {
+    upgrade.button->Shake();
+    if (IsMax(upgrade) || !notEnoughCoins) return;
+    notEnoughCoins->SetActive(true);
+    Engine::Scheduler& scheduler = Engine::Runtime::Current().Scheduler();
+    scheduler.Cancel(noticeTimer);
+    noticeTimer = scheduler.After(NoticeDuration, [this] { notEnoughCoins->SetActive(false); }, this);
 }
 
 float UpgradeContainer::GetSpeedValue() const { return Value(Speed()); }
