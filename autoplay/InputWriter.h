@@ -30,7 +30,8 @@ class InputWriter {
 public:
     // A deflection that turns the character without moving it more than a hair.
     static constexpr float TurnDeflection = 0.001f;
-    static constexpr glm::vec2 TouchPoint{540.0f, 300.0f};  // screen units
+    // Screen units: the middle of the screen, clear of the main panel's buttons.
+    static constexpr glm::vec2 TouchPoint{540.0f, 960.0f};
 
     void Write(const Intent& intent, const Sight& sight, const Terrain& terrain, Engine::Input& input);
 

@@ -141,11 +141,12 @@ struct SceneCase {
 };
 
 // Where the finger that steers is held in screen units ((0, 0) bottom left), `frame` frames into
-// play: low on the screen, where a thumb steers and the joystick takes fingers, circling around
-// where it first touched, so the character runs about and the camera follows.
+// play: low on the screen, where a thumb steers and the joystick takes fingers (though above the
+// main panel's upgrade cards, which the first touch would work instead of starting the level),
+// circling around where it first touched, so the character runs about and the camera follows.
 glm::vec2 SteeringFinger(int frame) {
     const float t = static_cast<float>(frame) * Engine::Runtime::HeadlessFrameTime;
-    return glm::vec2(540.0f, 400.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
+    return glm::vec2(540.0f, 700.0f) + 120.0f * glm::vec2(std::cos(t), std::sin(t));
 }
 
 bool JoystickHeld(const Engine::Runtime& runtime) {

@@ -39,6 +39,7 @@ void RegisterEconomyTypes(Engine::TypeRegistry& registry) {
         .Field("speedUpgrade", &UpgradeContainer::speedUpgrade)
         .Field("powerUpgrade", &UpgradeContainer::powerUpgrade)
         .Field("incomeUpgrade", &UpgradeContainer::incomeUpgrade)
+        .Field("notEnoughCoins", &UpgradeContainer::notEnoughCoins)
         .Operation("OnSpeedClicked", &UpgradeContainer::OnSpeedClicked)
         .Operation("OnPowerClicked", &UpgradeContainer::OnPowerClicked)
         .Operation("OnIncomeClicked", &UpgradeContainer::OnIncomeClicked)

@@ -23,6 +23,11 @@ void WarnRepaired(const std::string& message) {
 
 }  // namespace
 
+void UpgradeContainer::OnCreate() {
+    Instance = this;
+    if (notEnoughCoins) notEnoughCoins->SetActive(false);
+}
+
 void UpgradeContainer::OnFirstFrame() {
     balanceObservation = Engine::Streams::TakeUntilDisable(
                              Engine::Streams::ObserveEveryValueChanged<int32_t>([this] { return currency->CurrentCurrency(); }),
@@ -89,8 +94,19 @@ void UpgradeContainer::Buy(const Upgrade& upgrade) {
             currency->RestoreBalance(balance);
             throw;
         }
+    } else {
+        Refuse(upgrade);
     }
     CheckStatusUpgrades();
+}
+
+void UpgradeContainer::Refuse(const Upgrade& upgrade) {
+    upgrade.button->Shake();
+    if (IsMax(upgrade) || !notEnoughCoins) return;
+    notEnoughCoins->SetActive(true);
+    Engine::Scheduler& scheduler = Engine::Runtime::Current().Scheduler();
+    scheduler.Cancel(noticeTimer);
+    noticeTimer = scheduler.After(NoticeDuration, [this] { notEnoughCoins->SetActive(false); }, this);
 }
 
 float UpgradeContainer::GetSpeedValue() const { return Value(Speed()); }

@@ -8,6 +8,10 @@
 // From its first frame until it is first disabled the container follows the balance once per
 // frame and refreshes the buttons whenever it changes; after that only clicks refresh them.
 //
+// A click on an upgrade that cannot be bought shakes its button, and when coins are what it
+// lacks (not a level) shows `notEnoughCoins` for NoticeDuration seconds; a later refusal shows
+// it for the full time again.
+//
 // A saved level below 1 or beyond the price list (a damaged file, or a list the designers
 // shortened) is replaced by the nearest level that exists and saved, with a warning in the log
 // and the trace, so the lists are never read outside their bounds.
@@ -20,6 +24,7 @@
 #include "economy/upgrades/UpgradeButton.h"
 #include "economy/upgrades/UpgradeConfig.h"
 #include "framework/singletons/MonoSingleton.h"
+#include "platform/core/Scheduler.h"
 #include "platform/streams/Observable.h"
 
 namespace GameAssets::Scripts {
@@ -35,7 +40,7 @@ public:
     // The last container created; nothing reads it.
     static inline Engine::Ref<UpgradeContainer> Instance;
 
-    void OnCreate() override { Instance = this; }
+    void OnCreate() override;
     void OnFirstFrame() override;
 
     float GetSpeedValue() const;
@@ -53,6 +58,10 @@ public:
     Engine::Ref<UpgradeButton> speedUpgrade;
     Engine::Ref<UpgradeButton> powerUpgrade;
     Engine::Ref<UpgradeButton> incomeUpgrade;
+    // Optional: the "Not enough coins" notice, hidden when the container is created.
+    Engine::Ref<Engine::SceneObject> notEnoughCoins;
+
+    static constexpr double NoticeDuration = 1.5;
 
 private:
     // One upgrade as the level model sees it.
@@ -71,8 +80,10 @@ private:
     bool CanBuy(const Upgrade& upgrade) const;
     float Value(const Upgrade& upgrade) const;
     void Buy(const Upgrade& upgrade);
+    void Refuse(const Upgrade& upgrade);
 
     Engine::Subscription balanceObservation;
+    Engine::TimerHandle noticeTimer;
 };
 
 }  // namespace GameAssets::Scripts

@@ -8,11 +8,12 @@ void TutorialPanel::OnCreate() {
     thisTutorialLevel = false;
     SetContentShown(false);
     subscriptions.Add(onFirstTutorialShowed->AsObservable().Subscribe([this](const Engine::Unit&) { thisTutorialLevel = true; }));
-    subscriptions.Add(onGameStart->AsObservable().Subscribe([this](const Engine::Unit&) {
-        if (!thisTutorialLevel) return;
-        SetContentShown(true);
-        Engine::Runtime::Current().Scheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
-    }));
+    cue.Watch(*onGameStart, *onFirstTutorialShowed, subscriptions, [this] { Show(); });
+}
+
+void TutorialPanel::Show() {
+    SetContentShown(true);
+    Engine::Runtime::Current().Scheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
 }
 
 void TutorialPanel::SetContentShown(bool shown) {

@@ -5,6 +5,7 @@
 #include "framework/FrameworkRules.h"
 #include "gameplay/effects/PresentationEffects.h"
 #include "gameplay/effects/ScreenShake.h"
+#include "gameplay/effects/WorldLabelFocus.h"
 #include "platform/ui/Label.h"
 
 namespace GameAssets::Scripts {
@@ -14,6 +15,10 @@ void RegisterEffectTypes(Engine::TypeRegistry& registry) {
     registry.Component<CanvasRotate>();
     registry.Component<CanvasRotation>().Field("canvases", &CanvasRotation::canvases);
     registry.Component<RoadText>();
+    registry.Component<WorldLabelFocus>()
+        .Field("showDistance", &WorldLabelFocus::showDistance)
+        .Field("farAlpha", &WorldLabelFocus::farAlpha)
+        .Field("hud", &WorldLabelFocus::hud);
     registry.Component<CameraAspectSetter>()
         .Field("aspect", &CameraAspectSetter::aspect)
         .Field("camera", &CameraAspectSetter::camera);

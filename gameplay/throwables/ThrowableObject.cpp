@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view SmokePool = "Smoke";
 constexpr std::string_view UnlockPool = "Object";
-constexpr glm::vec4 LockedBackground{1.0f, 0.0f, 0.0f, 1.0f};
 
 // Turns an effect's forward axis straight up.
 glm::quat PointingUp() { return Engine::EulerToQuat({270.0f, 0.0f, 0.0f}); }
@@ -30,7 +29,7 @@ void ThrowableObject::CheckLevel() {
     if (isOpen) return;
     if (ThrowController::Require().CarryPower < objLevel) {
         ShowMaterial(GameConfig::Require().greyMat);
-        levelBackground->Color = LockedBackground;
+        PaintBadge(false);
         // Any later unlock is one the player earned, worth the effect.
         skipOnStart = true;
         return;
@@ -46,6 +45,11 @@ void ThrowableObject::CheckLevel() {
     PoolManager::Require().GetFromPool(UnlockPool, above, PointingUp());
     Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("unlock", {{"object", Owner().Path()}, {"level", objLevel}});
+}
+
+void ThrowableObject::PaintBadge(bool liftable) {
+    levelBackground->Color = liftable ? LiftableBadge : LockedBadge;
+    if (lockIcon) lockIcon->SetActive(!liftable);
 }
 
 void ThrowableObject::ShowMaterial(const Engine::Ref<Engine::Material>& material) {

@@ -3,7 +3,7 @@
 // person. The object's tag is "Throwable" and it has a rigid body and a collider.
 //
 // Lock: an object whose objLevel is above the carry level looks locked (every renderer of
-// meshRenderers grey, the label background opaque red); CheckLevel, run on enable and on every
+// meshRenderers grey, the badge grey with its padlock); CheckLevel, run on enable and on every
 // CheckLevels event, unlocks it once the carry level reaches objLevel (original material, label
 // holder off) and from then on ignores every check, so nothing ever relocks. An unlock after the
 // object was once seen locked (a level-up's) puffs the "Object" effect 2 units above it and is
@@ -39,6 +39,8 @@ public:
     Engine::Ref<Engine::Material> originalMaterial;
     // May stay empty.
     Engine::Ref<Engine::SceneObject> arrow;
+    // May stay empty: the padlock on the badge, shown while the object can't be lifted.
+    Engine::Ref<Engine::SceneObject> lockIcon;
     // No code sets it: the engine's default layer.
     int32_t defaultLayer = 0;
 
@@ -47,6 +49,12 @@ public:
     void CheckLevel();
 
     bool IsOpen() const { return isOpen; }
+
+    // The badge's colour code, one meaning each: the player's blue for what can be lifted now,
+    // grey with the padlock for what can't. Enemies' red is theirs alone.
+    static constexpr glm::vec4 LiftableBadge{0.1f, 0.45f, 0.95f, 0.9f};
+    static constexpr glm::vec4 LockedBadge{0.42f, 0.44f, 0.48f, 0.92f};
+    void PaintBadge(bool liftable);
 
     void OnEnable() override;
     void OnCollisionBegin(const Engine::Collision& collision) override;

@@ -24,8 +24,11 @@ constexpr std::string_view ToString(CanvasRenderMode mode) { return NameOf(Canva
 // A screen-space canvas covers the whole screen, scaled uniformly from the 1080x1920 reference
 // layout by its Match mode (see platform/screen/Screen.h): its size in units is the reference
 // grown along the side the window has to spare. A world-space canvas is a flat panel placed by
-// its transform (labels over objects), its size taken from the UiRect on its object and its
-// units those of the screen. Only screen-space canvases receive fingers.
+// its transform (labels over objects), its size taken from the UiRect on its object. A billboard
+// one faces the screen at its object's projected position, in the screen's units, so it reads the
+// same at any distance; a flat one lies in its object's local XY plane (its text up along local
+// +Y), WorldScale world units to one of its units, and is seen in perspective, as paint on a
+// surface. Only screen-space canvases receive fingers.
 class Canvas final : public Component {
 public:
     OVERHEAD_TYPE("Engine.Canvas")
@@ -34,6 +37,11 @@ public:
     ScreenMatch Match = ScreenMatch::Smaller;
     // How far the safe rectangle keeps from each edge of the screen, in the canvas's units.
     float SafeMargin = 0.0f;
+    // World-space canvases only. Those of a higher order are drawn over those of a lower one;
+    // within one order the farther from the camera are drawn first.
+    int SortingOrder = 0;
+    bool Billboard = true;
+    float WorldScale = 0.01f;
 
     // The size of the rectangle the canvas's widgets are laid out in.
     glm::vec2 Size() const;

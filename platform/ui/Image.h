@@ -15,6 +15,8 @@ enum class ImageIcon {
     None,
     Hand,     // a pointing hand, fingertip at the top centre: "touch here"
     Restart,  // a circular arrow
+    Padlock,  // a closed padlock: "locked"
+    Arrow,    // a thick arrow pointing down, its tip at the bottom centre: "this one"
 };
 
 class Image final : public Component, public IAlphaTarget {

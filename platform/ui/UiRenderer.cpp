@@ -132,6 +132,7 @@ struct UiRenderer::State {
     }
 
     void DrawCanvas(const Canvas& canvas, const glm::vec2& origin);
+    void DrawFlatCanvas(const Canvas& canvas, const Camera& camera);
     void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect, Placement placement);
     void DrawImage(const Image& image, const Button* button, const Rect& rect, const Placement& placement);
     void DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha);
@@ -219,14 +220,30 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
 
     Runtime& runtime = Runtime::Current();
     const std::vector<Canvas*> canvases = runtime.FindAll<Canvas>(false);
-    if (Camera* camera = Camera::Main()) {
+    if (const Camera* camera = Camera::Main()) {
+        struct WorldCanvas {
+            const Canvas* canvas;
+            glm::vec3 projected;
+        };
+        std::vector<WorldCanvas> labels;
         for (const Canvas* canvas : canvases) {
             if (canvas->RenderMode != CanvasRenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
             const glm::vec3 projected = camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
             if (projected.z < camera->NearClip) continue;  // behind the camera
-            state->UseMapping(ScreenMatch::Smaller);
-            const glm::vec2 centre = glm::vec2(projected) / state->unitScale;
-            state->DrawCanvas(*canvas, centre - canvas->Size() * 0.5f);
+            labels.push_back({canvas, projected});
+        }
+        std::stable_sort(labels.begin(), labels.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
+            if (a.canvas->SortingOrder != b.canvas->SortingOrder) return a.canvas->SortingOrder < b.canvas->SortingOrder;
+            return a.projected.z > b.projected.z;
+        });
+        state->UseMapping(ScreenMatch::Smaller);
+        for (const WorldCanvas& label : labels) {
+            if (label.canvas->Billboard) {
+                const glm::vec2 centre = glm::vec2(label.projected) / state->unitScale;
+                state->DrawCanvas(*label.canvas, centre - label.canvas->Size() * 0.5f);
+            } else {
+                state->DrawFlatCanvas(*label.canvas, *camera);
+            }
         }
     }
     for (const Canvas* canvas : canvases) {
@@ -270,6 +287,29 @@ void UiRenderer::State::DrawCanvas(const Canvas& canvas, const glm::vec2& origin
     safeRect = canvas.SafeRect();
     backdropSize = canvas.RenderMode == CanvasRenderMode::ScreenSpace ? canvasRect.Size() * 0.98f : glm::vec2(FLT_MAX);
     DrawObject(canvas.Owner(), canvas, canvasRect, placement);
+}
+
+void UiRenderer::State::DrawFlatCanvas(const Canvas& canvas, const Camera& camera) {
+    // The canvas is drawn as if on the screen, centred on the units' origin; then each vertex is
+    // carried from there onto the canvas's plane in the world and projected through the camera.
+    // Every triangle stays flat, so a label small beside the view's depth reads as painted on.
+    const Transform& transform = canvas.GetTransform();
+    const glm::vec3 centre = transform.Position();
+    const glm::vec3 right = transform.Right() * canvas.WorldScale;
+    const glm::vec3 up = transform.Up() * canvas.WorldScale;
+    const glm::vec2 half = canvas.Size() * 0.5f;
+    for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        const glm::vec3 world = centre + right * (corner.x * half.x) + up * (corner.y * half.y);
+        if (camera.WorldToScreenPoint(world, drawable).z < camera.NearClip) return;  // partly behind the camera
+    }
+    const int first = list->VtxBuffer.Size;
+    DrawCanvas(canvas, -half);
+    for (int i = first; i < list->VtxBuffer.Size; ++i) {
+        ImDrawVert& vertex = list->VtxBuffer[i];
+        const glm::vec2 units = mapping.ToUnits({vertex.pos.x, vertex.pos.y});
+        const glm::vec3 projected = camera.WorldToScreenPoint(centre + right * units.x + up * units.y, drawable);
+        vertex.pos = ToPixels(glm::vec2(projected) / unitScale);
+    }
 }
 
 void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect,
@@ -432,6 +472,30 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
             list->PathStroke(colour, ImDrawFlags_None, thickness + 2.0f * grow);
             list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f), point(-head * 0.25f, head * 0.85f + grow),
                                     point(-head * 0.25f, -head * 0.85f - grow), colour);
+        }
+        return;
+    }
+    if (icon == ImageIcon::Padlock) {
+        // A shackle arched over a rounded body with a keyhole.
+        for (const auto& [colour, grow] : {std::pair{rim, side * 0.04f}, std::pair{fill, 0.0f}}) {
+            list->PathLineTo(at(-0.2f, 0.02f));
+            list->PathArcTo(at(0.0f, -0.12f), side * 0.2f, 3.1416f, 6.2832f, 24);
+            list->PathLineTo(at(0.2f, 0.02f));
+            list->PathStroke(colour, ImDrawFlags_None, side * 0.1f + 2.0f * grow);
+            list->AddRectFilled(ImVec2{c.x - side * 0.32f - grow, c.y - side * 0.02f - grow},
+                                ImVec2{c.x + side * 0.32f + grow, c.y + side * 0.44f + grow}, colour,
+                                side * 0.08f + grow);
+        }
+        list->AddCircleFilled(at(0.0f, 0.17f), side * 0.06f, rim, 12);
+        list->AddRectFilled(at(-0.025f, 0.17f), at(0.025f, 0.3f), rim);
+        return;
+    }
+    if (icon == ImageIcon::Arrow) {
+        // A shaft down to a wide head whose tip is the bottom centre.
+        for (const auto& [colour, grow] : {std::pair{rim, 0.04f}, std::pair{fill, 0.0f}}) {
+            list->AddRectFilled(at(-0.13f - grow, -0.5f - grow), at(0.13f + grow, 0.02f), colour, side * 0.05f);
+            list->AddTriangleFilled(at(-0.42f - grow * 1.6f, -0.04f - grow), at(0.42f + grow * 1.6f, -0.04f - grow),
+                                    at(0.0f, 0.5f + grow * 1.4f), colour);
         }
         return;
     }

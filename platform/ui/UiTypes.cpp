@@ -25,13 +25,20 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Canvas>()
         .Field("RenderMode", &Canvas::RenderMode)
         .Field("Match", &Canvas::Match)
-        .Field("SafeMargin", &Canvas::SafeMargin);
+        .Field("SafeMargin", &Canvas::SafeMargin)
+        .Field("SortingOrder", &Canvas::SortingOrder)
+        .Field("Billboard", &Canvas::Billboard)
+        .Field("WorldScale", &Canvas::WorldScale);
     registry.Component<CanvasGroup>()
         .Field("Alpha", &CanvasGroup::alpha)
         .Field("Interactable", &CanvasGroup::Interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
     registry.Enum<ImageIcon>("Engine.ImageIcon",
-                             {{"None", ImageIcon::None}, {"Hand", ImageIcon::Hand}, {"Restart", ImageIcon::Restart}});
+                             {{"None", ImageIcon::None},
+                              {"Hand", ImageIcon::Hand},
+                              {"Restart", ImageIcon::Restart},
+                              {"Padlock", ImageIcon::Padlock},
+                              {"Arrow", ImageIcon::Arrow}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
         .Field("Icon", &Image::Icon)

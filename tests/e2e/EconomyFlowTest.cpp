@@ -18,7 +18,7 @@ json At(int frame, json action) {
     action["frame"] = frame;
     return action;
 }
-json Tap(int frame) { return At(frame, {{"action", "finger_down"}, {"x", 540}, {"y", 300}}); }
+json Tap(int frame) { return At(frame, {{"action", "finger_down"}, {"x", 540}, {"y", 960}}); }
 json Release(int frame) { return At(frame, {{"action", "finger_up"}}); }
 json Key(int frame, const char* key) { return At(frame, {{"action", "key"}, {"key", key}}); }
 json Click(int frame, const char* path) { return At(frame, {{"action", "click"}, {"path", path}}); }
@@ -114,7 +114,7 @@ TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel)
     };
     std::vector<json> input = touch(10, 770, 192);  // the sound switch
     for (const json& action : touch(15, 310, 192)) input.push_back(action);   // the vibration switch
-    for (const json& action : touch(20, 210, 1080)) input.push_back(action);  // the speed upgrade, too dear
+    for (const json& action : touch(20, 260, 394)) input.push_back(action);   // the speed upgrade, too dear
     for (const json& action : touch(30, 540, 900)) input.push_back(action);  // beside the buttons
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -12,7 +12,7 @@ using nlohmann::json;
 namespace {
 
 json Joystick(int frame, float h, float v) { return {{"frame", frame}, {"action", "joystick"}, {"h", h}, {"v", v}}; }
-json FingerDown(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 300}}; }
+json FingerDown(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}}; }
 json FingerUp(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"id", 0}}; }
 
 std::vector<json> WinLevelOne() {

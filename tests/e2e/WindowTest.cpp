@@ -358,7 +358,7 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
 // The hint panel of the first level, drawn as play starts on a fresh install and not after a
 // restart of the game.
 TEST_F(WindowTest, AFreshInstallDrawsTheTutorialHintOnceThePlayerTaps) {
-    const auto input = sandbox.WriteInput("tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 300}},
+    const auto input = sandbox.WriteInput("tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
                                                         {{"frame", 31}, {"action", "finger_up"}, {"id", 0}}});
     const Picture window{540, 960, {}};  // the default window, which the screenshots have
     const PixelRect hint = WidgetRect(game, FindObject(game, "Canvas/TutorialMove/Content"), window);

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -21,9 +23,12 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
+using TestSupport::RunUntil;
 
 namespace {
 
@@ -153,9 +158,11 @@ struct UpgradePanel : Coins {
     UpgradeConfig& config = runtime.Assets().Create<UpgradeConfig>("assets/economy/UpgradeConfig");
     UpgradeContainer* container = nullptr;
     UpgradeButton* buttons[3] = {};  // speed, power, income
+    Engine::SceneObject* notice = nullptr;
     std::vector<std::pair<std::string, int>> writes;
 
     explicit UpgradePanel(int balance, std::vector<int32_t> speedPrices = {100, 250, 500, 1000}) : Coins(balance) {
+        runtime.Service<Engine::TweenRunner>();
         config.coinRequiredSpeed = std::move(speedPrices);
         config.speedUpgradeValues.assign(config.coinRequiredSpeed.size(), 1.0f);
         config.coinRequiredPower = config.coinRequiredIncome = {100, 200};
@@ -168,6 +175,7 @@ struct UpgradePanel : Coins {
             const char* names[] = {"Speed", "Power", "Income"};
             for (int i = 0; i < 3; ++i) {
                 Engine::SceneObject& button = scene.CreateObject(names[i], &root);
+                button.AddComponent<Engine::UiRect>().Position = {100.0f * static_cast<float>(i), 0.0f};
                 auto& price = scene.CreateObject("Price", &button).AddComponent<Engine::RichLabel>();
                 auto& level = scene.CreateObject("Level", &button).AddComponent<Engine::RichLabel>();
                 Engine::SceneObject& dim = scene.CreateObject("Dim", &button);
@@ -176,7 +184,9 @@ struct UpgradePanel : Coins {
                 buttons[i]->levelText = &level;
                 buttons[i]->disableImage = &dim;
             }
+            notice = &scene.CreateObject("NotEnoughCoins", &root);
             container = &root.AddComponent<UpgradeContainer>();
+            container->notEnoughCoins = notice;
             container->config = &config;
             container->currency = &currency;
             container->speedUpgrade = buttons[0];
@@ -213,6 +223,40 @@ TEST(UpgradeTest, ButtonsShowLevelPriceAndAvailabilityAndBuyingStopsAtTheLastLev
     EXPECT_EQ(panel.currency.CurrentCurrency(), 5000);
     EXPECT_EQ(panel.runtime.Prefs().GetInt("_speed_upgrade_level"), 4);
     EXPECT_EQ(UpgradePanel::Shown(*panel.buttons[1]), "Level 1 $100");
+}
+
+TEST(UpgradeTest, ARefusedClickShakesTheButtonAndSaysWhenCoinsAreShort) {
+    {
+        UpgradePanel panel(99);
+        EXPECT_FALSE(panel.notice->ActiveSelf()) << "hidden until a refusal";
+        Engine::UiRect& speed = *panel.Speed().GetComponent<Engine::UiRect>();
+        panel.Speed().OnClick();
+        EXPECT_TRUE(panel.notice->ActiveSelf());
+        float farthest = 0.0f;
+        for (int frame = 0; frame < 6; ++frame) {
+            panel.runtime.RunFrame();
+            farthest = std::max(farthest, std::abs(speed.Position.x));
+            EXPECT_EQ(speed.Position.y, 0.0f);
+        }
+        EXPECT_GT(farthest, 5.0f) << "it shakes sideways";
+        panel.Speed().OnClick();  // a second refusal mid-shake
+        RunUntil(panel.runtime, 1.0);
+        EXPECT_EQ(speed.Position, glm::vec2(0.0f)) << "and comes to rest where it was";
+        EXPECT_TRUE(panel.notice->ActiveSelf()) << "the second refusal showed it afresh";
+        RunUntil(panel.runtime, 0.1 + 1.05 * UpgradeContainer::NoticeDuration);
+        EXPECT_FALSE(panel.notice->ActiveSelf());
+    }
+    {
+        // Coins are not what a maxed upgrade lacks: it shakes without the notice.
+        UpgradePanel maxed(1000, {100});
+        Engine::UiRect& power = *maxed.buttons[1]->GetComponent<Engine::UiRect>();
+        maxed.Speed().OnClick();
+        maxed.runtime.RunFrames(3);
+        EXPECT_NE(maxed.Speed().GetComponent<Engine::UiRect>()->Position.x, 0.0f);
+        EXPECT_EQ(power.Position, glm::vec2(100.0f, 0.0f)) << "only the clicked button shakes";
+        EXPECT_FALSE(maxed.notice->ActiveSelf());
+        EXPECT_EQ(maxed.currency.CurrentCurrency(), 1000);
+    }
 }
 
 TEST(UpgradeTest, SinglePriceIsMaxFromTheStart) {

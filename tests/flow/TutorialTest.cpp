@@ -110,6 +110,20 @@ TEST_F(TutorialPanelTest, AnArmedPanelShowsAtEachGameStartAndHidesAfterItsDurati
     EXPECT_FALSE(content->ActiveSelf()) << "the second timer hides it again";
 }
 
+TEST_F(TutorialPanelTest, AnAnnouncementAfterTheStartShowsTheHintAtOnceAndOnlyOnce) {
+    // A tap on the level's first frames starts it before its tutorial announces itself; the
+    // tutorial is stored as shown then, so the hint must not wait for a start that never comes.
+    runtime.RunFrame();
+    gameStart.Raise();
+    EXPECT_FALSE(content->ActiveSelf());
+    announced.Raise();
+    EXPECT_TRUE(content->ActiveSelf());
+    RunUntil(runtime, 1.05);
+    EXPECT_FALSE(content->ActiveSelf());
+    announced.Raise();
+    EXPECT_FALSE(content->ActiveSelf()) << "a second announcement is no second start";
+}
+
 TEST_F(TutorialPanelTest, APanelNotAnnouncedOnThisLevelNeverShows) {
     runtime.RunFrame();
     gameStart.Raise();

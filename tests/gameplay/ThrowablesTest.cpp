@@ -20,7 +20,8 @@ bool LooksLocked(const ThrowableObject& throwable) {
     for (const auto& renderer : throwable.meshRenderers) {
         if (renderer->SharedMaterial.Get() != grey) return false;
     }
-    return throwable.levelBackground->Color == glm::vec4(1, 0, 0, 1) && throwable.canvas->ActiveSelf();
+    return throwable.levelBackground->Color == ThrowableObject::LockedBadge && throwable.lockIcon->ActiveSelf() &&
+           throwable.canvas->ActiveSelf();
 }
 
 bool LooksOpen(const ThrowableObject& throwable) {

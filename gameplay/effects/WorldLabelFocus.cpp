@@ -1,0 +1,94 @@
+#include "gameplay/effects/WorldLabelFocus.h"
+
+#include <algorithm>
+
+#include "gameplay/platforms/Platform.h"
+#include "gameplay/throwables/ThrowableObject.h"
+#include "gameplay/throwing/ThrowController.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/UiHitTest.h"
+
+namespace GameAssets::Scripts {
+
+float WorldLabelFocus::BadgeAlpha(float distance, bool inSection) const {
+    if (distance > showDistance && !inSection) return 0.0f;
+    const float fadeFrom = showDistance * 0.5f;
+    const float fadeTo = showDistance * 1.5f;
+    const float t = std::clamp((distance - fadeFrom) / (fadeTo - fadeFrom), 0.0f, 1.0f);
+    return 1.0f + (farAlpha - 1.0f) * t;
+}
+
+void WorldLabelFocus::Gather() {
+    badges.clear();
+    for (ThrowableObject* throwable : Engine::Runtime::Current().FindAll<ThrowableObject>(true)) {
+        Engine::SceneObject* label = throwable->canvas.Get();
+        if (!label) continue;
+        Engine::CanvasGroup* group = label->GetComponent<Engine::CanvasGroup>();
+        if (!group) group = &label->AddComponent<Engine::CanvasGroup>();
+        badges.push_back({*throwable, *group});
+    }
+    gateObjects.clear();
+    gates.clear();
+    for (Platform* platform : Engine::Runtime::Current().FindAll<Platform>(true)) {
+        if (!platform->bridgeAnimation) continue;
+        Engine::SceneObject& bridge = platform->bridgeAnimation->Owner();
+        gateObjects.emplace_back(bridge);
+        gates.push_back(bridge.GetTransform().Position().z);
+    }
+    std::sort(gates.begin(), gates.end());
+}
+
+int WorldLabelFocus::SectionOf(float z) const {
+    return static_cast<int>(std::lower_bound(gates.begin(), gates.end(), z) - gates.begin());
+}
+
+bool WorldLabelFocus::CoversHud(const Engine::SceneObject& label) const {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    const Engine::Canvas* canvas = label.GetComponent<Engine::Canvas>();
+    if (!camera || !canvas) return false;
+    // Where the renderer draws a facing label: centred on its projected position, in the units
+    // of the screen's default mapping.
+    const Engine::ScreenMapping mapping = Engine::Screen::Current().Mapping();
+    const glm::vec3 projected = camera->WorldToScreenPoint(label.GetTransform().Position(), mapping.Pixels);
+    if (projected.z < camera->NearClip) return false;
+    const glm::vec2 centre = glm::vec2(projected) / mapping.Scale();
+    const glm::vec2 half = canvas->Size() * 0.5f;
+    for (const Engine::Ref<Engine::SceneObject>& widget : hud) {
+        if (!widget || !widget->ActiveInHierarchy()) continue;
+        const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(*widget);
+        if (!rect) continue;
+        if (centre.x + half.x > rect->Min.x && centre.x - half.x < rect->Max.x &&
+            centre.y + half.y > rect->Min.y && centre.y - half.y < rect->Max.y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorldLabelFocus::OnLateUpdate() {
+    const ThrowController* hands = ThrowController::Instance();
+    if (!hands) return;
+    const bool stale =
+        badges.empty() ||
+        std::any_of(badges.begin(), badges.end(), [](const Badge& b) { return !b.throwable || !b.group; }) ||
+        std::any_of(gateObjects.begin(), gateObjects.end(), [](const auto& gate) { return !gate; });
+    if (stale) Gather();
+    const glm::vec3 at = hands->GetTransform().Position();
+    const int playerSection = SectionOf(at.z);
+    for (const Badge& badge : badges) {
+        ThrowableObject& throwable = *badge.throwable;
+        Engine::SceneObject& label = *throwable.canvas;
+        if (!label.ActiveInHierarchy()) continue;
+        const glm::vec3 where = throwable.GetTransform().Position();
+        const float distance = glm::length(glm::vec2(where.x - at.x, where.z - at.z));
+        float alpha = BadgeAlpha(distance, SectionOf(where.z) == playerSection);
+        if (alpha > 0.0f && CoversHud(label)) alpha = 0.0f;
+        badge.group->SetAlpha(alpha);
+        if (alpha > 0.0f) throwable.PaintBadge(hands->CarryPower >= throwable.ReturnLevel());
+    }
+}
+
+}  // namespace GameAssets::Scripts
