@@ -20,6 +20,10 @@ void RunFrames(std::function<bool()> frame, std::function<void()> finished);
 // not wait out the rest of a frame itself.
 bool DisplayPacesFrames();
 
+// Whether windows draw at the display's pixel density rather than one pixel per window unit:
+// in the browser, at the page's device pixel ratio (capped at 2, HostBrowserLibrary.js).
+bool HighDensityWindows();
+
 // The SQLite journal mode of files in the saved-data folder. The browser's folder is kept in
 // IndexedDB, file by file, so it uses one that leaves no side files behind after a commit.
 const char* SavedDataJournalMode();

@@ -37,6 +37,8 @@ void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
 
 bool DisplayPacesFrames() { return true; }
 
+bool HighDensityWindows() { return true; }
+
 // The journal lives in memory: IndexedDB receives the folder only between commits, so a page
 // closed mid-commit keeps the step before, and nothing but the database itself is stored.
 const char* SavedDataJournalMode() { return "MEMORY"; }

@@ -10,6 +10,8 @@ void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
 
 bool DisplayPacesFrames() { return false; }
 
+bool HighDensityWindows() { return false; }
+
 // With synchronous=FULL every commit reaches the disk before it returns.
 const char* SavedDataJournalMode() { return "WAL"; }
 
