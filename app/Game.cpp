@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -22,6 +23,7 @@
 #include "platform/content/ContentReview.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
+#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/NavTileCache.h"
@@ -107,15 +109,48 @@ int RewritePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
     return ExitDone;
 }
 
-}  // namespace
+// Everything one run of the game holds, from the content check to the closed trace. It lives on
+// the heap: in the browser its frames run after RunGame has returned.
+class GameSession {
+public:
+    explicit GameSession(const Options& options)
+        : options(options),
+          loader(registry, options.contentDir.empty() ? DefaultContentDir() : fs::path(options.contentDir)),
+          runtime(options.seed) {
+        RegisterGameTypes(registry);
+        runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
+    }
 
-int RunGame(const Options& options) {
+    // Checks the content and opens what the run needs, up to the first scene's load; an exit
+    // code when the run ends here (bad content, a done validate, a bad argument).
+    std::optional<int> Start();
+    // What comes before each frame: scripted input, the level watch, the bot.
+    void Feed(uint64_t frame) {
+        if (script) script->Feed(frame, input());
+        if (watch) watch->BeforeFrame();
+        if (bot) bot->BeforeFrame();
+    }
+    // Plays headless: --frames frames, or the default number.
+    void PlayHeadless();
+    // Ends the run after its frames: the exit code from the one the frames gave.
+    int Finish(int exitCode, bool windowed);
+
+    Engine::Runtime& Runtime() { return runtime; }
+
+private:
+    Engine::Input& input() { return runtime.Service<Engine::Input>(); }
+
+    const Options options;
     Engine::TypeRegistry registry;
-    RegisterGameTypes(registry);
-    Engine::ContentLoader loader(registry, options.contentDir.empty() ? DefaultContentDir() : fs::path(options.contentDir));
-    Engine::Runtime runtime(options.seed);
-    runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
+    Engine::ContentLoader loader;
+    Engine::Runtime runtime;
+    std::optional<EngineModules> modules;
+    std::optional<InputScript> script;
+    std::optional<LevelWatch> watch;
+    std::optional<Autoplay::Autoplayer> bot;
+};
 
+std::optional<int> GameSession::Start() {
     // The tiles the navigation meshes of earlier runs were baked into, so that neither the check
     // nor the levels bake what they already did; a bad file only means baking again.
     const fs::path dataDir = DataDir(options);
@@ -142,10 +177,9 @@ int RunGame(const Options& options) {
         std::cerr << "overhead: --scene: '" << startScene << "' is not a scene of the build\n";
         return ExitBadArguments;
     }
-    const EngineModules modules(runtime);
+    modules.emplace(runtime);
     Engine::Audio::Current().SetContentRoot(loader.Root());
 
-    std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
         try {
             script = InputScript::Load(options.inputFile);
@@ -197,48 +231,70 @@ int RunGame(const Options& options) {
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 
     runtime.LoadScene(startScene, Engine::LoadMode::Single);
-    Engine::Input& input = runtime.Service<Engine::Input>();
-    std::optional<LevelWatch> watch;
     if (options.watch) watch.emplace(runtime, loader);
-    std::optional<Autoplay::Autoplayer> bot;
     if (options.autoplay) bot.emplace(runtime);
-    const auto feed = [&](uint64_t frame) {
-        if (script) script->Feed(frame, input);
-        if (watch) watch->BeforeFrame();
-        if (bot) bot->BeforeFrame();
-    };
-    int exitCode = ExitDone;
-    bool windowed = false;
-    if (!options.headless) {
-        exitCode = RunWindowed(runtime, options, feed);
-        windowed = exitCode != WindowedNoDisplay;
-        if (!windowed) exitCode = ExitDone;
-    }
-    if (!windowed) {
-        const int frames = options.frames.value_or(DefaultHeadlessFrames);
-        // A watched run is someone editing while it plays: it keeps to the speed of play (never
-        // faster than 60 frames a second) instead of racing through its frames.
-        const auto started = std::chrono::steady_clock::now();
-        const std::chrono::duration<double> frameTime(Engine::Runtime::HeadlessFrameTime);
-        for (int frame = 0; frame < frames; ++frame) {
-            feed(runtime.Time().frameCount + 1);
-            runtime.RunFrame();
-            if (watch) std::this_thread::sleep_until(started + (frame + 1) * frameTime);
-        }
-    }
+    return std::nullopt;
+}
 
+void GameSession::PlayHeadless() {
+    const int frames = options.frames.value_or(DefaultHeadlessFrames);
+    // A watched run is someone editing while it plays: it keeps to the speed of play (never
+    // faster than 60 frames a second) instead of racing through its frames.
+    const auto started = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> frameTime(Engine::Runtime::HeadlessFrameTime);
+    for (int frame = 0; frame < frames; ++frame) {
+        Feed(runtime.Time().frameCount + 1);
+        runtime.RunFrame();
+        if (watch) std::this_thread::sleep_until(started + (frame + 1) * frameTime);
+    }
+}
+
+int GameSession::Finish(int exitCode, bool windowed) {
     if (exitCode == ExitDone && runtime.Prefs().SaveProblem()) exitCode = ExitProgressNotSaved;
     if (!windowed && !options.screenshotFile.empty()) {
         std::cerr << "overhead: no screenshot written to " << options.screenshotFile << ": the run had no window\n";
         exitCode = ExitOutputFailed;
     }
-    navTiles.Save(dataDir / NavTileCacheFile);  // what play baked beyond the check
+    Engine::NavTileCache::Process().Save(DataDir(options) / NavTileCacheFile);  // what play baked beyond the check
     Engine::Log::SetSink(nullptr);
-    if (!trace.Close()) {
+    if (!runtime.Trace().Close()) {
         std::cerr << "overhead: the trace file " << options.traceFile << " could not be written in full\n";
         exitCode = ExitOutputFailed;
     }
     return exitCode;
+}
+
+// A windowed session and its window, shared by the frames and their end. The window goes before
+// the session's runtime, as it was opened after it.
+struct WindowedGame {
+    std::shared_ptr<GameSession> session;
+    std::unique_ptr<WindowedRun> window;
+    int exitCode = ExitDone;
+};
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    auto session = std::make_shared<GameSession>(options);
+    if (const auto ended = session->Start()) return *ended;
+    if (!options.headless) {
+        if (std::unique_ptr<WindowedRun> window = WindowedRun::Open(session->Runtime(), options)) {
+            auto game = std::make_shared<WindowedGame>(WindowedGame{session, std::move(window)});
+            session.reset();
+            Engine::Host::RunFrames(
+                [game] { return game->window->Frame([&game](uint64_t frame) { game->session->Feed(frame); }); },
+                [game] {
+                    const int framesExit = game->window->ExitCode();
+                    game->window.reset();
+                    game->exitCode = game->session->Finish(framesExit, true);
+                });
+            // On the desktop the frames have run by now; in the browser they run after this
+            // return, and what the process returns is never read.
+            return game->exitCode;
+        }
+    }
+    session->PlayHeadless();
+    return session->Finish(ExitDone, false);
 }
 
 }  // namespace Overhead

@@ -1,10 +1,8 @@
 #include "app/WindowedRun.h"
 
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 
-#include "app/CommandLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Runtime.h"
 #include "platform/haptics/Haptics.h"
@@ -14,44 +12,51 @@
 
 namespace Overhead {
 
-int RunWindowed(Engine::Runtime& runtime, const Options& options, const std::function<void(uint64_t frame)>& beforeFrame) {
-    Engine::WindowSettings settings;
-    if (const auto size = Engine::ParseWindowSize(options.window)) settings.Size = *size;
+WindowedRun::WindowedRun(const Options& options, std::unique_ptr<Engine::SdlWindow> window)
+    : window(std::move(window)) {
+    if (options.frames) {
+        settings.Frames = static_cast<uint64_t>(*options.frames);
+        settings.FixedFrameTime = Engine::Runtime::HeadlessFrameTime;
+    }
+    settings.Screenshot = options.screenshotFile;
+}
+
+WindowedRun::~WindowedRun() = default;
+
+std::unique_ptr<WindowedRun> WindowedRun::Open(Engine::Runtime& runtime, const Options& options) {
+    Engine::WindowSettings windowSettings;
+    if (const auto size = Engine::ParseWindowSize(options.window)) windowSettings.Size = *size;
     std::string reason;
-    const std::unique_ptr<Engine::SdlWindow> window = Engine::SdlWindow::Open(settings, reason);
+    std::unique_ptr<Engine::SdlWindow> window = Engine::SdlWindow::Open(windowSettings, reason);
     if (!window) {
         std::cerr << "overhead: no window (" << reason << "); running headless\n";
-        return WindowedNoDisplay;
+        return nullptr;
     }
-
-    // Everything drawing with the window's context is declared after it, so it goes first.
-    std::unique_ptr<Engine::Presentation> presentation;
+    std::unique_ptr<WindowedRun> run(new WindowedRun(options, std::move(window)));
     try {
-        presentation = std::make_unique<Engine::Presentation>(runtime, *window);
+        run->presentation = std::make_unique<Engine::Presentation>(runtime, *run->window);
     } catch (const std::runtime_error& error) {
         std::cerr << "overhead: no window (" << error.what() << "); running headless\n";
-        return WindowedNoDisplay;
+        return nullptr;
     }
     // A window means a person is playing: sound and rumble reach real devices.
     Engine::Audio::Current().AllowDevice(true);
     Engine::Haptics::Current().AllowControllers(true);
-    Engine::UiRenderer ui(window->Handle(), window->GlContext());
-    presentation->AddOverlay([&ui](const glm::ivec2& drawableSize) { ui.Draw(drawableSize); });
-    presentation->AddEventTap([&ui](const SDL_Event& event) { ui.ProcessEvent(event); });
+    run->ui = std::make_unique<Engine::UiRenderer>(run->window->Handle(), run->window->GlContext());
+    Engine::UiRenderer& ui = *run->ui;
+    run->presentation->AddOverlay([&ui](const glm::ivec2& drawableSize) { ui.Draw(drawableSize); });
+    run->presentation->AddEventTap([&ui](const SDL_Event& event) { ui.ProcessEvent(event); });
+    return run;
+}
 
-    Engine::LoopSettings loop;
-    if (options.frames) {
-        loop.Frames = static_cast<uint64_t>(*options.frames);
-        loop.FixedFrameTime = Engine::Runtime::HeadlessFrameTime;
-    }
-    loop.Screenshot = options.screenshotFile;
+bool WindowedRun::Frame(const std::function<void(uint64_t frame)>& beforeFrame) {
     try {
-        presentation->Run(loop, beforeFrame);
+        return presentation->Frame(settings, beforeFrame);
     } catch (const std::runtime_error& error) {
         std::cerr << "overhead: " << error.what() << '\n';
-        return ExitOutputFailed;
+        exitCode = ExitOutputFailed;
+        return false;
     }
-    return ExitDone;
 }
 
 }  // namespace Overhead

@@ -25,8 +25,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <GL/glew.h>
-
 #include "app/GameTypes.h"
 #include "flow/tutorials/TutorialPanel.h"
 #include "platform/content/ContentLoader.h"
@@ -35,6 +33,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Presentation.h"

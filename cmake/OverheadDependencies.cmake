@@ -1,3 +1,8 @@
+# The browser build takes the same libraries, built with emcc, from a prefix of its own.
+if(EMSCRIPTEN)
+  include(OverheadWebDependencies)
+  return()
+endif()
 # Every library comes from Debian's packages; scripts/install-deps installs them.
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)

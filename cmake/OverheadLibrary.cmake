@@ -10,6 +10,12 @@ function(overhead_include_root out folder)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
+if(EMSCRIPTEN)
+  set(OVERHEAD_OTHER_TARGET_SOURCES "Desktop\\.cpp$")
+else()
+  set(OVERHEAD_OTHER_TARGET_SOURCES "Browser\\.cpp$")
+endif()
+
 # overhead_library(NAME DEPENDS dep... [PRIVATE dep...]): a static library of every source below
 # the folder. Sources are globbed so that adding a class means adding its two files, nothing else.
 # Its own folder is its include root and the other folders' headers come only through DEPENDS,
@@ -18,6 +24,8 @@ function(overhead_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE" ${ARGN})
   overhead_include_root(root ${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A source whose name ends in Desktop or Browser holds one target's side of an interface.
+  list(FILTER sources EXCLUDE REGEX "${OVERHEAD_OTHER_TARGET_SOURCES}")
   if(NOT sources)
     # A folder whose classes are all header-only so far.
     add_library(overhead_${name} INTERFACE)

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/variables/DecimalText.h"
 #include "platform/core/Object.h"
 
 namespace Tessel {
@@ -19,11 +20,20 @@ template <typename T>
 std::string ValueText(const T& value);
 
 namespace ValueTextDetail {
+#ifdef __cpp_lib_to_chars
+inline constexpr bool LibraryWritesFloats = true;
+#else
+inline constexpr bool LibraryWritesFloats = false;
+#endif
 template <typename T>
 std::string Number(T value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    if constexpr (std::is_floating_point_v<T> && !LibraryWritesFloats) {
+        return DecimalText(value);
+    } else {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
 }
 template <typename Vector, int N>
 std::string Components(const Vector& v) {

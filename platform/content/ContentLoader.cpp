@@ -94,7 +94,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                     if (!value.is_object()) ThrowExpected("an object of layer names", value);
                     for (const auto& [number, name] : value.items()) {
                         JsonPathScope layer(context, number);
-                        context.Guarded([&] {
+                        context.Guarded([&, &number = number, &name = name] {
                             const int index = LayerIndex(number);
                             FieldCodec<std::string>::Read(target.LayerNames[static_cast<size_t>(index)], name, context);
                         });

@@ -31,7 +31,7 @@ void ReadFields(void* self, const TypeInfo& type, const nlohmann::json& fields, 
             continue;
         }
         JsonPathScope scope(context, key);
-        context.Guarded([&] { field->read(self, value, context); });
+        context.Guarded([&, &value = value] { field->read(self, value, context); });
     }
 }
 

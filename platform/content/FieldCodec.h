@@ -163,7 +163,7 @@ struct FieldCodec<std::map<std::string, V, Compare>> {
         field.clear();
         for (const auto& [key, item] : value.items()) {
             JsonPathScope scope(context, key);
-            context.Guarded([&] { FieldCodec<V>::Read(field[key], item, context); });
+            context.Guarded([&, &key = key, &item = item] { FieldCodec<V>::Read(field[key], item, context); });
         }
     }
 };

@@ -26,6 +26,10 @@ void Trace::Record(std::string_view kind, const nlohmann::json& fields) {
     if (keepInMemory) lines.push_back(std::move(text));
 }
 
+void Trace::Flush() {
+    if (file.is_open()) file.flush();
+}
+
 bool Trace::Close() {
     if (!IsOn()) return true;
     Record("end");

@@ -31,6 +31,9 @@ public:
     // Writes the "end" line and closes the file. False when some line did not reach the file (a
     // full disk, say): the trace is then incomplete.
     bool Close();
+    // Hands the lines written so far to the file, so another reader (the browser's page, a
+    // `tail -f`) sees them while the game runs.
+    void Flush();
 
     const std::vector<std::string>& Lines() const { return lines; }
     // Hears every recorded line as it is written (the plain-words narrator listens here). Setting

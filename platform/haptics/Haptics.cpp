@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/host/Host.h"
+
 namespace Engine {
 
 namespace {
@@ -60,12 +62,29 @@ void Haptics::Rumble(const RumblePulse& pulse) {
     if (SDL_GameController* pad = Controller()) SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
 }
 
+std::vector<uint32_t> VibrationPattern(std::span<const RumblePulse> pulses) {
+    // Alternating on and off times, from the pulses' starts and lengths.
+    std::vector<uint32_t> pattern;
+    uint32_t end = 0;
+    for (const RumblePulse& pulse : pulses) {
+        if (!pattern.empty()) pattern.push_back(pulse.startMs > end ? pulse.startMs - end : 0);
+        pattern.push_back(pulse.durationMs);
+        end = pulse.startMs + pulse.durationMs;
+    }
+    return pattern;
+}
+
 void Haptics::Play(HapticPattern pattern) {
     if (Runtime::Exists()) {
         Trace& trace = Runtime::Current().Trace();
         if (trace.IsOn()) trace.Record("haptic", {{"pattern", ToString(pattern)}});
     }
     const std::span<const RumblePulse> pulses = RumblePulses(pattern);
+    // A phone vibrates the whole pattern at once; only a device without vibration rumbles.
+    if (controllersAllowed && Host::Vibrate(VibrationPattern(pulses))) {
+        due.clear();
+        return;
+    }
     due.assign(pulses.begin() + 1, pulses.end());
     elapsedMs = 0.0;
     Rumble(pulses.front());

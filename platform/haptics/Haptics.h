@@ -1,11 +1,13 @@
 #pragma once
-// Haptic feedback: short vibration patterns played as game-controller rumble. A runtime service
+// Haptic feedback: short vibration patterns played as game-controller rumble, or on a phone in
+// the browser as the device's vibration. A runtime service
 // (Runtime::Service<Haptics>()) that takes part in the frame to time the later pulses of a
 // pattern on game time.
 //
 // Controllers are only looked for once they have been allowed (the window does that; headless
 // runs never touch the controller subsystem). Without an allowed, attached controller a request
-// does nothing besides its "haptic" trace line, which every request writes.
+// does nothing besides its "haptic" trace line, which every request writes. Once allowed, a
+// target that can vibrate (Host::Vibrate) plays the whole pattern that way instead.
 
 #include <cstdint>
 #include <span>
@@ -40,6 +42,8 @@ struct RumblePulse {
 
 // The pulses of a pattern in start order; impacts are one pulse, success and failure several.
 std::span<const RumblePulse> RumblePulses(HapticPattern pattern);
+// The pulses as a phone's vibration call takes them: on, off, on, … in milliseconds.
+std::vector<uint32_t> VibrationPattern(std::span<const RumblePulse> pulses);
 
 class Haptics final : public RuntimeModule {
 public:

@@ -1,5 +1,6 @@
 #include "platform/prefs/Preferences.h"
 
+#include "platform/host/Host.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Sqlite.h"
 
@@ -297,10 +298,12 @@ void SqlitePreferences::Open() {
         "Preparing the preference write failed");
     remove = Sqlite::Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
 
-    // Only now that the file is known to be ours may the header change. WAL plus synchronous=FULL
-    // makes every commit reach the disk before the commit returns.
+    // Only now that the file is known to be ours may the header change. The target's journal
+    // (WAL on a disk) plus synchronous=FULL makes every commit reach the disk before the commit
+    // returns; in the browser each commit is copied to IndexedDB (Host::SavedDataCommitted).
     // Failing here says nothing about the contents, so it must not count as corruption.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    const std::string journal = std::string("PRAGMA journal_mode=") + Host::SavedDataJournalMode();
+    for (const char* pragma : {journal.c_str(), "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(db.get(), pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error(std::string("Configuring the preferences file failed (") + pragma +
                                      "): " + sqlite3_errmsg(db.get()));
@@ -359,6 +362,7 @@ void SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view what) {
         inTransaction = true;
     }
     StepToEnd(db.get(), statement, what);
+    if (!inTransaction) Host::SavedDataCommitted();
 }
 
 void SqlitePreferences::Store(std::string_view key, int value) {
@@ -406,6 +410,7 @@ void SqlitePreferences::CommitBatch() {
         return;
     }
     inTransaction = false;
+    Host::SavedDataCommitted();
 }
 
 void SqlitePreferences::AbandonBatch() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
-#include <GL/glew.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
 
@@ -122,8 +123,9 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     if (settings.Shadows) {
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.ShadowMapSize, settings.ShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        const Gl::DepthTextureFormat depth = Gl::DepthTexture24();
+        glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, settings.ShadowMapSize, settings.ShadowMapSize, 0,
+                     depth.format, depth.type, nullptr);
         // Linear filtering of a depth comparison gives 2x2 percentage-closer filtering per tap.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -135,8 +137,7 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
         glGenFramebuffers(1, &shadowFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+        Gl::DrawNoColor();
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
@@ -294,9 +295,11 @@ void Renderer::Draw(const DrawKind& kind, size_t first, size_t count) {
     glFrontFace(kind.mirrored ? GL_CCW : GL_CW);
     // One sample a pixel, written to all of its samples; such meshes are drawn first, so what is
     // drawn over them still smooths its edges.
-    if (!kind.smooth) glDisable(GL_MULTISAMPLE);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    if (!kind.smooth) glEnable(GL_MULTISAMPLE);
+    {
+        std::optional<Gl::SingleSampled> singleSampled;
+        if (!kind.smooth) singleSampled.emplace();
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
     ++stats.DrawCalls;
 }
 
@@ -431,7 +434,7 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     const auto clip = [](const ShaderProgram& program, glm::vec2 distance) {
         glUniform2fv(program.Uniform("uDepthClip"), 1, glm::value_ptr(distance));
     };
-    glEnable(GL_CLIP_DISTANCE0);
+    Gl::SetDepthClip(true);
     // What is drawn with one sample a pixel goes first: it writes all of a pixel's samples, and
     // would cut the smoothed edge of whatever was drawn there before it.
     for (const bool smooth : {false, true}) {
@@ -453,7 +456,7 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
         }
         drawBatches(smooth, false, BeforeShadowEnd, SliceCount);
     }
-    glDisable(GL_CLIP_DISTANCE0);
+    Gl::SetDepthClip(false);
 
     const ShaderProgram* current = unshadowedProgram.get();
     const auto use = [&](bool receives) {

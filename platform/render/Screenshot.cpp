@@ -5,8 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include <GL/glew.h>
 #include <stb_image_write.h>
+
+#include "platform/render/Gl.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <GL/glew.h>
+#include "platform/render/Gl.h"
 
 namespace Engine {
 
@@ -34,7 +34,7 @@ namespace {
 // All that is linear across a face, or nearly so on the round primitives, is found per vertex:
 // a software renderer pays for each instruction of the fragment shader on every pixel.
 const std::string_view SceneVertexShader =
-    "#version 330 core\n" OVERHEAD_PLACE_VERTEX
+    OVERHEAD_PLACE_VERTEX
     "uniform mat4 uViewProjection;\n"
     "uniform mat4 uView;\n"
     "uniform vec3 uToLight;\n"
@@ -47,6 +47,10 @@ const std::string_view SceneVertexShader =
     "out vec2 vLight;\n"              // direct light before shadowing, how much a shadow takes of it
     "flat out vec4 vColor;\n"
     "out float vDepth;\n"
+    // GLSL ES has no clip distances: the fragment shader discards what lies beyond the plane.
+    "#ifdef GL_ES\n"
+    "out float vClip;\n"
+    "#endif\n"
     "void main() {\n"
     "    vec3 scale = ShapeScale();\n"
     "    vec4 world = WorldPosition(scale);\n"
@@ -59,7 +63,11 @@ const std::string_view SceneVertexShader =
     "    vShadow.z -= 0.002;\n"
     "    vColor = iColor;\n"
     "    vDepth = -(uView * world).z;\n"
+    "#ifdef GL_ES\n"
+    "    vClip = uDepthClip.x + vDepth * uDepthClip.y;\n"
+    "#else\n"
     "    gl_ClipDistance[0] = uDepthClip.x + vDepth * uDepthClip.y;\n"
+    "#endif\n"
     "    gl_Position = uViewProjection * world;\n"
     "}\n";
 
@@ -81,7 +89,13 @@ const std::string_view SceneFragmentBody =
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform float uShadowStrength;\n"
     "out vec4 fragColor;\n"
+    "#ifdef GL_ES\n"
+    "in float vClip;\n"
+    "#endif\n"
     "void main() {\n"
+    "#ifdef GL_ES\n"
+    "    if (vClip < 0.0) discard;\n"
+    "#endif\n"
     // Clamped, since multisampling reads the light at the pixel's centre even where that lies
     // off a thin triangle's edge, beyond the range of its vertices.
     "    vec2 light = clamp(vLight, 0.0, 1.0);\n"
@@ -101,19 +115,18 @@ const std::string_view SceneFragmentBody =
 }  // namespace
 
 std::string SceneFragmentShader(bool receiveShadows) {
-    return std::string("#version 330 core\n#define RECEIVE_SHADOWS ") + (receiveShadows ? "1" : "0") + "\n" +
+    return std::string("#define RECEIVE_SHADOWS ") + (receiveShadows ? "1" : "0") + "\n" +
            std::string(SceneFragmentBody);
 }
 
 const std::string_view ShadowVertexShader =
-    "#version 330 core\n" OVERHEAD_PLACE_VERTEX
+    OVERHEAD_PLACE_VERTEX
     "uniform mat4 uLightMatrix;\n"
     "void main() {\n"
     "    gl_Position = uLightMatrix * WorldPosition(ShapeScale());\n"
     "}\n";
 
 const std::string_view ShadowFragmentShader =
-    "#version 330 core\n"
     "void main() {}\n";
 
 #undef OVERHEAD_PLACE_VERTEX
@@ -122,9 +135,10 @@ namespace {
 
 GLuint Compile(GLenum stage, std::string_view source) {
     const GLuint shader = glCreateShader(stage);
-    const GLchar* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    const std::string preamble = Gl::ShaderPreamble();
+    const GLchar* texts[] = {preamble.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(preamble.size()), static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

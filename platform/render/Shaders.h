@@ -1,5 +1,8 @@
 #pragma once
-// GLSL 3.30 programs of the renderer. Needs a current OpenGL 3.3 core context for every call.
+// The renderer's shader programs. Needs a current GL context for every call.
+//
+// Sources are written without a version line: ShaderProgram puts the target's preamble
+// (Gl::ShaderPreamble) before each, so one source serves GLSL 3.30 and GLSL ES 3.00 alike.
 //
 // The scene programs read the per-vertex attributes of a primitive mesh (MeshVertexLayout) and
 // the per-instance attributes of one mesh renderer (InstanceLayout); the vertex placement rule is

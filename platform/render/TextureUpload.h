@@ -3,7 +3,7 @@
 // the 2D texture binding and the unpack alignment and row length it found are put back when it
 // goes, so code drawn after an upload sees the state it set itself.
 
-#include <GL/glew.h>
+#include "platform/render/Gl.h"
 
 namespace Engine {
 

@@ -1,6 +1,5 @@
 #include "platform/ui/TextRimAtlas.h"
 
-#include <GL/glew.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/Gl.h"
 #include "platform/render/TextureUpload.h"
 
 namespace Engine {

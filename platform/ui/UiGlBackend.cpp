@@ -1,11 +1,11 @@
 #include "platform/ui/UiGlBackend.h"
 
-#include <GL/glew.h>
 #include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/render/Gl.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TextureUpload.h"
 
@@ -16,13 +16,12 @@ namespace {
 // The UI is flat: its attributes are interpolated in screen space, which spares a software
 // renderer the per-pixel perspective divide.
 constexpr const char* VertexShader =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aPosition;\n"
     "layout(location = 1) in vec2 aUv;\n"
     "layout(location = 2) in vec4 aColor;\n"
     "uniform mat4 uProjection;\n"
-    "noperspective out vec2 vUv;\n"
-    "noperspective out vec4 vColor;\n"
+    "NOPERSPECTIVE out vec2 vUv;\n"
+    "NOPERSPECTIVE out vec4 vColor;\n"
     "void main() {\n"
     "    vUv = aUv;\n"
     "    vColor = aColor;\n"
@@ -30,9 +29,8 @@ constexpr const char* VertexShader =
     "}\n";
 
 constexpr const char* TexturedFragmentShader =
-    "#version 330 core\n"
-    "noperspective in vec2 vUv;\n"
-    "noperspective in vec4 vColor;\n"
+    "NOPERSPECTIVE in vec2 vUv;\n"
+    "NOPERSPECTIVE in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor * texture(uTexture, vUv); }\n";
@@ -40,9 +38,8 @@ constexpr const char* TexturedFragmentShader =
 // Text over its rim and shadow from TextRimAtlas's texels, composited at the vertex opacity as
 // the layers would be one over the other, so a fading text looks as its layers would.
 constexpr const char* RimmedTextFragmentShader =
-    "#version 330 core\n"
-    "noperspective in vec2 vUv;\n"
-    "noperspective in vec4 vColor;\n"
+    "NOPERSPECTIVE in vec2 vUv;\n"
+    "NOPERSPECTIVE in vec4 vColor;\n"
     "uniform sampler2D uTexture;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
@@ -54,8 +51,7 @@ constexpr const char* RimmedTextFragmentShader =
     "}\n";
 
 constexpr const char* SolidFragmentShader =
-    "#version 330 core\n"
-    "noperspective in vec4 vColor;\n"
+    "NOPERSPECTIVE in vec4 vColor;\n"
     "out vec4 fragColor;\n"
     "void main() { fragColor = vColor; }\n";
 
@@ -132,16 +128,14 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
-        // Coverage only, a byte a texel, read as white of that opacity: a quarter of the memory a
-        // software renderer walks through for every glyph pixel.
-        fonts.GetTexDataAsAlpha8(&pixels, &width, &height);
         glGenTextures(1, &gl->fonts);
         glBindTexture(GL_TEXTURE_2D, gl->fonts);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        // Coverage only, a byte a texel, read as white of that opacity: a quarter of the memory a
+        // software renderer walks through for every glyph pixel.
+        fonts.GetTexDataAsAlpha8(&pixels, &width, &height);
+        Engine::Gl::TexImageCoverage(width, height, pixels);
         fonts.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl->fonts)));
     }
 
@@ -166,7 +160,8 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
 
     glBindVertexArray(static_cast<GLuint>(boundVertexArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundArrayBuffer));
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    // ES has no base-vertex draws, so there ImGui keeps each list's indices within 16 bits.
+    if constexpr (!Engine::Gl::Es) ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 }
 
 UiGlBackend::~UiGlBackend() {
@@ -237,10 +232,14 @@ void UiGlBackend::Render(const ImDrawData& data) {
                 current = program;
             }
             if (!solid) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID())));
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount),
-                                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                     reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)),
+            const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+            const auto* indices = reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx));
+#ifdef __EMSCRIPTEN__
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, indices);
+#else
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, indices,
                                      static_cast<GLint>(command.VtxOffset));
+#endif
         }
     }
 }

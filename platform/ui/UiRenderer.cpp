@@ -1,6 +1,5 @@
 #include "platform/ui/UiRenderer.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <imgui.h>
 
@@ -19,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -269,10 +269,10 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     for (int n = 0; n < ImGui::GetDrawData()->CmdListsCount; ++n) CompactFans(*ImGui::GetDrawData()->CmdLists[n]);
     // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
     // multisampling, and a software renderer then blends each pixel once instead of per sample.
-    const GLboolean multisample = glIsEnabled(GL_MULTISAMPLE);
-    glDisable(GL_MULTISAMPLE);
-    state->backend->Render(*ImGui::GetDrawData());
-    if (multisample) glEnable(GL_MULTISAMPLE);
+    {
+        const Gl::SingleSampled singleSampled;
+        state->backend->Render(*ImGui::GetDrawData());
+    }
     state->list = nullptr;
     ImGui::SetCurrentContext(previous ? previous : state->context);
 }
@@ -501,7 +501,7 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
     }
     // A pointing hand: the index finger up from a rounded palm, the thumb to its left.
     for (const auto& [colour, grow] : {std::pair{rim, 0.03f}, std::pair{fill, 0.0f}}) {
-        const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+        const auto box = [&, &colour = colour, &grow = grow](float x0, float y0, float x1, float y1, float round) {
             list->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), colour, (round + grow) * side);
         };
         box(-0.07f, -0.46f, 0.09f, 0.08f, 0.08f);   // index finger

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <string>
+
+#include "platform/host/Host.h"
 
 namespace Engine {
 
@@ -18,9 +21,10 @@ AnalyticsQueue::AnalyticsQueue(const std::filesystem::path& file) {
     Check(db.get(), opened, "Opening the analytics queue failed");
     // The preferences connection may hold the write lock for the length of its own commit.
     sqlite3_busy_timeout(db.get(), 1000);
-    const bool onDisk = file != ":memory:";
+    onDisk = file != ":memory:";
     constexpr std::string_view preparing = "Preparing the analytics queue failed";
-    for (const char* sql : {onDisk ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=MEMORY", "PRAGMA synchronous=FULL",
+    const std::string journal = std::string("PRAGMA journal_mode=") + (onDisk ? Host::SavedDataJournalMode() : "MEMORY");
+    for (const char* sql : {journal.c_str(), "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS analytics_queue (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "payload TEXT NOT NULL)"}) {
         Check(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), preparing);
@@ -41,6 +45,7 @@ int64_t AnalyticsQueue::Append(std::string_view payload) {
                                       SQLITE_STATIC),
           "Queueing an analytics call failed");
     StepToEnd(db.get(), insert.get(), "Queueing an analytics call failed");
+    if (onDisk) Host::SavedDataCommitted();
     return sqlite3_last_insert_rowid(db.get());
 }
 
@@ -63,6 +68,7 @@ void AnalyticsQueue::Remove(int64_t id) {
     StatementUse use(remove.get());
     Check(db.get(), sqlite3_bind_int64(remove.get(), 1, id), "Removing a delivered analytics call failed");
     StepToEnd(db.get(), remove.get(), "Removing a delivered analytics call failed");
+    if (onDisk) Host::SavedDataCommitted();
 }
 
 std::size_t AnalyticsQueue::Count() const {

@@ -49,6 +49,7 @@ private:
     Sqlite::Statement select;
     Sqlite::Statement remove;
     Sqlite::Statement count;
+    bool onDisk = false;  // a file in the saved-data folder, not the in-memory queue of tests
 };
 
 }  // namespace Engine

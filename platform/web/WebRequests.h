@@ -1,17 +1,19 @@
 #pragma once
-// HTTP POST requests on libcurl's multi interface. A runtime service that takes part in the
-// frame: every OnUpdate drives the transfers without blocking, and each finished request's
-// callback runs there, on the main thread, never inside the Post call that started it.
+// HTTP POST requests: libcurl's multi interface on the desktop, the browser's fetch in the
+// browser. A runtime service that takes part in the frame: every OnUpdate drives the transfers
+// without blocking, and each finished request's callback runs there, on the main thread, never
+// inside the Post call that started it.
 //
 // Only http and https addresses are accepted (redirects are not followed); https peers are
-// verified against the system's certificate store. Every request has a connect and a total
-// time-out, and a response body is read up to MaxResponseBytes.
+// verified against the system's certificate store (in the browser, the browser's). Every request
+// has a connect and a total time-out, and a response body is read up to MaxResponseBytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,17 @@ public:
     void OnUpdate(float) override { Poll(); }
 
 private:
+    // One request in flight; each target defines its own (WebRequestsDesktop.cpp on libcurl,
+    // WebRequestsBrowser.cpp on the browser's fetch, where the peer must allow cross-origin posts).
     struct Transfer;
 
-    void* multi = nullptr;  // CURLM*
+    // Why a request must not be sent, or nothing.
+    static std::optional<std::string> Refusal(const std::string& url, const Headers& headers);
+    void Reject(Callback done, std::string why);
+    // Moves the target's transfers on and adds what finished, with the answer, to `finished`.
+    void Collect(std::vector<std::pair<Callback, WebResponse>>& finished);
+
+    void* multi = nullptr;  // the desktop's CURLM*
     WebTimeouts timeouts;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Requests refused before sending, answered at the next Poll like any other.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Errors.h"
+#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screenshot.h"
 #include "platform/screen/Screen.h"
@@ -55,36 +56,33 @@ void Presentation::Pace(Uint64 frameStart) const {
     }
 }
 
-uint64_t Presentation::Run(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame) {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = 0;
-    Uint64 frameStart = 0;
-    uint64_t ran = 0;
-    bool closed = false;
-    while (!settings.Frames || ran < *settings.Frames) {
-        Pace(frameStart);
-        frameStart = SDL_GetPerformanceCounter();
-        if (!PumpEvents()) {
-            closed = true;
-            break;
+bool Presentation::Frame(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame) {
+    if (settings.Frames && ran >= *settings.Frames) return false;
+    if (!Host::DisplayPacesFrames()) Pace(frameStart);
+    frameStart = SDL_GetPerformanceCounter();
+    if (!PumpEvents()) {
+        if (!settings.Screenshot.empty()) {
+            // A run cut short pictures the state it stopped in; the back buffer is undefined
+            // after a swap, so the picture is drawn once more.
+            Draw();
+            WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
         }
-        if (beforeFrame) beforeFrame(runtime.Time().frameCount + 1);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float measured = previous == 0 ? Runtime::HeadlessFrameTime
-                                             : static_cast<float>(static_cast<double>(now - previous) / ticksPerSecond);
-        previous = now;
-        runtime.RunFrame(settings.FixedFrameTime.value_or(std::clamp(measured, 0.0f, settings.MaxFrameTime)));
-        ++ran;
-        const bool last = settings.Frames && ran == *settings.Frames;
-        if (last && !settings.Screenshot.empty()) WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
-        window.Swap();
+        return false;
     }
-    if (closed && !settings.Screenshot.empty()) {
-        // The back buffer is undefined after a swap, so the picture is drawn once more.
-        Draw();
-        WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
-    }
-    return ran;
+    if (beforeFrame) beforeFrame(runtime.Time().frameCount + 1);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const float measured = previousFrame == 0
+                               ? Runtime::HeadlessFrameTime
+                               : static_cast<float>(static_cast<double>(now - previousFrame) / ticksPerSecond);
+    previousFrame = now;
+    runtime.RunFrame(settings.FixedFrameTime.value_or(std::clamp(measured, 0.0f, settings.MaxFrameTime)));
+    runtime.Trace().Flush();
+    ++ran;
+    const bool last = settings.Frames && ran == *settings.Frames;
+    if (last && !settings.Screenshot.empty()) WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
+    window.Swap();
+    return !last;
 }
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #pragma once
-// The windowed frame loop: platform events, one runtime frame at the measured (clamped) frame
-// time, the picture, the swap — until the window closes or a frame budget is spent. Each frame
-// lasts at least 1 / the runtime's TargetFrameRate (none when it is 0 or less): where vsync is off
-// or does not block, the loop sleeps out the rest instead of spinning.
+// The windowed frame: platform events, one runtime frame at the measured (clamped) frame time,
+// the picture, the swap. Host::RunFrames calls Frame until the window closes or a frame budget is
+// spent: in a loop on the desktop, from the page's animation frames in the browser. On the
+// desktop each frame lasts at least 1 / the runtime's TargetFrameRate (none when it is 0 or
+// less): where vsync is off or does not block, the frame sleeps out the rest of the one before
+// instead of spinning; the browser's animation frames pace themselves.
 //
 // Before each frame's input the screen service (platform/screen/Screen.h) is told the drawable's
 // size, so fingers, hit tests and UI drawing map pixels to units alike.
@@ -60,10 +62,13 @@ public:
     void AddOverlay(Overlay overlay) { overlays.push_back(std::move(overlay)); }
     void AddEventTap(EventTap tap) { taps.push_back(std::move(tap)); }
 
-    // Runs frames. `beforeFrame` runs before each one with the frame count it will have
-    // (Runtime::Time().frameCount during it), after the platform events were taken in. Returns
-    // the number of frames run. Throws std::runtime_error when the screenshot cannot be written.
-    uint64_t Run(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame = {});
+    // Runs one frame of a run with `settings`; false once the run is over (the window closed or
+    // the budget is spent), when nothing more may be asked of it. `beforeFrame` runs before the
+    // frame with the frame count it will have (Runtime::Time().frameCount during it), after the
+    // platform events were taken in. The trace is flushed after every frame. Throws
+    // std::runtime_error when the screenshot cannot be written.
+    bool Frame(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame = {});
+    uint64_t FramesRun() const { return ran; }
 
     // Takes in pending platform events; false once the window asked to close.
     bool PumpEvents();
@@ -82,6 +87,9 @@ private:
     std::unique_ptr<SdlInput> input;
     std::vector<Overlay> overlays;
     std::vector<EventTap> taps;
+    Uint64 previousFrame = 0;  // when the last frame's runtime step began
+    Uint64 frameStart = 0;     // when the last frame began
+    uint64_t ran = 0;
 };
 
 }  // namespace Engine

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include <GL/glew.h>
+#include "platform/host/Host.h"
+#include "platform/render/Gl.h"
 
 namespace Engine {
 
@@ -56,20 +57,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         return nullptr;
     };
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, Gl::ContextMajorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, Gl::ContextMinorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, Gl::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    const Uint32 windowFlags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (Host::HighDensityWindows() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     // With multisampling first; a display that has no multisampled visual, or a driver that
     // refuses the context, gets a plain window instead.
     for (const int samples : {settings.Samples > 1 ? settings.Samples : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Size.x,
-                                  settings.Size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                  settings.Size.y, windowFlags);
         if (window) context = SDL_GL_CreateContext(window);
         if (context || samples == 0) break;
         if (window) SDL_DestroyWindow(window);
@@ -77,24 +80,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     }
     if (!window) return fail(SDL_GetError());
     if (!context) {
-        std::string why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        std::string why = std::string("no ") + Gl::ContextName + " context: " + SDL_GetError();
         SDL_DestroyWindow(window);
         return fail(why);
     }
-    // Core profiles hide the extension string GLEW reads unless it is told to load regardless.
-    glewExperimental = GL_TRUE;
-    if (const GLenum status = glewInit(); status != GLEW_OK) {
-        std::string why = std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
+    if (std::string why; !Gl::LoadFunctions(why)) {
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return fail(why);
     }
-    // glewInit's probing of a core context leaves a harmless GL_INVALID_ENUM behind.
-    while (glGetError() != GL_NO_ERROR) {
-    }
     SDL_GL_SetSwapInterval(settings.Vsync ? 1 : 0);
-    // On by default in GL, but said here since the whole frame relies on it.
-    glEnable(GL_MULTISAMPLE);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, controllers));
 }
 

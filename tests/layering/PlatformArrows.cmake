@@ -7,7 +7,7 @@
 # are included by nothing else in the engine.
 cmake_minimum_required(VERSION 3.25)
 
-set(tier_0 log random streams)
+set(tier_0 host log random streams)
 set(tier_1 prefs)
 set(tier_2 core)
 set(tier_3 screen)

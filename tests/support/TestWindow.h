@@ -5,7 +5,6 @@
 // process, on a display number Xvfb picks itself, so parallel ctest runs never collide) and stops
 // it when closed. Open it in SetUpTestSuite and close it in TearDownTestSuite.
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -22,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Gl.h"
 #include "platform/window/SdlWindow.h"
 
 namespace TestSupport {

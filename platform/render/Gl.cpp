@@ -1,0 +1,82 @@
+#include "platform/render/Gl.h"
+
+#include <vector>
+
+namespace Engine::Gl {
+
+std::string ShaderPreamble() {
+    if constexpr (Es) {
+        // The shadow comparison sampler has no default precision in GLSL ES.
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2DShadow;\n"
+               "#define NOPERSPECTIVE\n";
+    } else {
+        return "#version 330 core\n"
+               "#define NOPERSPECTIVE noperspective\n";
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+SingleSampled::SingleSampled() = default;
+SingleSampled::~SingleSampled() = default;
+#else
+SingleSampled::SingleSampled() : wasOn(glIsEnabled(GL_MULTISAMPLE) == GL_TRUE) {
+    if (wasOn) glDisable(GL_MULTISAMPLE);
+}
+SingleSampled::~SingleSampled() {
+    if (wasOn) glEnable(GL_MULTISAMPLE);
+}
+#endif
+
+DepthTextureFormat DepthTexture24() {
+    // ES takes depth texels as unsigned integers only; desktop GL converts floats.
+    if constexpr (Es) return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+    return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT};
+}
+
+void SetDepthClip(bool on) {
+#ifdef __EMSCRIPTEN__
+    (void)on;
+#else
+    on ? glEnable(GL_CLIP_DISTANCE0) : glDisable(GL_CLIP_DISTANCE0);
+#endif
+}
+
+void TexImageCoverage(int width, int height, const unsigned char* coverage) {
+#ifdef __EMSCRIPTEN__
+    std::vector<unsigned char> texels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i * 4 < texels.size(); ++i) texels[i * 4 + 3] = coverage[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+#else
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+#endif
+}
+
+bool LoadFunctions(std::string& reason) {
+#ifdef __EMSCRIPTEN__
+    (void)reason;
+#else
+    // Core profiles hide the extension string GLEW reads unless it is told to load regardless.
+    glewExperimental = GL_TRUE;
+    if (const GLenum status = glewInit(); status != GLEW_OK) {
+        reason = std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
+        return false;
+    }
+    // glewInit's probing of a core context leaves a harmless GL_INVALID_ENUM behind.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+#endif
+    return true;
+}
+
+void DrawNoColor() {
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+}  // namespace Engine::Gl

@@ -1,0 +1,84 @@
+// The browser build end to end, in headless Chromium: `node --test tests/web/` after
+// `scripts/web build` (scripts/web test runs both). Each test plays in a fresh browser profile.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { fingerDrag, launch, openGame, serve, traceLines, waitForLine, waitForStart } from './browser.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const started = (line) => line.kind === 'analytics' && line.call === 'level_started';
+
+test('the page fills the phone screen, in portrait and landscape, and draws the main panel', async () => {
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    const { context, page, problems } = await openGame(browser, server.url, { width, height });
+    // The canvas follows the viewport, at the device pixel ratio (1 here).
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.width, height: c.height, cover: document.getElementById('cover').className };
+    });
+    assert.deepEqual(canvas, { width, height, cover: 'hidden' });
+    await waitForLine(page, (line) => line.kind === 'panel' && line.panel === 'Main');
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+test('a tap starts Level 1, once however many fingers follow', async () => {
+  const { context, page } = await openGame(browser, server.url);
+  await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+  await page.touchscreen.tap(195, 300);
+  await waitForLine(page, (line) => line.kind === 'panel' && line.panel === 'InGame');
+  await page.touchscreen.tap(100, 300);
+  await page.touchscreen.tap(300, 500);
+  await page.waitForTimeout(500);
+  const lines = await traceLines(page);
+  assert.deepEqual(lines.filter(started).map((line) => line.level), ['Level0']);
+  await context.close();
+});
+
+test('a finger dragged up and to the right walks the character into the first crate', async () => {
+  const { context, page } = await openGame(browser, server.url);
+  await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+  await page.touchscreen.tap(195, 300);
+  await waitForLine(page, started);
+  // The joystick takes a finger low on the screen; the bot walks this way (0.39, 0.92) to Crate2.
+  await fingerDrag(page, { x: 195, y: 700 }, { x: 195 + 39, y: 700 - 92 }, 2500);
+  const lines = await traceLines(page);
+  const steer = lines.filter((line) => line.kind === 'joystick' && (line.h !== 0 || line.v !== 0));
+  assert.ok(steer.length > 0, 'the drag reached the joystick');
+  const last = steer.at(-1);
+  assert.ok(last.h > 0.2 && last.v > 0.8, `joystick (${last.h}, ${last.v}) points up and right`);
+  assert.ok(lines.some((line) => line.kind === 'pickup' && line.object === 'Throwables/Crate2'),
+    'the character walked into Crate2 and lifted it');
+  await context.close();
+});
+
+test('the bot wins Level 1, and the next level survives a reload of the page', async () => {
+  // A counted run steps the game by 1/60 s a frame whatever the browser's frame rate, so the
+  // bot plays the same game on every run.
+  const { context, page, problems } = await openGame(browser, server.url, { query: '?trace&autoplay&frames=100000' });
+  const end = await waitForLine(page, (line) => line.kind === 'raise' && ['GameWon', 'GameLost'].includes(line.event), 120000);
+  assert.equal(end.event, 'GameWon');
+  await waitForLine(page, (line) => line.kind === 'panel' && line.panel === 'Success');
+  // The success panel's continue button, as a player taps it (it fades in first).
+  await page.waitForTimeout(1500);
+  await page.touchscreen.tap(195, 590);
+  await waitForLine(page, (line) => line.kind === 'pref' && line.key === 'virtualLevel' && line.value === 1);
+  assert.equal(await page.evaluate(() => window.overhead.saved()), true);
+
+  await page.goto(server.url + '?trace');
+  await waitForStart(page);
+  await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level2');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
