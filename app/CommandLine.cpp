@@ -119,8 +119,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
         ->type_name("A-B")
         ->check(CLI::Validator(
             [](const std::string& text) {
-                return ParseLevelRange(text) ? std::string()
-                                             : "expected A-B or A, whole numbers from 1 with A <= B, not '" + text + "'";
+                return text == RunnerLabel || ParseLevelRange(text)
+                           ? std::string()
+                           : "expected A-B or A, whole numbers from 1 with A <= B, or run, not '" + text + "'";
             },
             ""));
     prove->add_option("--content", options.contentDir, "The content folder (default: the one beside the sources)")

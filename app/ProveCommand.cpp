@@ -36,7 +36,6 @@ namespace {
 // The bonus level the Main panel's "STACK RUN" button opens, proved after the levels; its row
 // is labelled `RunnerLabel`, and its kills column counts the items brought to the finish.
 constexpr std::string_view RunnerScene = "Runner";
-constexpr std::string_view RunnerLabel = "run";
 
 template <typename T>
 std::optional<T> Digits(std::string_view text) {

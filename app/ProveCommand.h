@@ -4,7 +4,8 @@
 // of its own, then the game's own flow: the Game scene, the level loader, the touch that starts
 // it), and a table gives level, result, game time, kills, throws and frames. Without --levels the
 // build's bonus runner is played last, from its own scene, won when its finish counts at least
-// one item. A level not won within LevelTimeLimit seconds of game time counts as lost.
+// one item; `--levels run` proves the runner alone. A level not won within LevelTimeLimit
+// seconds of game time counts as lost.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,9 @@
 namespace Overhead {
 
 inline constexpr double LevelTimeLimit = 180.0;
+
+// The bonus runner's row label in the table, and its name for --levels.
+inline constexpr std::string_view RunnerLabel = "run";
 
 struct LevelRange {
     int first = 1;
