@@ -60,6 +60,12 @@ void Narrate(const nlohmann::ordered_json& line) {
         sentence = "The finish throw knocks over \"" + Text(line, "enemy") + "\".";
     } else if (kind == "finish_win") {
         sentence = "The thrown object has slowed to " + Text(line, "speed") + "; the level is won.";
+    } else if (kind == "runner_gate") {
+        sentence = "The runner goes through \"" + Text(line, "gate") + "\": " + Text(line, "count") + " items join the row.";
+    } else if (kind == "runner_knock") {
+        sentence = "\"" + Text(line, "obstacle") + "\" knocks " + Text(line, "count") + " items off the " + Text(line, "row") + " row.";
+    } else if (kind == "runner_finish") {
+        sentence = "The runner crosses the finish with " + Text(line, "items") + " items; they count into coins.";
     } else if (kind == "camera") {
         sentence = "The view goes to the camera \"" + Text(line, "live") + "\".";
     } else if (kind == "finger_down") {

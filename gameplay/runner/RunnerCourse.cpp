@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TimeStreams.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/Tweens.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {
@@ -36,6 +37,18 @@ size_t FirstCovered(const std::vector<Engine::Ref<Engine::SceneObject>>& row, co
     return 0;
 }
 
+// A knocked-off item hops aside (`side` 1: to the right), tips over and, once it lies still,
+// goes back to its pool.
+void Tumble(Engine::SceneObject& item, float side) {
+    constexpr float Aside = 1.2f;
+    constexpr float HopPower = 0.8f;
+    constexpr float Fall = 0.4f;
+    const glm::vec3 at = item.GetTransform().Position();
+    Engine::Tweens::Jump(item, {at.x + side * Aside, at.y, at.z}, HopPower, 1, Fall);
+    Engine::Tweens::Rotate(item, {90.0f, 0.0f, side * 30.0f}, Fall);
+    PoolManager::Require().ReturnToPool(item, RunnerObstacle::TumbleSeconds);
+}
+
 }  // namespace
 
 void RunnerObstacle::OnPhysicsStep() {
@@ -52,8 +65,8 @@ void RunnerObstacle::OnPhysicsStep() {
         } else {
             stacks.RemoveFromBackStack(*knocked.front(), true);
         }
-        for (const auto& item : knocked) {
-            if (item) item->SetActive(false);
+        for (size_t i = 0; i < knocked.size(); ++i) {
+            if (knocked[i]) Tumble(*knocked[i], i % 2 == 0 ? 1.0f : -1.0f);
         }
         Record("runner_knock", {{"obstacle", Owner().Path()}, {"row", front ? "front" : "back"}, {"count", knocked.size()}});
     }

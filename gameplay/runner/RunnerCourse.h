@@ -18,11 +18,13 @@
 namespace GameAssets::Scripts {
 
 // An item of either row (never the model) inside the footprint is knocked off with every item
-// behind it in its row; the knocked-off items go back to their pool. A "runner_knock" trace line
-// gives the obstacle, the row and how many fell.
+// behind it in its row; the knocked-off items tumble aside and go back to their pool
+// `TumbleSeconds` later. A "runner_knock" trace line gives the obstacle, the row and how many fell.
 class RunnerObstacle final : public Engine::Component {
 public:
     OVERHEAD_TYPE("GameAssets.Scripts.RunnerObstacle")
+
+    static constexpr float TumbleSeconds = 0.6f;
 
     void OnPhysicsStep() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "gameplay/runner/RunnerCourse.h"
@@ -39,11 +40,16 @@ TEST(RunnerCourse, AnObstacleKnocksOffTheFirstItemItCoversAndEveryItemBehindItBa
 
     ASSERT_EQ(scene.runner->BackStack().size(), 2u) << "the model and the first item stay";
     EXPECT_EQ(&scene.Back(1), items[0]);
-    EXPECT_TRUE(items[0]->ActiveSelf());
     for (size_t i = 1; i < 4; ++i) {
-        EXPECT_FALSE(items[i]->ActiveSelf()) << "free for the pool again";
-        EXPECT_EQ(items[i]->Parent(), nullptr);
+        EXPECT_NE(items[i]->Parent(), &scene.runner->Owner()) << "off the row, tumbling aside";
+        EXPECT_TRUE(items[i]->ActiveSelf());
     }
+    scene.runtime.RunFrames(static_cast<int>(RunnerObstacle::TumbleSeconds * 60.0f) + 2);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_FALSE(items[i]->ActiveInHierarchy()) << "free for the pool again";
+        EXPECT_NE(std::abs(items[i]->GetTransform().Position().x), 0.0f) << "where it fell, beside the lane";
+    }
+    EXPECT_TRUE(items[0]->ActiveSelf());
     EXPECT_TRUE(scene.model->ActiveSelf());
 }
 
