@@ -73,22 +73,6 @@ struct LevelProof {
     uint64_t frames = 0;
 };
 
-// Progress set to the level of global 0-based index `index`, as the level system saves it.
-std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index) {
-    auto progress = std::make_unique<Engine::MemoryPreferences>();
-    int chapter = 0;
-    int level = index;
-    while (chapter < static_cast<int>(levels.levels.size()) &&
-           level >= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size())) {
-        level -= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size());
-        ++chapter;
-    }
-    progress->SetInt(VornFramework::LevelSystem::chapterKey, chapter);
-    progress->SetInt(VornFramework::LevelSystem::levelKey, level);
-    progress->SetInt(VornFramework::LevelSystem::virtualLevel, index);
-    return progress;
-}
-
 LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
     LoadedGame game(content, seed);
     game.loader->LoadProject(game.runtime);
@@ -134,6 +118,21 @@ LevelProof ProveLevel(const fs::path& content, uint64_t seed, int number) {
 }
 
 }  // namespace
+
+std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index) {
+    auto progress = std::make_unique<Engine::MemoryPreferences>();
+    int chapter = 0;
+    int level = index;
+    while (chapter < static_cast<int>(levels.levels.size()) &&
+           level >= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size())) {
+        level -= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size());
+        ++chapter;
+    }
+    progress->SetInt(VornFramework::LevelSystem::chapterKey, chapter);
+    progress->SetInt(VornFramework::LevelSystem::levelKey, level);
+    progress->SetInt(VornFramework::LevelSystem::virtualLevel, index);
+    return progress;
+}
 
 std::optional<LevelRange> ParseLevelRange(std::string_view text) {
     const size_t dash = text.find('-');

@@ -5,10 +5,18 @@
 // table gives level, result, game time, kills, throws and frames. A level not won within
 // LevelTimeLimit seconds of game time counts as lost.
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "app/Options.h"
+
+namespace Engine {
+class Preferences;
+}
+namespace VornFramework {
+class LevelSystem;
+}
 
 namespace Overhead {
 
@@ -21,6 +29,10 @@ struct LevelRange {
 
 // "A-B" or "A": whole numbers from 1, A <= B; nullopt otherwise.
 std::optional<LevelRange> ParseLevelRange(std::string_view text);
+
+// A store of its own with the progress set to the level of global 0-based index `index`, as the
+// level system saves it.
+std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index);
 
 // Returns the process exit code: ExitDone when every level was won, ExitLevelNotWon when one was
 // not, ExitBadArguments for levels the content does not have, ExitContentErrors for bad content.
