@@ -7,7 +7,8 @@
 // the game's and the anchor's alike: FramePerAnchor is the ratio of their sums (target <= 1.3),
 // WorstFrameUs the level's slowest frame (its fastest run; the Game scene's and the level's load
 // included) and WorstFrame which one it was, WorstPlayFrameUs and WorstPlayFrame the same once
-// the level is in place (a bridge coming down, say).
+// the level is in place (a bridge coming down, say). LoadFrame gives each level's slowest frame of
+// its load.
 
 #include <benchmark/benchmark.h>
 
@@ -421,8 +422,35 @@ void AutoplayedFrames(benchmark::State& state) {
     state.counters["joints"] = static_cast<double>(fastest.joints);
 }
 
+// The slowest frame of a level's start, from the Game scene's load until the level is in place,
+// fastest of Runs, after the start-up check has run (as in every game run; it leaves the level's
+// navigation tiles in the process's cache, as a restart finds them too).
+void LoadFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    {
+        AutoplayedLevel checked(level);
+        if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty()) throw std::runtime_error("bad content");
+    }
+    double fastest = 1e30;
+    for (auto _ : state) {
+        for (int run = 0; run < Runs; ++run) {
+            AutoplayedLevel played(level);
+            double slowest = 0.0;
+            const std::string name = "Level" + std::to_string(level);
+            while (!played.runtime.GetSceneByName(name)) {
+                const auto start = Clock::now();
+                played.Play();
+                slowest = std::max(slowest, Micros(Clock::now() - start));
+            }
+            fastest = std::min(fastest, slowest);
+        }
+    }
+    state.counters["LoadFrameUs"] = fastest;
+}
+
 }  // namespace
 
+BENCHMARK(LoadFrame)->ArgName("level")->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AutoplayedFrames)->ArgName("level")->Arg(1)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
