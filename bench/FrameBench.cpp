@@ -380,8 +380,16 @@ PlayedFrames PlayThrough(int level) {
     return frames;
 }
 
+// Every game run checks its content before it plays, which leaves the levels' navigation tiles
+// in the process's cache: so does this.
+void CheckContent(int level) {
+    AutoplayedLevel checked(level);
+    if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty()) throw std::runtime_error("bad content");
+}
+
 void AutoplayedFrames(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    CheckContent(level);
     PlayedFrames fastest;
     for (auto _ : state) {
         for (int run = 0; run < Runs; ++run) {
@@ -427,10 +435,7 @@ void AutoplayedFrames(benchmark::State& state) {
 // navigation tiles in the process's cache, as a restart finds them too).
 void LoadFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    {
-        AutoplayedLevel checked(level);
-        if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty()) throw std::runtime_error("bad content");
-    }
+    CheckContent(level);
     double fastest = 1e30;
     for (auto _ : state) {
         for (int run = 0; run < Runs; ++run) {
