@@ -110,22 +110,6 @@ T Worst(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
     return worst;
 }
 
-// Progress set to the level of global 0-based index `index`, as the level system saves it.
-std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index) {
-    auto progress = std::make_unique<Engine::MemoryPreferences>();
-    int chapter = 0;
-    int level = index;
-    while (chapter < static_cast<int>(levels.levels.size()) &&
-           level >= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size())) {
-        level -= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size());
-        ++chapter;
-    }
-    progress->SetInt(VornFramework::LevelSystem::chapterKey, chapter);
-    progress->SetInt(VornFramework::LevelSystem::levelKey, level);
-    progress->SetInt(VornFramework::LevelSystem::virtualLevel, index);
-    return progress;
-}
-
 // Plays level `number`, or with none the bonus runner scene, from a fresh start.
 LevelProof Prove(const fs::path& content, uint64_t seed, std::optional<int> number) {
     LoadedGame game(content, seed);
@@ -181,6 +165,21 @@ LevelProof Prove(const fs::path& content, uint64_t seed, std::optional<int> numb
 }
 
 }  // namespace
+
+std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index) {
+    auto progress = std::make_unique<Engine::MemoryPreferences>();
+    int chapter = 0;
+    int level = index;
+    while (chapter < static_cast<int>(levels.levels.size()) &&
+           level >= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size())) {
+        level -= static_cast<int>(levels.levels[static_cast<size_t>(chapter)].Levels().size());
+        ++chapter;
+    }
+    progress->SetInt(VornFramework::LevelSystem::chapterKey, chapter);
+    progress->SetInt(VornFramework::LevelSystem::levelKey, level);
+    progress->SetInt(VornFramework::LevelSystem::virtualLevel, index);
+    return progress;
+}
 
 std::optional<LevelRange> ParseLevelRange(std::string_view text) {
     const auto range = Range<int>(text, 1);

@@ -8,10 +8,18 @@
 // seconds of game time counts as lost.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "app/Options.h"
+
+namespace Engine {
+class Preferences;
+}
+namespace VornFramework {
+class LevelSystem;
+}
 
 namespace Overhead {
 
@@ -33,6 +41,10 @@ struct SeedRange {
 // "A-B" or "A": whole numbers from 1 (levels) or 0 (seeds), A <= B; nullopt otherwise.
 std::optional<LevelRange> ParseLevelRange(std::string_view text);
 std::optional<SeedRange> ParseSeedRange(std::string_view text);
+
+// A store of its own with the progress set to the level of global 0-based index `index`, as the
+// level system saves it.
+std::unique_ptr<Engine::Preferences> ProgressAt(const VornFramework::LevelSystem& levels, int index);
 
 // Returns the process exit code: ExitDone when every level was won, ExitLevelNotWon when one was
 // not, ExitBadArguments for levels the content does not have, ExitContentErrors for bad content.

@@ -1,14 +1,24 @@
-// A whole headless frame of the shipped Level1 in play (the character steered in circles, lifting
-// and throwing what it meets, people wandering, crates flying) against bare Bullet stepping the
-// same bodies through the same frame time, in the same run: after each frame, copies of the
-// game's Bullet objects take the state the frame left them in and are stepped alone (see
-// BareMirror). Target: FramePerBareStep <= 1.6.
+// Whole headless frames of shipped levels played by the autoplay bot from the level's start to
+// its win (Level1 and Level12: joints, bridges, people, throws and all), against an anchor that
+// does the same work bare, in the same run: after each frame, copies of the game's Bullet objects
+// take the state the frame left them in and are stepped alone (BareMirror), and a bare DetourCrowd
+// on the game's navigation mesh moves the same agents towards the same targets (BareCrowd).
+// Frames are deterministic, so the level is played Runs times and each frame's fastest run counts,
+// the game's and the anchor's alike: FramePerAnchor is the ratio of their sums (target <= 1.3),
+// WorstFrameUs the level's slowest frame (its fastest run; the Game scene's and the level's load
+// included) and WorstFrame which one it was, WorstPlayFrameUs and WorstPlayFrame the same once
+// the level is in place (a bridge coming down, say). LoadFrame gives each level's slowest frame of
+// its load.
 
 #include <benchmark/benchmark.h>
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <btBulletDynamicsCommon.h>
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -20,55 +30,58 @@
 
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
+#include "app/ProveCommand.h"
+#include "autoplay/Autoplayer.h"
+#include "flow/level/LevelLoader.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
-#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Preferences.h"
 
 namespace {
 
-constexpr int WarmUpFrames = 240;
 constexpr float FrameTime = Engine::Runtime::HeadlessFrameTime;
+constexpr int Runs = 3;
+constexpr uint64_t FrameLimit = static_cast<uint64_t>(Overhead::LevelTimeLimit / FrameTime);
 
-// The game started on Level1 and played for a while through the player's own input.
-struct PlayedLevel {
+// The game started on level `number` (1-based), as `overhead prove` starts it; the bot plays it.
+struct AutoplayedLevel {
     Engine::TypeRegistry registry = [] {
         Engine::TypeRegistry r;
         Overhead::RegisterGameTypes(r);
         return r;
     }();
-    Engine::Runtime runtime{7};
+    Engine::Runtime runtime{0};
     Engine::ContentLoader loader{registry, OVERHEAD_CONTENT};
     std::optional<Overhead::EngineModules> modules;
-    int frame = 0;
+    std::optional<Autoplay::Autoplayer> bot;
+    bool ended = false;
 
-    PlayedLevel() {
+    explicit AutoplayedLevel(int number) {
         runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
         loader.LoadProject(runtime);
+        for (const auto* levelLoader : runtime.Assets().AllOfType<GameAssets::Scripts::LevelLoader>()) {
+            if (levelLoader->levelSystem) runtime.SetPreferences(Overhead::ProgressAt(*levelLoader->levelSystem, number - 1));
+        }
         modules.emplace(runtime);
-        runtime.LoadScene("Game", Engine::LoadMode::Single);
-        runtime.RunFrames(5);
-        Engine::Input& input = Engine::Input::Current();
-        input.InjectFingerDown(0, {540, 1700});
-        runtime.RunFrame();
-        input.InjectFingerUp(0);
-        for (int i = 0; i < WarmUpFrames; ++i) Advance();
+        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
+            const std::string event = line.value("kind", "") == "raise" ? line.value("event", "") : "";
+            if (event == "GameWon" || event == "GameLost") ended = true;
+        });
+        runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
+        bot.emplace(runtime);
     }
 
-    // One measured frame; kept out of line, and apart from the warm-up's, so that a profiler can
-    // count exactly the measured frames (see the README).
-    [[gnu::noinline]] void Play() { Advance(); }
-
-private:
-    // Circles of about 3 units, let go for a frame every second: walks into things and throws them.
-    void Advance() {
-        ++frame;
-        const float t = static_cast<float>(frame) * FrameTime;
-        const bool rest = frame % 60 == 0;
-        Engine::Input::Current().InjectJoystick(rest ? 0.0f : std::cos(t), rest ? 0.0f : std::sin(t));
-        runtime.RunFrame();
-    }
+    bool Over() const { return ended || runtime.Time().frameCount >= FrameLimit; }
+    // The bot reads the screen and queues its input before the frame, as a player's fingers do.
+    void Prepare() { bot->BeforeFrame(); }
+    // One measured frame; kept out of line so that a profiler can count exactly the game's
+    // frames (see the README).
+    [[gnu::noinline]] void Play() { runtime.RunFrame(); }
 };
 
 // Bare Bullet stepping the game's own objects: every collision object of the game's Bullet world
@@ -249,35 +262,205 @@ private:
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
 };
 
+// A bare DetourCrowd on the game's navigation mesh with the game crowd's agents: each one added
+// where the game has it, with its parameters, and sent to the same target whenever the game's
+// changes. Before each update (Follow, not part of what a step costs) a bare agent that has
+// drifted from its game twin by more than a few centimetres is put back where the twin stands,
+// so the bare crowd meets the same neighbours on the same ways. A new mesh (a bake) or a crowd
+// of another size builds it afresh.
+class BareCrowd {
+public:
+    void Follow(const Engine::Navigation& navigation) {
+        // Detour's getAgent is not const, though it only reads.
+        auto* game = const_cast<dtCrowd*>(navigation.NativeCrowd());
+        if (!game) {
+            crowd.reset();
+            return;
+        }
+        if (!crowd || navigation.BakeCount() != bake || game->getAgentCount() != crowd->getAgentCount()) Build(navigation);
+        for (int slot = 0; slot < game->getAgentCount(); ++slot) {
+            const dtCrowdAgent& twin = *game->getAgent(slot);
+            Twin& mine = twins[static_cast<size_t>(slot)];
+            if (!twin.active) {
+                if (mine.index >= 0) crowd->removeAgent(mine.index);
+                mine = {};
+                continue;
+            }
+            const dtCrowdAgent* agent = mine.index >= 0 ? crowd->getAgent(mine.index) : nullptr;
+            if (agent && dtVdistSqr(agent->npos, twin.npos) > Drift * Drift) {
+                crowd->removeAgent(mine.index);
+                mine = {};
+                agent = nullptr;
+            }
+            if (!agent) {
+                mine.index = crowd->addAgent(twin.npos, &twin.params);
+                if (mine.index < 0) continue;
+            }
+            if (twin.targetState == DT_CROWDAGENT_TARGET_NONE) {
+                if (mine.targetRef != 0) crowd->resetMoveTarget(mine.index);
+                mine.targetRef = 0;
+            } else if (twin.targetRef != mine.targetRef || !dtVequal(twin.targetPos, mine.targetPos)) {
+                crowd->requestMoveTarget(mine.index, twin.targetRef, twin.targetPos);
+                mine.targetRef = twin.targetRef;
+                dtVcopy(mine.targetPos, twin.targetPos);
+            }
+        }
+    }
+
+    [[gnu::noinline]] void Step() {
+        if (crowd) crowd->update(FrameTime, nullptr);
+    }
+
+private:
+    static constexpr float Drift = 0.05f;
+    static constexpr float CrowdMaxAgentRadius = 1.0f;  // the game's crowd's
+    struct Twin {
+        int index = -1;
+        dtPolyRef targetRef = 0;
+        float targetPos[3] = {0, 0, 0};
+    };
+    struct CrowdFree {
+        void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+    };
+
+    void Build(const Engine::Navigation& navigation) {
+        crowd.reset(dtAllocCrowd());
+        // The game's crowd was made for the same mesh with the same room and the same avoidance.
+        const dtCrowd& game = *navigation.NativeCrowd();
+        if (!crowd->init(game.getAgentCount(), CrowdMaxAgentRadius, const_cast<dtNavMesh*>(navigation.NativeMesh()))) {
+            throw std::runtime_error("the bare crowd could not be set up");
+        }
+        Engine::ConfigureCrowdAvoidance(*crowd);
+        twins.assign(static_cast<size_t>(game.getAgentCount()), Twin{});
+        bake = navigation.BakeCount();
+    }
+
+    std::unique_ptr<dtCrowd, CrowdFree> crowd;
+    std::vector<Twin> twins;  // by the game crowd's slot
+    uint32_t bake = 0;
+};
+
 using Clock = std::chrono::steady_clock;
 
-// Each iteration plays one frame of the game and then steps the bare copies of its bodies in
-// the state that frame left them; the time is the frame's, the counters compare the two.
-void FrameAgainstBareStep(benchmark::State& state) {
-    PlayedLevel level;
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// Each frame's time in one play of the level from its start to its end, the game's and the
+// anchor's (bare Bullet and bare crowd after it).
+struct PlayedFrames {
+    std::vector<double> game;
+    std::vector<double> anchor;
+    size_t loaded = 0;  // frames until the level's scene was in place
+    size_t objects = 0;
+    size_t joints = 0;
+};
+
+PlayedFrames PlayThrough(int level) {
+    AutoplayedLevel played(level);
     BareMirror bare(Engine::PhysicsWorld::Current()->NativeWorld());
-    Clock::duration frame{}, step{};
-    for (auto _ : state) {
+    BareCrowd crowd;
+    const Engine::Navigation& navigation = played.runtime.Service<Engine::Navigation>();
+    PlayedFrames frames;
+    while (!played.Over()) {
+        played.Prepare();
         const auto start = Clock::now();
-        level.Play();
-        const auto played = Clock::now();
+        played.Play();
+        frames.game.push_back(Micros(Clock::now() - start));
         bare.Follow();
-        const auto followed = Clock::now();
+        crowd.Follow(navigation);
+        const auto stepped = Clock::now();
         bare.Step();
-        step += Clock::now() - followed;
-        frame += played - start;
-        state.SetIterationTime(std::chrono::duration<double>(played - start).count());
+        crowd.Step();
+        frames.anchor.push_back(Micros(Clock::now() - stepped));
+        if (frames.loaded == 0 && played.runtime.GetSceneByName("Level" + std::to_string(level))) {
+            frames.loaded = frames.game.size();
+        }
+        frames.objects = std::max(frames.objects, bare.Objects());
+        frames.joints = std::max(frames.joints, bare.Constraints());
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["FrameUs"] = std::chrono::duration<double, std::micro>(frame).count() / iterations;
-    state.counters["BareStepUs"] = std::chrono::duration<double, std::micro>(step).count() / iterations;
-    state.counters["FramePerBareStep"] = std::chrono::duration<double>(frame) / std::chrono::duration<double>(step);
-    state.counters["objects"] = static_cast<double>(bare.Objects());
-    state.counters["joints"] = static_cast<double>(bare.Constraints());
+    return frames;
+}
+
+// Every game run checks its content before it plays, which leaves the levels' navigation tiles
+// in the process's cache: so does this.
+void CheckContent(int level) {
+    AutoplayedLevel checked(level);
+    if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty()) throw std::runtime_error("bad content");
+}
+
+void AutoplayedFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    CheckContent(level);
+    PlayedFrames fastest;
+    for (auto _ : state) {
+        for (int run = 0; run < Runs; ++run) {
+            PlayedFrames frames = PlayThrough(level);
+            if (run == 0) {
+                fastest = std::move(frames);
+                continue;
+            }
+            if (frames.game.size() != fastest.game.size()) throw std::logic_error("the level played differently");
+            for (size_t i = 0; i < frames.game.size(); ++i) {
+                fastest.game[i] = std::min(fastest.game[i], frames.game[i]);
+                fastest.anchor[i] = std::min(fastest.anchor[i], frames.anchor[i]);
+            }
+        }
+    }
+    double game = 0.0;
+    double anchor = 0.0;
+    for (size_t i = 0; i < fastest.game.size(); ++i) {
+        game += fastest.game[i];
+        anchor += fastest.anchor[i];
+    }
+    const auto worst = std::max_element(fastest.game.begin(), fastest.game.end());
+    const auto play = fastest.game.begin() + static_cast<std::ptrdiff_t>(fastest.loaded);
+    const auto worstInPlay = std::max_element(play, fastest.game.end());
+    std::vector<double> sorted = fastest.game;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const auto frames = static_cast<double>(fastest.game.size());
+    state.counters["frames"] = frames;
+    state.counters["FrameUs"] = game / frames;
+    state.counters["MedianFrameUs"] = sorted[sorted.size() / 2];
+    state.counters["AnchorUs"] = anchor / frames;
+    state.counters["FramePerAnchor"] = game / anchor;
+    state.counters["WorstFrameUs"] = *worst;
+    state.counters["WorstFrame"] = static_cast<double>(worst - fastest.game.begin() + 1);
+    state.counters["WorstPlayFrameUs"] = *worstInPlay;
+    state.counters["WorstPlayFrame"] = static_cast<double>(worstInPlay - fastest.game.begin() + 1);
+    state.counters["objects"] = static_cast<double>(fastest.objects);
+    state.counters["joints"] = static_cast<double>(fastest.joints);
+}
+
+// The slowest frame of a level's start, from the Game scene's load until the level is in place,
+// fastest of Runs, after the start-up check has run (as in every game run; it leaves the level's
+// navigation tiles in the process's cache, as a restart finds them too).
+void LoadFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    CheckContent(level);
+    double fastest = 1e30;
+    for (auto _ : state) {
+        for (int run = 0; run < Runs; ++run) {
+            AutoplayedLevel played(level);
+            double slowest = 0.0;
+            const std::string name = "Level" + std::to_string(level);
+            while (!played.runtime.GetSceneByName(name)) {
+                const auto start = Clock::now();
+                played.Play();
+                slowest = std::max(slowest, Micros(Clock::now() - start));
+            }
+            fastest = std::min(fastest, slowest);
+        }
+    }
+    state.counters["LoadFrameUs"] = fastest;
 }
 
 }  // namespace
 
-BENCHMARK(FrameAgainstBareStep)->Iterations(600)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadFrame)->ArgName("level")->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoplayedFrames)->ArgName("level")->Arg(1)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Engine::Log::SetEnabled(false);  // the game's start-up line would only break up the table
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

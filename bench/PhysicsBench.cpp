@@ -7,8 +7,10 @@
 //    seconds.
 // Both runs follow the same trajectory from the same start. In the engine each box is a root or,
 // with "nested", sits three levels down under empty objects at the origin, which costs the engine
-// its parent chain and bare Bullet nothing.
-// Target: engine / bare <= 1.25 in both phases at 50, 200 and 800 bodies.
+// its parent chain and bare Bullet nothing. One box in ten has a component that hears contacts.
+// Bare Bullet runs twice: with Bullet's defaults (Bare_Step) and configured like the engine's
+// world (BareMatched_Step: only awake bodies' bounds refreshed each step), the anchor that does
+// the same work. Targets: engine / matched bare <= 1.15 at rest, <= 1.1 falling.
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +87,7 @@ void Engine_Step(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(physics.TouchingPairCount());
 }
 
-void Bare_Step(benchmark::State& state) {
+void BareStep(benchmark::State& state, bool matched) {
     const int count = static_cast<int>(state.range(0));
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
@@ -93,6 +95,7 @@ void Bare_Step(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, -9.81f, 0));
+    if (matched) world.setForceUpdateAllAabbs(false);  // as the engine's world
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
 
@@ -124,6 +127,9 @@ void Bare_Step(benchmark::State& state) {
     for (auto& body : bodies) world.removeRigidBody(body.get());
 }
 
+void Bare_Step(benchmark::State& state) { BareStep(state, false); }
+void BareMatched_Step(benchmark::State& state) { BareStep(state, true); }
+
 }  // namespace
 
 // Arguments: body count, phase (0 falling, 1 settled), boxes nested three deep (0 or 1; bare
@@ -138,6 +144,7 @@ void Cases(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(Bare_Step)->Apply(Cases);
+BENCHMARK(BareMatched_Step)->Apply(Cases);
 BENCHMARK(Engine_Step)->Apply(Cases);
 
 BENCHMARK_MAIN();

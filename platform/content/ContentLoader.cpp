@@ -296,19 +296,32 @@ std::vector<ContentProblem> ContentLoader::CheckScenesAndTemplates(Runtime& runt
             }
         }
     };
+    // A dormant build that forgets where its objects came from when it goes.
+    struct Checked {
+        ContentLoader& loader;
+        Scene scene;
+        ~Checked() { loader.ForgetLocationsOf(scene); }
+    };
     for (const std::string& name : runtime.Service<ProjectSettings>().BuildScenes) {
         collect([&] {
-            Scene dormant(name, -1);
-            BuildScene(name, dormant, true);
+            Checked dormant{*this, Scene(name, -1)};
+            BuildScene(name, dormant.scene, true);
         });
     }
     for (const std::string& path : TemplatePaths()) {
         collect([&] {
-            Scene dormant("(template check)", -1);
-            BuildTemplate(path, dormant);
+            Checked dormant{*this, Scene("(template check)", -1)};
+            BuildTemplate(path, dormant.scene);
         });
     }
     return problems;
+}
+
+void ContentLoader::ForgetLocationsOf(const Scene& scene) {
+    for (const SceneObject* object : scene.AllObjects()) {
+        locations.erase(object->Id());
+        for (const auto& component : object->Components()) locations.erase(component->Id());
+    }
 }
 
 SceneObject& ContentLoader::BuildTemplate(const std::string& templatePath, Scene& scene) {

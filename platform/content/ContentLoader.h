@@ -89,6 +89,8 @@ public:
     std::vector<ContentProblem> CheckScenesAndTemplates(Runtime& runtime);
     // Where the loader last built an object, component or asset from; empty when unknown.
     ContentLocation LocationOf(const Object& object) const;
+    // Lets go of where the objects of a dormant build came from, once the build is gone.
+    void ForgetLocationsOf(const Scene& scene);
     std::vector<std::string> TemplatePaths() const;
 
     // Every file is read from disk once and then built from what was read. Forget makes the next

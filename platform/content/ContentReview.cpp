@@ -2,6 +2,14 @@
 
 namespace Engine {
 
+ContentReview::~ContentReview() {
+    for (const auto* built : {&scenes, &templates}) {
+        for (const auto& [name, scene] : *built) {
+            if (scene) loader.ForgetLocationsOf(*scene);
+        }
+    }
+}
+
 Scene* ContentReview::BuiltScene(const std::string& name) {
     if (auto it = scenes.find(name); it != scenes.end()) return it->second.get();
     auto scene = std::make_unique<Scene>(name, runtime.BuildIndexOf(name));

@@ -17,6 +17,10 @@ namespace Engine {
 class ContentReview {
 public:
     ContentReview(Runtime& runtime, ContentLoader& loader) : runtime(runtime), loader(loader) {}
+    // The dormant builds go, and with them what the loader remembered of where they came from.
+    ~ContentReview();
+    ContentReview(const ContentReview&) = delete;
+    ContentReview& operator=(const ContentReview&) = delete;
 
     Runtime& GetRuntime() { return runtime; }
     AssetStore& Assets() { return runtime.Assets(); }

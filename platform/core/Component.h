@@ -27,8 +27,9 @@ class Collider;
 struct Collision;
 
 // The hooks called over and over that a component type overrides, noted when the component is
-// added: the frame passes skip components that would only run an empty hook, and the physics
-// world sends stay contacts only to objects that have a component able to hear them.
+// added: the frame passes skip components that would only run an empty hook, the physics world
+// sends stay contacts only to objects that have a component able to hear them, and keeps track
+// of a touching pair only while a side has a component that hears contacts at all.
 enum ComponentHooks : uint8_t {
     NoHooks = 0,
     CollisionStayHook = 1u << 0,
@@ -36,7 +37,9 @@ enum ComponentHooks : uint8_t {
     UpdateHook = 1u << 2,
     PhysicsStepHook = 1u << 3,
     LateUpdateHook = 1u << 4,
-    AllHooks = 0x1F,
+    ContactEdgeHook = 1u << 5,  // any of OnCollisionBegin, OnCollisionEnd, OnTriggerBegin, OnTriggerEnd
+    AllHooks = 0x3F,
+    ContactHooks = CollisionStayHook | TriggerStayHook | ContactEdgeHook,
 };
 // The hooks with a frame pass of their own; a component keeps its place in each pass's list.
 inline constexpr uint8_t FrameHooks[] = {UpdateHook, PhysicsStepHook, LateUpdateHook};
@@ -93,7 +96,13 @@ public:
                (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0 : TriggerStayHook) |
                (std::is_same_v<decltype(&T::OnUpdate), FrameHook> ? 0 : UpdateHook) |
                (std::is_same_v<decltype(&T::OnPhysicsStep), FrameHook> ? 0 : PhysicsStepHook) |
-               (std::is_same_v<decltype(&T::OnLateUpdate), FrameHook> ? 0 : LateUpdateHook);
+               (std::is_same_v<decltype(&T::OnLateUpdate), FrameHook> ? 0 : LateUpdateHook) |
+               (std::is_same_v<decltype(&T::OnCollisionBegin), CollisionHook> &&
+                        std::is_same_v<decltype(&T::OnCollisionEnd), CollisionHook> &&
+                        std::is_same_v<decltype(&T::OnTriggerBegin), TriggerHook> &&
+                        std::is_same_v<decltype(&T::OnTriggerEnd), TriggerHook>
+                    ? 0
+                    : ContactEdgeHook);
     }
     // The hooks of HooksOf for the component's own type.
     uint8_t OverriddenHooks() const { return hooks; }

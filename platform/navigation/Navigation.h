@@ -38,6 +38,7 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
 class dtCrowd;
+class dtNavMesh;
 class dtNavMeshQuery;
 struct dtCrowdAgent;
 
@@ -100,6 +101,14 @@ public:
     std::optional<glm::vec3> AgentPosition(NavAgentHandle handle) const;
     // Agents that hold a place in the crowd now.
     int CrowdAgentCount() const;
+
+    // The Detour crowd and mesh underneath (null without a mesh), for tools that measure Detour
+    // itself against the game (the frame benchmark moves a bare crowd of the same agents). Only
+    // this class changes them.
+    const dtCrowd* NativeCrowd() const { return crowd.get(); }
+    const dtNavMesh* NativeMesh() const { return tiles.Mesh(); }
+    // Moves on with every bake.
+    uint32_t BakeCount() const { return bakes; }
 
     void OnUpdate(float deltaTime) override;
     void OnSceneLoaded(Scene& scene) override;

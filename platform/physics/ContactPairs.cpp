@@ -39,12 +39,20 @@ void Deliver(SceneObject& object, const char* where, const Call& call) {
     }
 }
 
+// Whether a component of the collider's object or of its body's object hears contacts.
+bool Heard(const Collider& c) {
+    const RigidBody* body = c.AttachedRigidBody();
+    return (c.Owner().OverriddenHooks() & ContactHooks) || (body && (body->Owner().OverriddenHooks() & ContactHooks));
+}
+
 }  // namespace
 
 // --- the set -------------------------------------------------------------------------------------
 
 void ContactPairs::Add(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
                        int pointCount, bool resting) {
+    // Nobody would hear it begin, stay or end: a crate resting on the ground among hundreds.
+    if (!Heard(*c0) && !Heard(*c1)) return;
     const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;

@@ -9,6 +9,9 @@
 // a notification; an end caused while a pair's event is being delivered reaches that pair's
 // sides only after both have had the event.
 //
+// The set holds only pairs a side of which has a component that hears contacts (ContactHooks);
+// one added to an object whose pairs touch already hears them begin at the next step.
+//
 // The records hold plain pointers to colliders: a collider is alive while it is in the set,
 // because one that leaves the world takes its pairs with it.
 

@@ -95,7 +95,7 @@ public:
     // Pushes transforms written by code to the simulation now (the step does it by itself).
     void SyncTransforms();
 
-    // Number of touching pairs after the last step (diagnostics and tests).
+    // Number of touching pairs someone hears after the last step (diagnostics and tests).
     size_t TouchingPairCount() const;
 
     // The Bullet world underneath, for tools that measure Bullet itself against the game (the

@@ -351,6 +351,32 @@ TEST(PhysicsContact, ColliderThatLeavesInsideANotificationEndsItsPairsOnce) {
 
 }  // namespace
 
+// Pairs nobody hears are not kept; a listener added to an object already touching hears its
+// pair begin at the next step.
+TEST(PhysicsContact, OnlyPairsSomeoneHearsAreKept) {
+    std::vector<Event> log;
+    Fixture f;
+    SceneObject* crate = nullptr;
+    f.runtime.CreateScene("Floor", [&](Scene& s) {
+        SceneObject& ground = s.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        crate = &s.CreateObject("Crate");
+        crate->GetTransform().SetPosition({0, 0.5f, 0});
+        crate->AddComponent<RigidBody>();
+        crate->AddComponent<BoxCollider>();
+    });
+    f.runtime.RunFrames(10);
+    EXPECT_EQ(f.physics.TouchingPairCount(), 0u);
+
+    crate->AddComponent<ContactRecorder>(log, f.counter);
+    f.runtime.RunFrames(2);
+    EXPECT_EQ(f.physics.TouchingPairCount(), 1u);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().what, "collision.begin");
+    EXPECT_EQ(log.front().other, "Ground");
+}
+
 // A box that has come to rest on the ground stops hearing stays, keeps touching silently, and
 // hears them again once woken; its pair neither ends nor begins again meanwhile.
 TEST(PhysicsContact, RestingPairsGetNoStaysUntilWoken) {
