@@ -177,7 +177,8 @@ int ProveLevels(const Options& options) {
         const LevelProof proof = ProveLevel(content, options.seed, level);
         won += proof.won ? 1 : 0;
         std::printf("%5d  %-6s %7.2f s %6d %7d %5d %7llu\n", level, proof.won ? "won" : "lost", proof.seconds,
-                    proof.kills, proof.throws, proof.finishHits, static_cast<unsigned long long>(proof.frames));
+                    proof.kills, proof.throws, proof.finishHits,
+                    static_cast<unsigned long long>(proof.frames));
         std::fflush(stdout);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
