@@ -74,6 +74,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
     rules.push_back(GameAssets::Scripts::UpgradeListsRule());
+    rules.push_back(GameAssets::Scripts::CoinFlightRule());
     return rules;
 }
 

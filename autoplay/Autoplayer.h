@@ -43,7 +43,7 @@ private:
     InputWriter writer;
     bool played = false;   // the joystick has steered: the level is under way or over
     int waitedToStart = 0;
-    int charged = 0;       // frames of the power meter so far
+    int charged = 0;  // frames of the power meter so far
 };
 
 }  // namespace Autoplay

@@ -83,4 +83,25 @@ Engine::ContentRule UpgradeListsRule() {
     };
 }
 
+Engine::ContentRule CoinFlightRule() {
+    return [](Engine::ContentReview& review) {
+        review.ForEachBuiltRoot([&](const Engine::SceneObject& root) {
+            for (const CurrencyMovementHandler* coins :
+                 root.GetComponentsInChildren<CurrencyMovementHandler>(true)) {
+                if (coins->maxCoins < 0)
+                    review.Problem(*coins, "/fields/maxCoins",
+                                   "the count of coins made in advance is 0 or more");
+                const auto duration = [&](const char* field, float seconds) {
+                    if (!(seconds >= 0.0f && seconds <= 1.0f)) {
+                        review.Problem(*coins, std::string("/fields/") + field,
+                                       "a coin's flight lasts 0 to 1 seconds");
+                    }
+                };
+                duration("minAnimDuration", coins->minAnimDuration);
+                duration("maxAnimDuration", coins->maxAnimDuration);
+            }
+        });
+    };
+}
+
 }  // namespace GameAssets::Scripts

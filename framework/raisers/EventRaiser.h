@@ -17,7 +17,8 @@ namespace VornFramework {
 template <typename Raiser, typename... Args>
 void InvokeLater(double seconds, Raiser& raiser, Engine::ResponseList<Args...> Raiser::*list, Args... args) {
     Engine::Runtime::Current().Scheduler().After(
-        seconds, [self = Engine::Ref<Raiser>(raiser), list, orphan = raiser.*list, ... args = std::move(args)] {
+        seconds,
+        [self = Engine::Ref<Raiser>(raiser), list, orphan = raiser.*list, ... args = std::move(args)] {
             const Engine::ResponseList<Args...>& live = self ? self.Get()->*list : orphan;
             live.Invoke(args...);
         });

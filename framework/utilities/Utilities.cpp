@@ -6,9 +6,7 @@
 
 namespace VornFramework {
 
-void StartAfter::OnFirstFrame() {
-    InvokeLater(delay, *this, &StartAfter::onDelayPassed);
-}
+void StartAfter::OnFirstFrame() { InvokeLater(delay, *this, &StartAfter::onDelayPassed); }
 
 void DestroyComponent::Destroy() { Engine::Runtime::Current().Destroy(*componentToDestroy); }
 

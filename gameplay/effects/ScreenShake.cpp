@@ -16,7 +16,8 @@ void ScreenShake::Shake() {
     // leaves it running. A disable with the component's own flag still on is the object going
     // inactive or being destroyed.
     const auto objectGone = OnDisableSignal().Where([this](const Engine::Unit&) { return Enabled(); });
-    Engine::Streams::TakeUntilDestroy(Engine::Streams::Timer(config.ShakeDuration).TakeUntil(objectGone), *this)
+    Engine::Streams::TakeUntilDestroy(Engine::Streams::Timer(config.ShakeDuration).TakeUntil(objectGone),
+                                      *this)
         .Subscribe([this](const Engine::Unit&) { perlin->AmplitudeGain = 0.0f; });
 }
 

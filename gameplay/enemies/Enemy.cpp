@@ -23,7 +23,8 @@ const glm::vec3 HitEffectAngles{270.0f, 0.0f, 0.0f};
 void Enemy::OnEnable() {
     navMeshAgent->SetSpeed(GameConfig::Require().EnemySpeed);
     playerPos = FindWithTag(Tags::Player);
-    EventManager::Require().SubscribeEvent(GameEventType::GameLost, Engine::Action::Bind<&Enemy::OnGameLost>(this));
+    EventManager::Require().SubscribeEvent(GameEventType::GameLost,
+                                           Engine::Action::Bind<&Enemy::OnGameLost>(this));
 }
 
 void Enemy::OnFirstFrame() {

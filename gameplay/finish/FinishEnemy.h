@@ -1,8 +1,8 @@
 #pragma once
 // A target of the finish throw. Every entry of the finish throwable (tag "FinishThrowable") into
 // its trigger makes it limp, pushes its body by (−p, −p, −p) in world axes on top of the limp
-// knock-back, p = GameConfig.CounterForcePower, and turns it grey, again on every entry. It has no dead flag, raises no event and takes no
-// part in experience, platforms or the enemy tracker.
+// knock-back, p = GameConfig.CounterForcePower, and turns it grey, again on every entry. It has
+// no dead flag, raises no event and takes no part in experience, platforms or the enemy tracker.
 
 #include <vector>
 

@@ -51,8 +51,8 @@ void FinishGameplay::OnFinishReached() {
     Engine::SceneObject& thrown = throwingObject->Owner();
     const GameConfig& config = GameConfig::Require();
     const Engine::Ref<Engine::SceneObject> object(thrown);
-    leap = Engine::Tweens::Jump(thrown, player.Position() + glm::vec3(0.0f, LeapHeight, 0.0f), config.PickUpPower, 1,
-                                LeapDuration, false)
+    leap = Engine::Tweens::Jump(thrown, player.Position() + glm::vec3(0.0f, LeapHeight, 0.0f),
+                                config.PickUpPower, 1, LeapDuration, false)
                .SetEase(Engine::Ease::Linear)
                .SetLink(*this)
                .OnComplete([this, object] {

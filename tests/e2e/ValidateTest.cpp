@@ -45,6 +45,14 @@ json& Child(json& object, const std::string& name) {
     throw std::runtime_error("fixture: no child " + name);
 }
 
+// The fields of the Game scene's flying coins.
+json& FlyingCoins(json& game) {
+    for (json& c : Child(Root(game, "Canvas"), "FlyingCoins")["components"]) {
+        if (c["type"] == "GameAssets.Scripts.CurrencyMovementHandler") return c["fields"];
+    }
+    throw std::runtime_error("fixture: no flying coins");
+}
+
 void SetThrowableLevel(json& level, const std::string& throwable, int objLevel) {
     Child(Root(level, "Throwables"), throwable)["overrides"] = {
         {{"path", "."}, {"type", "GameAssets.Scripts.ThrowableObject"}, {"fields", {{"objLevel", objLevel}}}}};
@@ -172,6 +180,14 @@ const Breakage breakages[] = {
     {"UpgradeValueMissing", "assets/economy/UpgradeConfig.json",
      [](json& a) { a["fields"]["speedUpgradeValues"].erase(4); },
      "assets/economy/UpgradeConfig.json:/fields/speedUpgradeValues: needs a value for each of the 5 levels"},
+    {"CoinFlightLongerThanASecond", "scenes/Game.json",
+     [](json& s) { FlyingCoins(s)["maxAnimDuration"] = 1.5; },
+     "/fields/maxAnimDuration: a coin's flight lasts 0 to 1 seconds"},
+    {"CoinFlightOfNegativeLength", "scenes/Game.json",
+     [](json& s) { FlyingCoins(s)["minAnimDuration"] = -0.1; },
+     "/fields/minAnimDuration: a coin's flight lasts 0 to 1 seconds"},
+    {"NegativeCoinCount", "scenes/Game.json", [](json& s) { FlyingCoins(s)["maxCoins"] = -1; },
+     "/fields/maxCoins: the count of coins made in advance is 0 or more"},
     {"UpgradeWithoutPrices", "assets/economy/UpgradeConfig.json",
      [](json& a) { a["fields"]["coinRequiredPower"] = json::array(); },
      "assets/economy/UpgradeConfig.json:/fields/coinRequiredPower: an upgrade needs at least one price"},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -100,9 +99,9 @@ TEST(CurrencyTest, ResetAndNestedSetLeaveTheLastValueInTheStore) {
 // The game itself can save any 32-bit balance (a negative AddCurrency, SetCurrency, a kill near
 // the top), so loading keeps each as it is and writes nothing.
 TEST(CurrencyTest, LoadingKeepsEverySavedWholeNumberAndWritesNothing) {
-    for (const std::optional<int> saved : {std::optional<int>(), std::optional<int>(120), std::optional<int>(-5),
-                                           std::optional<int>(INT_MIN), std::optional<int>(INT_MAX),
-                                           std::optional<int>(1'000'000'004)}) {
+    for (const std::optional<int> saved :
+         {std::optional<int>(), std::optional<int>(120), std::optional<int>(-5), std::optional<int>(INT_MIN),
+          std::optional<int>(INT_MAX), std::optional<int>(1'000'000'004)}) {
         SCOPED_TRACE(saved ? std::to_string(*saved) : "absent");
         Engine::ScopedLogCapture log;
         Coins coins(saved);
@@ -118,8 +117,9 @@ TEST(CurrencyTest, LoadingKeepsEverySavedWholeNumberAndWritesNothing) {
 
 // What play saves, the next start loads unchanged: sums stop at the 32-bit ends.
 TEST(CurrencyTest, ABalanceEarnedInPlayLoadsAsItWasSaved) {
-    for (const auto& [start, earned, saved] : {std::tuple{999'999'994, 10, 1'000'000'004}, std::tuple{INT_MAX - 6, 10, INT_MAX},
-                                               std::tuple{INT_MIN + 2, -10, INT_MIN}}) {
+    for (const auto& [start, earned, saved] :
+         {std::tuple{999'999'994, 10, 1'000'000'004}, std::tuple{INT_MAX - 6, 10, INT_MAX},
+          std::tuple{INT_MIN + 2, -10, INT_MIN}}) {
         SCOPED_TRACE(start);
         Coins coins(start);
         coins.currency.AddCurrency(earned);

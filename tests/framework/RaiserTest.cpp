@@ -179,7 +179,8 @@ TEST(DelayedResponses, OutliveTheDestroyedRaiser) {
             }
         });
         runtime.RunFrame();  // StartAfter's first frame
-        if (auto* trigger = dynamic_cast<TriggerEnter*>(raiser)) trigger->OnTriggerBegin(*visitor->GetComponent<Engine::Collider>());
+        if (auto* trigger = dynamic_cast<TriggerEnter*>(raiser))
+            trigger->OnTriggerBegin(*visitor->GetComponent<Engine::Collider>());
         if (auto* collision = dynamic_cast<CollisionEnter*>(raiser)) {
             Engine::Collision contact;
             contact.OtherObject = visitor;

@@ -109,8 +109,10 @@ TEST(FinishGameplay, TheViewFramesTheFinishEnemiesWhileTheMeterCharges) {
                 const glm::vec3 at = target->GetTransform().Position() + glm::vec3(0.0f, height, 0.0f);
                 const glm::vec3 screen = Camera::Main()->WorldToScreenPoint(at, ReferenceResolution);
                 EXPECT_GT(screen.z, 0.0f) << target->Name();
-                EXPECT_TRUE(screen.x > 0.0f && screen.x < ReferenceResolution.x) << target->Name() << " x " << screen.x;
-                EXPECT_TRUE(screen.y > 0.0f && screen.y < ReferenceResolution.y) << target->Name() << " y " << screen.y;
+                EXPECT_TRUE(screen.x > 0.0f && screen.x < ReferenceResolution.x)
+                    << target->Name() << " x " << screen.x;
+                EXPECT_TRUE(screen.y > 0.0f && screen.y < ReferenceResolution.y)
+                    << target->Name() << " y " << screen.y;
             }
         }
     }
@@ -179,7 +181,9 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
     EXPECT_EQ(world.Raised("OnObjectThrowed"), 2u) << "drained to 80 in a second, full again at the second tap";
     EXPECT_EQ(world.Traced("power_throw").size(), 1u) << "and nothing is thrown again";
     world.Tap(0, 3);
-    EXPECT_EQ(world.Counted("sound", "clip", "Whoosh") - world.Counted("sound", "object", "Player/AimIndicator"), 1u)
+    EXPECT_EQ(
+        world.Counted("sound", "clip", "Whoosh") - world.Counted("sound", "object", "Player/AimIndicator"),
+        1u)
         << "the throw's whoosh is heard once";
     EXPECT_EQ(world.Counted("haptic", "pattern", "HeavyImpact"), 1u);
 
@@ -224,7 +228,8 @@ TEST(FinishEnemy, TheCounterImpulseMovesItsBody) {
     const glm::vec3 knock = -RagdollController::KnockBackImpulse * target.GetTransform().Forward();
     const glm::vec3 expected = (knock - glm::vec3(p)) / enemy.rb->Mass();
     const glm::vec3 velocity = enemy.rb->Velocity();
-    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(velocity[axis], expected[axis], 1e-3f) << "axis " << axis;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(velocity[axis], expected[axis], 1e-3f) << "axis " << axis;
 }
 
 // Only the finish throwable knocks a finish enemy over, and it does so again on a later entry.

@@ -28,7 +28,8 @@ struct Attempt : GameTest::PlayWorld {
     size_t Finished(bool completed) {
         size_t count = 0;
         for (const auto& call : Traced("analytics")) {
-            count += call.value("call", "") == "level_finished" && call.value("completed", !completed) == completed;
+            count += call.value("call", "") == "level_finished" &&
+                     call.value("completed", !completed) == completed;
         }
         return count;
     }
@@ -86,11 +87,13 @@ TEST(LevelResult, AfterTheLossNothingPaysOpensOrIsPickedUp) {
 
     Enemy& guard = *world.level->FindObject("Platforms/Platform1")->GetComponent<Platform>()->enemies.at(0);
     const glm::vec3 target = guard.GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
-    RigidBody& flying = *world.Place("templates/throwables/Crate", target - glm::vec3(0.0f, 0.0f, 1.5f)).GetComponent<RigidBody>();
+    RigidBody& flying = *world.Place("templates/throwables/Crate", target - glm::vec3(0.0f, 0.0f, 1.5f))
+                             .GetComponent<RigidBody>();
     flying.SetIsKinematic(false);
     flying.SetUseGravity(false);
     flying.SetVelocity({0.0f, 0.0f, 6.0f});
-    SceneObject& beside = world.Place("templates/throwables/Crate", world.player->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.9f));
+    SceneObject& beside = world.Place("templates/throwables/Crate",
+                                      world.player->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.9f));
     world.runtime.RunFrames(60);
 
     EXPECT_FALSE(guard.isDead);

@@ -78,7 +78,6 @@ TEST(ScreenShake, DoesNothingWhileItsCameraIsOff) {
     scene.shake->Shake();
     EXPECT_EQ(scene.noise->AmplitudeGain, 0.0f);
     camera.SetActive(true);
-
 }
 
 // The wait belongs to the shake's object: only that object's switching off or destruction ends
@@ -91,7 +90,12 @@ TEST(ScreenShake, OnlyItsObjectGoingAwayEndsTheWait) {
     };
     const Case cases[] = {
         {"component switched off", [](ShakeScene& s) { s.shake->SetEnabled(false); }, 0.0f},
-        {"component off and on again", [](ShakeScene& s) { s.shake->SetEnabled(false); s.shake->SetEnabled(true); }, 0.0f},
+        {"component off and on again",
+         [](ShakeScene& s) {
+             s.shake->SetEnabled(false);
+             s.shake->SetEnabled(true);
+         },
+         0.0f},
         {"object switched off", [](ShakeScene& s) { s.shake->Owner().SetActive(false); }, 2.0f},
         {"object destroyed", [](ShakeScene& s) { s.runtime.Destroy(s.shake->Owner()); }, 2.0f},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,8 +120,9 @@ struct Reporting {
     ZestraReporter& reporter = runtime.Assets().Create<ZestraReporter>("assets/analytics/ZestraReporter");
     AnalyticsHandler* handler = nullptr;
 
-    explicit Reporting(int virtualLevel) {
-        runtime.Prefs().SetInt("virtualLevel", virtualLevel);
+    // No virtualLevel: a fresh install, with nothing saved yet.
+    explicit Reporting(std::optional<int> virtualLevel) {
+        if (virtualLevel) runtime.Prefs().SetInt("virtualLevel", *virtualLevel);
         levels.levels.resize(1);
         levels.levels[0].levels.resize(1);
         currency.onCurrencyChanged = &changed;
@@ -143,6 +145,9 @@ struct Reporting {
 };
 
 TEST(AnalyticsReportingTest, AFreshInstallStartsAtLevel0) {
+    Reporting r(std::nullopt);
+    r.start.Raise();
+    EXPECT_EQ(r.Queued(), (std::vector<std::string>{R"({"call":"level_started","level":"Level0"})"}));
 }
 
 TEST(AnalyticsReportingTest, ReportsTheRunningLevelAndTheBalanceOnceForEachEvent) {

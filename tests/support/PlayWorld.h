@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "flow/state/EventManager.h"
 #include "gameplay/enemies/Enemy.h"
@@ -82,7 +81,8 @@ struct PlayWorld {
 
     // An enemy placed in the level and tracked, so that it chases as the level's own do.
     GameAssets::Scripts::Enemy& PlaceEnemy(const glm::vec3& position) {
-        auto& enemy = *Place("templates/characters/Enemy", position).GetComponent<GameAssets::Scripts::Enemy>();
+        auto& enemy =
+            *Place("templates/characters/Enemy", position).GetComponent<GameAssets::Scripts::Enemy>();
         GameAssets::Scripts::EnemyHandler::Require().enemys.emplace_back(enemy);
         return enemy;
     }
