@@ -22,6 +22,8 @@ namespace {
 // Poly flags: the default query filter lets through every polygon with any flag set.
 constexpr unsigned short WalkFlag = 1;
 constexpr int MaxVertsPerPoly = 6;
+// 16M cells: a square of about 800 units at the default cell size, many times any level.
+constexpr double MaxGridCells = 16.0 * 1024 * 1024;
 
 // The surface that rules a collider on `object`: the nearest enabled one at or above it.
 const NavMeshSurface* RulingSurface(const SceneObject& object) {
@@ -126,6 +128,14 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& sett
     config.detailSampleDist = config.cs * 6.0f;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(geometry.Vertices.data(), vertexCount, config.bmin, config.bmax);
+    // The grid's memory grows with the area the geometry spans; beyond the limit (or with a
+    // vertex that is not finite) the size would not even fit Recast's integers.
+    const double columns = std::ceil((static_cast<double>(config.bmax[0]) - config.bmin[0]) / config.cs);
+    const double rows = std::ceil((static_cast<double>(config.bmax[2]) - config.bmin[2]) / config.cs);
+    if (!(columns * rows <= MaxGridCells)) {
+        throw std::runtime_error("Navigation mesh build failed: the walkable geometry spans " + std::to_string(columns) +
+                                 " x " + std::to_string(rows) + " cells, more than " + std::to_string(MaxGridCells));
+    }
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     // Rasterise: floors keep the walkable area only where the slope allows; everything else

@@ -47,7 +47,8 @@ struct NavMeshDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 // Null when the geometry holds no floor agents fit on. Throws std::runtime_error when a stage of
-// the pipeline fails (out of memory, a mesh too large for one tile).
+// the pipeline fails (out of memory, a mesh too large for one tile, geometry spanning more than
+// 16M cells of the bake's grid).
 NavMeshPtr BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
 
 }  // namespace Engine

@@ -280,6 +280,15 @@ const Breakage breakages[] = {
      },
      "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
      "bridge down: the way ends at ("},
+    // Sizes and places beyond the world's limits would stall the navigation bake or its searches.
+    {"CrateColliderOfAbsurdSize", "templates/throwables/Crate.json",
+     [](json& t) { t["object"]["components"][1]["fields"]["Size"] = {1e11, 1, 1}; },
+     "templates/throwables/Crate.json:/object/components/1/fields/Size: Size x must lie within 0 to 1000, not 1e+11"},
+    {"BarrelOfNegativeRadius", "templates/throwables/Barrel.json",
+     [](json& t) { t["object"]["components"][1]["fields"]["Radius"] = -1e6; },
+     "templates/throwables/Barrel.json:/object/components/1/fields/Radius: Radius must lie within 0 to 1000, not -1e+06"},
+    {"LevelObjectFarAway", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 0, 9.2e18}; },
+     "scenes/Level1.json:/objects/5/position: position z must lie within -5000 to 5000, not 9.2e+18"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
@@ -357,6 +366,16 @@ TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
     edited.level["objects"].push_back(WallWithOpening(line - 0.1f, 0));
     const E2E::Run run = edited.Validate();
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(Validate, ANulByteInAContentFileIsAProblem) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    std::ofstream(content / "scenes/Level1.json", std::ios::app) << std::string("\0{{{", 4);
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("scenes/Level1.json:/: is not valid JSON: holds a NUL byte"), std::string::npos) << run.output;
 }
 
 TEST(Validate, TheShippedContentIsValid) {
