@@ -31,24 +31,39 @@ bool IsPlainFileName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> ContentFileProblem(const fs::path& file) {
+std::optional<std::string> ContentFileProblem(const fs::path& file, std::optional<std::uintmax_t> maxBytes) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) return "does not exist";
     if (error) return "cannot be opened: " + error.message();
     if (status.type() != fs::file_type::regular) return "is not a regular file";
+    if (maxBytes) {
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (error) return "cannot be opened: " + error.message();
+        if (size > *maxBytes) return "is larger than " + std::to_string(*maxBytes) + " bytes";
+    }
     return std::nullopt;
+}
+
+namespace {
+bool IsPlainRelativePath(std::string_view path) {
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (!IsPlainFileName(path.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> ContentPathProblem(std::string_view path) {
+    if (IsPlainRelativePath(path)) return std::nullopt;
+    return "'" + std::string(path) + "' is not a path inside the content folder: it is relative, of plain names joined by '/'";
 }
 
 std::optional<std::string> TemplatePathProblem(std::string_view path) {
     constexpr std::string_view folder = "templates/";
-    bool plain = path.starts_with(folder) && path.size() > folder.size();
-    for (size_t start = folder.size(); plain && start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        plain = IsPlainFileName(path.substr(start, end - start));
-        start = end + 1;
-    }
-    if (plain) return std::nullopt;
+    if (path.starts_with(folder) && IsPlainRelativePath(path.substr(folder.size()))) return std::nullopt;
     return "'" + std::string(path) + "' is not a template path: templates are named \"templates/…\" below the content folder";
 }
 

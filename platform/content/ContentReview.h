@@ -21,6 +21,7 @@ public:
     Runtime& GetRuntime() { return runtime; }
     AssetStore& Assets() { return runtime.Assets(); }
     const ProjectSettings& Settings() { return runtime.Service<ProjectSettings>(); }
+    const std::filesystem::path& ContentRoot() const { return loader.Root(); }
     // A dormant (never live) build of a build scene; nullptr when it does not build.
     Scene* BuiltScene(const std::string& name);
     // A dormant build of a template (its root); nullptr when it does not build.
