@@ -9,6 +9,8 @@
 
 #include "../services/LoopbackServer.h"
 #include "Harness.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/web/AnalyticsQueue.h"
 
 namespace {
 
@@ -134,3 +136,21 @@ TEST(EconomyFlowTest, ABadAnalyticsAddressIsABadArgument) {
 }
 
 }  // namespace
+
+// A queued call that no request can carry (not UTF-8) is set aside, the next is delivered, and
+// `overhead analytics` counts what was set aside.
+TEST(EconomyFlowTest, AnUnsendableQueuedCallIsSetAsideAndDeliveryGoesOn) {
+    E2E::Sandbox sandbox;
+    LoopbackServer endpoint;
+    {
+        Engine::SqlitePreferences prefs(sandbox.DataDir());
+        Engine::AnalyticsQueue(prefs.FilePath()).Append("{\"level\":\"Level\xff\"}");
+    }
+    const auto input = sandbox.WriteInput("start.jsonl", {Tap(5), Release(6)});
+    const E2E::Run play = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", endpoint.Url()});
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    ASSERT_EQ(endpoint.Requests().size(), 1u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(endpoint.Requests()[0]))["call"], "level_started");
+    const E2E::Run listed = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    EXPECT_EQ(listed.output, "0 analytics calls queued\n1 call that could not be sent is set aside (table analytics_dead_letter)\n");
+}
