@@ -10,6 +10,7 @@
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 
 namespace Engine {
@@ -149,6 +150,30 @@ void CheckIntegrity(sqlite3* db) {
     }
 }
 
+// A "prefs" table another program made (a value column of TEXT, other columns) would read as
+// unset on every start and be written over with defaults; it is reported as not ours instead.
+void CheckLayout(sqlite3* db) {
+    const Sqlite::Statement columns = Sqlite::Prepare(db, "PRAGMA table_info(prefs)", "Reading the preferences layout failed");
+    std::vector<std::string> found;
+    int code;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        std::string column;
+        for (int field : {1, 2}) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), field));
+            for (const char* c = text ? text : ""; *c; ++c) column += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            column += field == 1 ? " " : "";
+        }
+        if (sqlite3_column_int(columns.get(), 5) != 0) column += " KEY";
+        found.push_back(std::move(column));
+    }
+    if (code != SQLITE_DONE) Fail(db, code, "Reading the preferences layout failed");
+    if (found != std::vector<std::string>{"KEY TEXT KEY", "VALUE INTEGER"}) {
+        std::string layout;
+        for (const std::string& column : found) layout += (layout.empty() ? "" : ", ") + column;
+        throw Sqlite::Error(SQLITE_FORMAT, "its \"prefs\" table is not laid out as this game keeps it (" + layout + ")");
+    }
+}
+
 std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
     const Sqlite::Statement select = Sqlite::Prepare(db, "SELECT key, value FROM prefs", "Reading the preferences failed");
     std::map<std::string, int, std::less<>> values;
@@ -198,6 +223,7 @@ std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem
         if (opened != SQLITE_OK) continue;
         try {
             CheckIntegrity(db.get());
+            CheckLayout(db.get());
             return ReadValues(db.get());
         } catch (const Sqlite::Error& failure) {
             if (IsContentError(failure.Code())) return {};
@@ -288,6 +314,7 @@ void SqlitePreferences::Open() {
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
               nullptr, nullptr, nullptr),
           "Creating the preferences table failed");
+    CheckLayout(db.get());
     mirror = ReadValues(db.get());
 
     upsert = Sqlite::Prepare(

@@ -116,7 +116,8 @@ private:
 //
 // Damage is set aside rather than refused, so the game always starts:
 // - a file that is not a readable preferences database (not SQLite, failing the integrity check,
-//   holding a table that does not fit), or anything but a regular file in its place (a
+//   holding a "prefs" table of another layout than (key TEXT PRIMARY KEY, value INTEGER)), or
+//   anything but a regular file in its place (a
 //   directory, a FIFO, a dangling link), is moved to "prefs.sqlite3.corrupt-<n>" (the lowest n
 //   not yet used, with its -wal and -shm files alongside under the same suffix) and a fresh
 //   store takes its place;

@@ -450,6 +450,14 @@ INSTANTIATE_TEST_SUITE_P(
             [](const fs::path& file) {
                 RunSql(file,
                        "CREATE TABLE prefs (name TEXT, amount REAL); INSERT INTO prefs VALUES ('a', 1.5);");
+            }},
+        // Every value would read as unset and be written over with the defaults, every run.
+        CorruptCase{
+            "TextValueColumn",
+            [](const fs::path& file) {
+                RunSql(file,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                       "INSERT INTO prefs VALUES ('currency', '900');");
             }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
