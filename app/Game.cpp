@@ -62,12 +62,16 @@ void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
 // Queues analytics calls in the saved-data file, next to the preferences, and delivers them to
 // the command line's endpoint or else the project's. Without a usable queue the calls of this
 // run are kept in memory only, which is said once.
-void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options& options) {
+void OpenAnalytics(Engine::Runtime& runtime, const Engine::SqlitePreferences& preferences, const Options& options) {
     Engine::Analytics& analytics = runtime.Service<Engine::Analytics>();
-    try {
-        analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(file));
-    } catch (const std::exception& error) {
-        std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+    // A copy of the game whose folder another copy holds keeps its calls in memory, as its
+    // progress, so that the two never deliver the same queue.
+    if (!preferences.UsedElsewhere()) {
+        try {
+            analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(preferences.FilePath()));
+        } catch (const std::exception& error) {
+            std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+        }
     }
     analytics.SetEndpoint(!options.analyticsUrl.empty() ? options.analyticsUrl
                                                         : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
@@ -178,7 +182,7 @@ int RunGame(const Options& options) {
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
-    OpenAnalytics(runtime, preferences->FilePath(), options);
+    OpenAnalytics(runtime, *preferences, options);
     runtime.SetPreferences(std::move(preferences));
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
 

@@ -5,7 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <exception>
 #include <stdexcept>
@@ -242,10 +247,29 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
         PlayOnInMemory("the data directory '" + dataDirectory.string() + "' cannot be created: " + error.message());
         return;
     }
+    if (!LockDataDirectory()) {
+        PlayOnInMemory("another copy of the game is using the data directory '" + dataDirectory.string() + "'");
+        return;
+    }
     OpenOrSetAside();
 }
 
-SqlitePreferences::~SqlitePreferences() { Close(); }
+SqlitePreferences::~SqlitePreferences() {
+    Close();
+    if (lockFile >= 0) ::close(lockFile);  // closing lets the lock go
+}
+
+bool SqlitePreferences::LockDataDirectory() {
+    const std::filesystem::path lockPath = WithSuffix(filePath, LockSuffix);
+    lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder where not even the lock can be made cannot be written either; opening says so.
+    if (lockFile < 0) return true;
+    if (::flock(lockFile, LOCK_EX | LOCK_NB) == 0) return true;
+    usedElsewhere = errno == EWOULDBLOCK;
+    ::close(lockFile);
+    lockFile = -1;
+    return !usedElsewhere;
+}
 
 void SqlitePreferences::OpenOrSetAside() {
     try {
