@@ -1,9 +1,12 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -42,16 +45,35 @@ fs::path DefaultContentDir() {
 #endif
 }
 
-// The trace and the screenshot are written over whatever they name; the saved progress (its
-// database and the files beside it) must never be that.
-bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
+// Whether `path` is `folder` or lies anywhere below it, links resolved.
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path root = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    return std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first == root.end();
+}
+
+// The trace and the screenshot are written over whatever they name, so neither may name one of
+// the run's inputs: the saved progress (its database and the files beside it), the input script,
+// or anything in the content folder. Says which it names; nothing when none.
+std::optional<std::string> OutputNamesAnInput(const fs::path& output, const fs::path& dataDir, const Options& options,
+                                              const fs::path& contentRoot) {
     std::error_code error;
     const fs::path file = fs::weakly_canonical(output, error);
-    if (error) return false;
+    if (error) return std::nullopt;
     const fs::path dir = fs::weakly_canonical(dataDir, error);
-    if (error) return false;
-    if (file.parent_path() == dir && file.filename().string().starts_with(Engine::SqlitePreferences::FileName)) return true;
-    return fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error);
+    if (!error && ((file.parent_path() == dir && file.filename().string().starts_with(Engine::SqlitePreferences::FileName)) ||
+                   fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error))) {
+        return "the saved progress in " + dataDir.string();
+    }
+    if (!options.inputFile.empty() &&
+        (file == fs::weakly_canonical(options.inputFile, error) || fs::equivalent(file, options.inputFile, error))) {
+        return "the --input script of this run";
+    }
+    if (IsWithin(file, contentRoot)) return "inside the content folder " + contentRoot.string();
+    return std::nullopt;
 }
 
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
@@ -149,9 +171,9 @@ int RunGame(const Options& options) {
 
     const fs::path dataDir = DataDir(options);
     for (const std::string& output : {options.traceFile, options.screenshotFile}) {
-        if (!output.empty() && NamesSavedData(output, dataDir)) {
-            std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
-                      << "; write the trace or screenshot elsewhere\n";
+        if (output.empty()) continue;
+        if (const auto input = OutputNamesAnInput(output, dataDir, options, loader.Root())) {
+            std::cerr << "overhead: '" << output << "' is " << *input << "; write the trace or screenshot elsewhere\n";
             return ExitBadArguments;
         }
     }
