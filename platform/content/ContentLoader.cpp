@@ -8,6 +8,7 @@
 #include "platform/content/JsonText.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/ContentSceneBuilder.h"
+#include "platform/web/HttpAddress.h"
 
 namespace Engine {
 
@@ -128,9 +129,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                 } else if (key == "analyticsEndpoint") {
                     FieldCodec<std::string>::Read(target.AnalyticsEndpoint, value, context);
                     const std::string& url = target.AnalyticsEndpoint;
-                    if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
-                        throw ValueProblem("expected an http:// or https:// address");
-                    }
+                    if (const auto problem = url.empty() ? std::nullopt : HttpAddressProblem(url)) throw ValueProblem(*problem);
                 } else {
                     throw ValueProblem("unknown project setting '" + key + "'");
                 }

@@ -1,4 +1,5 @@
 #include "platform/web/WebRequests.h"
+#include "platform/web/HttpAddress.h"
 
 #include <curl/curl.h>
 
@@ -46,14 +47,6 @@ void InitialiseCurlOnce() {
     });
 }
 
-bool StartsWithScheme(const std::string& url, std::string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    }
-    return true;
-}
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -81,9 +74,7 @@ void WebRequests::Post(const std::string& url, std::string body, const Headers& 
         response.error = std::move(why);
         rejected.emplace_back(std::move(done), std::move(response));
     };
-    if (!StartsWithScheme(url, "http://") && !StartsWithScheme(url, "https://")) {
-        return reject("Only http and https addresses can be requested");
-    }
+    if (const auto problem = HttpAddressProblem(url)) return reject("Only http and https addresses can be requested: " + *problem);
     for (const auto& [name, value] : headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
             return reject("A request header name or value holds a line break or a colon in its name");
