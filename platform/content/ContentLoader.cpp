@@ -8,6 +8,7 @@
 #include "platform/content/JsonText.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/ContentSceneBuilder.h"
+#include "platform/core/Errors.h"
 #include "platform/web/HttpAddress.h"
 
 namespace Engine {
@@ -217,6 +218,9 @@ void ContentLoader::LoadProject(Runtime& runtime) {
     std::vector<ContentProblem> problems;
     ProjectSettings& target = runtime.Service<ProjectSettings>();
     settings = &target;
+    runtime.Service<ReferenceFieldFinder>().AbsentFields = [&registry = registry](Component& component) {
+        return registry.AbsentReferences(component);
+    };
     try {
         LoadSettings(Document("project.json"), target, problems);
     } catch (const ContentError& error) {

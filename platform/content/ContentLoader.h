@@ -75,7 +75,8 @@ public:
     const TypeRegistry& Registry() const { return registry; }
 
     // Reads project.json into the runtime's ProjectSettings and every asset into its store, and
-    // registers the build's scenes with the runtime (their builders read the scene files).
+    // registers the build's scenes with the runtime (their builders read the scene files). From
+    // then on a missing reference caught in a component's hook names its absent fields.
     // Throws ContentError listing every problem; nothing is registered then.
     void LoadProject(Runtime& runtime);
 

@@ -41,7 +41,14 @@ struct FieldInfo {
     std::string name;
     // Reads the JSON value into the field of `self` (a pointer to the registered type).
     std::function<void(void* self, const nlohmann::json& value, LoadContext& context)> read;
+    // For a reference field: whether it is absent in `self` (never set, or its object gone).
+    std::function<bool(const void* self)> isAbsentReference;
 };
+
+template <typename M>
+struct IsReference : std::false_type {};
+template <typename U>
+struct IsReference<Ref<U>> : std::true_type {};
 
 struct OperationInfo {
     std::string name;
@@ -101,9 +108,15 @@ public:
     template <typename C, typename M>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-        info.fields.push_back({std::move(name), [member](void* self, const nlohmann::json& value, LoadContext& context) {
+        std::function<bool(const void*)> absent;
+        if constexpr (IsReference<M>::value) {
+            absent = [member](const void* self) { return !(static_cast<const T*>(self)->*member).IsAlive(); };
+        }
+        info.fields.push_back({std::move(name),
+                               [member](void* self, const nlohmann::json& value, LoadContext& context) {
                                    FieldCodec<M>::Read(static_cast<T*>(self)->*member, value, context);
-                               }});
+                               },
+                               std::move(absent)});
         return *this;
     }
 
@@ -117,7 +130,8 @@ public:
                                    Value read{};
                                    FieldCodec<Value>::Read(read, value, context);
                                    (static_cast<T*>(self)->*setter)(read);
-                               }});
+                               },
+                               {}});
         return *this;
     }
 
@@ -212,6 +226,8 @@ public:
     // The registered type of an engine object: its most derived registered type.
     const TypeInfo* TypeOf(const Object& object) const { return Find(object.TypeName()); }
     std::vector<const TypeInfo*> All() const;
+    // The names of the reference fields of `object` that are absent, in registration order.
+    std::vector<std::string> AbsentReferences(Object& object) const;
 
 private:
     TypeInfo& Add(std::string name, TypeKind kind, std::type_index type);
@@ -229,9 +245,17 @@ TypeBuilder<T>& TypeBuilder<T>::Inherits() {
     if (!base) throw std::logic_error("Register " + std::string(Base::StaticTypeName) + " before its derived types");
     for (const FieldInfo& field : base->fields) {
         // The base's reader expects a Base*; hand it the Base part of this object.
-        info.fields.push_back({field.name, [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
+        std::function<bool(const void*)> absent;
+        if (field.isAbsentReference) {
+            absent = [base = field.isAbsentReference](const void* self) {
+                return base(static_cast<const Base*>(static_cast<const T*>(self)));
+            };
+        }
+        info.fields.push_back({field.name,
+                               [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
                                    read(static_cast<Base*>(static_cast<T*>(self)), v, c);
-                               }});
+                               },
+                               std::move(absent)});
     }
     for (const OperationInfo& operation : base->operations) info.operations.push_back(operation);
     return *this;
