@@ -73,6 +73,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     rules.push_back(GameAssets::Scripts::LayerPlanRule());
     rules.push_back(Engine::AnimatorControllersRule());
     rules.push_back(Engine::AudioClipsRule());
+    rules.push_back(Engine::RequiredReferencesRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
     rules.push_back(GameAssets::Scripts::UpgradeListsRule());

@@ -12,7 +12,10 @@
 // A derived type lists its base's fields and operations with Inherits<Base>() (the base must be
 // registered first, abstract bases with Abstract<Base>()).
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +46,9 @@ struct FieldInfo {
     std::function<void(void* self, const nlohmann::json& value, LoadContext& context)> read;
     // For a reference field: whether it is absent in `self` (never set, or its object gone).
     std::function<bool(const void* self)> isAbsentReference;
+    // A reference the type cannot work without: content that leaves it unset is a problem
+    // (RequiredReferencesRule), not an error in play.
+    bool required = false;
 };
 
 template <typename M>
@@ -116,7 +122,7 @@ public:
                                [member](void* self, const nlohmann::json& value, LoadContext& context) {
                                    FieldCodec<M>::Read(static_cast<T*>(self)->*member, value, context);
                                },
-                               std::move(absent)});
+                               std::move(absent), false});
         return *this;
     }
 
@@ -131,7 +137,8 @@ public:
                                    FieldCodec<Value>::Read(read, value, context);
                                    (static_cast<T*>(self)->*setter)(read);
                                },
-                               {}});
+                               {},
+                               false});
         return *this;
     }
 
@@ -159,6 +166,18 @@ public:
                                     return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
                                 });
         }
+    }
+
+    // Marks reference fields registered so far as required (see FieldInfo::required).
+    TypeBuilder& Required(std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            const auto field = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == name; });
+            if (field == info.fields.end() || !field->isAbsentReference) {
+                throw std::logic_error(info.name + " has no reference field '" + std::string(name) + "' to require");
+            }
+            field->required = true;
+        }
+        return *this;
     }
 
     // Lists the base type's fields and operations as this type's own.
@@ -255,7 +274,7 @@ TypeBuilder<T>& TypeBuilder<T>::Inherits() {
                                [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
                                    read(static_cast<Base*>(static_cast<T*>(self)), v, c);
                                },
-                               std::move(absent)});
+                               std::move(absent), field.required});
     }
     for (const OperationInfo& operation : base->operations) info.operations.push_back(operation);
     return *this;

@@ -293,6 +293,13 @@ const Breakage breakages[] = {
      "assets/audio/Pop.json:/fields/File: '../../../etc/passwd' is not a path inside the content folder"},
     {"ClipMissing", "assets/audio/Pop.json", [](json& a) { a["fields"]["File"] = "audio/gone.wav"; },
      "assets/audio/Pop.json:/fields/File: the clip's file 'audio/gone.wav' does not exist"},
+    // References a component or asset cannot work without, which play would meet as errors.
+    {"CurrencyWithoutItsChannels", "assets/economy/Currency.json", [](json& a) { a["fields"] = json::object(); },
+     "assets/economy/Currency.json:/fields/onCurrencyChanged: 'onCurrencyChanged' must be set"},
+    {"ThrowableWithoutItsCanvas", "templates/throwables/Crate.json",
+     [](json& t) { t["object"]["components"][2]["fields"].erase("canvas"); },
+     "templates/throwables/Crate.json:/object/components/2/fields/canvas: 'canvas' must be set: the "
+     "GameAssets.Scripts.ThrowableObject cannot work without it"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
