@@ -20,6 +20,10 @@ int ListAnalytics(const Options& options) {
         const auto calls = queue.All();
         for (const Engine::QueuedCall& call : calls) std::cout << call.id << ' ' << call.payload << '\n';
         std::cout << calls.size() << (calls.size() == 1 ? " analytics call" : " analytics calls") << " queued\n";
+        if (const std::size_t aside = queue.SetAsideCount()) {
+            std::cout << aside << (aside == 1 ? " call that could not be sent is" : " calls that could not be sent are")
+                      << " set aside (table analytics_dead_letter)\n";
+        }
     } catch (const std::exception& error) {
         std::cerr << "overhead: " << error.what() << '\n';
         return ExitBadArguments;

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ProveCommand.h"
+#include "platform/web/HttpAddress.h"
 #include "platform/window/SdlWindow.h"
 
 namespace Overhead {
@@ -96,10 +97,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     app.add_flag("--debug-keys", options.debugKeys, "F1 wins and F2 loses the level being played");
     app.add_flag("--narrate", options.narrate, "Print what happens in plain words");
     app.add_option("--analytics-url", options.analyticsUrl, "Deliver analytics calls to this http(s) address")
-        ->check([](const std::string& url) {
-            return url.starts_with("http://") || url.starts_with("https://") ? std::string()
-                                                                             : std::string("expected an http:// or https:// address");
-        });
+        ->check([](const std::string& url) { return Engine::HttpAddressProblem(url).value_or(std::string()); });
     CLI::App* analytics = app.add_subcommand("analytics", "List the analytics calls waiting for delivery");
     analytics->add_option("--data-dir", options.dataDir, "Where saved progress lives");
     app.add_option("--scene", options.scene, "Start in this scene of the build instead of the first (e.g. Runner)");

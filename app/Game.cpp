@@ -1,10 +1,12 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -48,19 +50,36 @@ fs::path DefaultContentDir() {
 #endif
 }
 
-// The trace and the screenshot are written over whatever they name; the saved progress (its
-// database and the files beside it) must never be that.
-bool NamesSavedData(const fs::path& output, const fs::path& dataDir) {
+// Whether `path` is `folder` or lies anywhere below it, links resolved.
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path root = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    return std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first == root.end();
+}
+
+// The trace and the screenshot are written over whatever they name, so neither may name one of
+// the run's inputs: the saved progress (its database and the files beside it), the input script,
+// or anything in the content folder. Says which it names; nothing when none.
+std::optional<std::string> OutputNamesAnInput(const fs::path& output, const fs::path& dataDir, const Options& options,
+                                              const fs::path& contentRoot) {
     std::error_code error;
     const fs::path file = fs::weakly_canonical(output, error);
-    if (error) return false;
+    if (error) return std::nullopt;
     const fs::path dir = fs::weakly_canonical(dataDir, error);
-    if (error) return false;
-    if (file.parent_path() == dir) {
-        const std::string name = file.filename().string();
-        if (name.starts_with(Engine::SqlitePreferences::FileName) || name.starts_with(NavTileCacheFile)) return true;
+    if (!error && ((file.parent_path() == dir && (file.filename().string().starts_with(Engine::SqlitePreferences::FileName) ||
+                                                  file.filename().string().starts_with(NavTileCacheFile))) ||
+                   fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error))) {
+        return "the saved progress in " + dataDir.string();
     }
-    return fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error);
+    if (!options.inputFile.empty() &&
+        (file == fs::weakly_canonical(options.inputFile, error) || fs::equivalent(file, options.inputFile, error))) {
+        return "the --input script of this run";
+    }
+    if (IsWithin(file, contentRoot)) return "inside the content folder " + contentRoot.string();
+    return std::nullopt;
 }
 
 void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
@@ -71,12 +90,16 @@ void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
 // Queues analytics calls in the saved-data file, next to the preferences, and delivers them to
 // the command line's endpoint or else the project's. Without a usable queue the calls of this
 // run are kept in memory only, which is said once.
-void OpenAnalytics(Engine::Runtime& runtime, const fs::path& file, const Options& options) {
+void OpenAnalytics(Engine::Runtime& runtime, const Engine::SqlitePreferences& preferences, const Options& options) {
     Engine::Analytics& analytics = runtime.Service<Engine::Analytics>();
-    try {
-        analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(file));
-    } catch (const std::exception& error) {
-        std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+    // A copy of the game whose folder another copy holds keeps its calls in memory, as its
+    // progress, so that the two never deliver the same queue.
+    if (!preferences.UsedElsewhere()) {
+        try {
+            analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(preferences.FilePath()));
+        } catch (const std::exception& error) {
+            std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
+        }
     }
     analytics.SetEndpoint(!options.analyticsUrl.empty() ? options.analyticsUrl
                                                         : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
@@ -191,9 +214,9 @@ std::optional<int> GameSession::Start() {
     DebugKeyBinding::SetActiveForRun(options.debugKeys);
 
     for (const std::string& output : {options.traceFile, options.screenshotFile}) {
-        if (!output.empty() && NamesSavedData(output, dataDir)) {
-            std::cerr << "overhead: '" << output << "' is the saved progress in " << dataDir.string()
-                      << "; write the trace or screenshot elsewhere\n";
+        if (output.empty()) continue;
+        if (const auto input = OutputNamesAnInput(output, dataDir, options, loader.Root())) {
+            std::cerr << "overhead: '" << output << "' is " << *input << "; write the trace or screenshot elsewhere\n";
             return ExitBadArguments;
         }
     }
@@ -224,7 +247,7 @@ std::optional<int> GameSession::Start() {
     preferences->SetWriteObserver([&trace](std::string_view key, std::optional<int> value) {
         trace.Record("pref", {{"key", key}, {"value", value ? nlohmann::json(*value) : nlohmann::json()}});
     });
-    OpenAnalytics(runtime, preferences->FilePath(), options);
+    OpenAnalytics(runtime, *preferences, options);
     // The preferences have made the data directory by now.
     navTiles.Save(dataDir / NavTileCacheFile);
     runtime.SetPreferences(std::move(preferences));

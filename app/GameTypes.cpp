@@ -20,6 +20,7 @@
 #include "gameplay/throwing/ThrowingTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "services/pools/PoolRules.h"
 #include "services/pools/PoolTypes.h"
 #include "services/ServiceTypes.h"
@@ -71,6 +72,8 @@ std::vector<Engine::ContentRule> GameContentRules() {
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());
     rules.push_back(GameAssets::Scripts::LayerPlanRule());
     rules.push_back(Engine::AnimatorControllersRule());
+    rules.push_back(Engine::AudioClipsRule());
+    rules.push_back(Engine::RequiredReferencesRule());
     rules.push_back(GameAssets::Scripts::OneTuningAssetRule());
     rules.push_back(GameAssets::Scripts::PoolTemplatesRule());
     rules.push_back(GameAssets::Scripts::UpgradeListsRule());

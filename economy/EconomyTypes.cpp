@@ -15,6 +15,7 @@ void RegisterEconomyTypes(Engine::TypeRegistry& registry) {
         .Field("onCurrencyChanged", &Currency::onCurrencyChanged)
         .Field("onCurrencyReset", &Currency::onCurrencyReset)
         .Field("onCurrencyChangedBy", &Currency::onCurrencyChangedBy)
+        .Required({"onCurrencyChanged", "onCurrencyReset", "onCurrencyChangedBy"})
         .Field("multiplier", &Currency::multiplier)
         .Operation("AddCurrency", &Currency::AddCurrency)
         .Operation("SetCurrency", &Currency::SetCurrency)

@@ -9,6 +9,7 @@ void RegisterPlayerTypes(Engine::TypeRegistry& registry) {
         .Field("dynamicJoystick", &PlayerMovement::dynamicJoystick)
         .Field("animationController", &PlayerMovement::animationController)
         .Field("rigidbody", &PlayerMovement::rigidbody)
+        .Required({"dynamicJoystick", "animationController", "rigidbody"})
         .Operation("EndGame", &PlayerMovement::EndGame)
         .Operation("SetSpeed", &PlayerMovement::SetSpeed);
 }

@@ -21,4 +21,12 @@ void RegisterAudioTypes(TypeRegistry& registry) {
     registry.Enum<HapticPattern>("Engine.HapticPattern", HapticPatternNames);
 }
 
+ContentRule AudioClipsRule() {
+    return [](ContentReview& review) {
+        for (const AudioClip* clip : review.Assets().AllOfType<AudioClip>()) {
+            if (auto problem = clip->FileProblem(review.ContentRoot())) review.Problem(*clip, "/fields/File", *problem);
+        }
+    };
+}
+
 }  // namespace Engine

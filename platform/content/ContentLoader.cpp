@@ -8,6 +8,8 @@
 #include "platform/content/JsonText.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/ContentSceneBuilder.h"
+#include "platform/core/Errors.h"
+#include "platform/web/HttpAddress.h"
 
 namespace Engine {
 
@@ -31,24 +33,39 @@ bool IsPlainFileName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> ContentFileProblem(const fs::path& file) {
+std::optional<std::string> ContentFileProblem(const fs::path& file, std::optional<std::uintmax_t> maxBytes) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) return "does not exist";
     if (error) return "cannot be opened: " + error.message();
     if (status.type() != fs::file_type::regular) return "is not a regular file";
+    if (maxBytes) {
+        const std::uintmax_t size = fs::file_size(file, error);
+        if (error) return "cannot be opened: " + error.message();
+        if (size > *maxBytes) return "is larger than " + std::to_string(*maxBytes) + " bytes";
+    }
     return std::nullopt;
+}
+
+namespace {
+bool IsPlainRelativePath(std::string_view path) {
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (!IsPlainFileName(path.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> ContentPathProblem(std::string_view path) {
+    if (IsPlainRelativePath(path)) return std::nullopt;
+    return "'" + std::string(path) + "' is not a path inside the content folder: it is relative, of plain names joined by '/'";
 }
 
 std::optional<std::string> TemplatePathProblem(std::string_view path) {
     constexpr std::string_view folder = "templates/";
-    bool plain = path.starts_with(folder) && path.size() > folder.size();
-    for (size_t start = folder.size(); plain && start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        plain = IsPlainFileName(path.substr(start, end - start));
-        start = end + 1;
-    }
-    if (plain) return std::nullopt;
+    if (path.starts_with(folder) && IsPlainRelativePath(path.substr(folder.size()))) return std::nullopt;
     return "'" + std::string(path) + "' is not a template path: templates are named \"templates/…\" below the content folder";
 }
 
@@ -113,9 +130,7 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                 } else if (key == "analyticsEndpoint") {
                     FieldCodec<std::string>::Read(target.AnalyticsEndpoint, value, context);
                     const std::string& url = target.AnalyticsEndpoint;
-                    if (!url.empty() && !url.starts_with("http://") && !url.starts_with("https://")) {
-                        throw ValueProblem("expected an http:// or https:// address");
-                    }
+                    if (const auto problem = url.empty() ? std::nullopt : HttpAddressProblem(url)) throw ValueProblem(*problem);
                 } else {
                     throw ValueProblem("unknown project setting '" + key + "'");
                 }
@@ -203,6 +218,9 @@ void ContentLoader::LoadProject(Runtime& runtime) {
     std::vector<ContentProblem> problems;
     ProjectSettings& target = runtime.Service<ProjectSettings>();
     settings = &target;
+    runtime.Service<ReferenceFieldFinder>().AbsentFields = [&registry = registry](Component& component) {
+        return registry.AbsentReferences(component);
+    };
     try {
         LoadSettings(Document("project.json"), target, problems);
     } catch (const ContentError& error) {

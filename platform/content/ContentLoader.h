@@ -25,6 +25,7 @@
 // written plainly ("8"). A template is named by its path below the content folder's templates
 // folder ("templates/…", without ".", ".." or empty parts); a build scene by a plain file name.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -49,8 +50,14 @@ struct ContentLocation {
 };
 
 // Why `file` cannot be read as a content file, worded to follow its name ("does not exist", "is
-// not a regular file", "cannot be opened: File name too long"); nothing when it can.
-std::optional<std::string> ContentFileProblem(const std::filesystem::path& file);
+// not a regular file", "cannot be opened: File name too long", "is larger than … bytes" when a
+// limit is given); nothing when it can. Anything but a regular file (a FIFO, a device) is refused,
+// so that reading it can neither block nor go on without end.
+std::optional<std::string> ContentFileProblem(const std::filesystem::path& file,
+                                              std::optional<std::uintmax_t> maxBytes = std::nullopt);
+// Why `path` cannot name a file inside the content folder: it must be relative, of plain parts
+// separated by '/' (no ".", ".." or empty part, no '\\'); nothing when it can.
+std::optional<std::string> ContentPathProblem(std::string_view path);
 // Why `path` cannot name a template ("templates/…" below the content folder); nothing when it can.
 std::optional<std::string> TemplatePathProblem(std::string_view path);
 
@@ -68,7 +75,8 @@ public:
     const TypeRegistry& Registry() const { return registry; }
 
     // Reads project.json into the runtime's ProjectSettings and every asset into its store, and
-    // registers the build's scenes with the runtime (their builders read the scene files).
+    // registers the build's scenes with the runtime (their builders read the scene files). From
+    // then on a missing reference caught in a component's hook names its absent fields.
     // Throws ContentError listing every problem; nothing is registered then.
     void LoadProject(Runtime& runtime);
 

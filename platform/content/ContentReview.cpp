@@ -1,5 +1,7 @@
 #include "platform/content/ContentReview.h"
 
+#include <set>
+
 namespace Engine {
 
 ContentReview::~ContentReview() {
@@ -58,6 +60,35 @@ void ContentReview::Problem(const Object& where, const std::string& member, std:
     const ContentLocation location = loader.LocationOf(where);
     problems.push_back({location.file.empty() ? std::string("(unknown file)") : location.file,
                         location.jsonPath + member, std::move(message)});
+}
+
+namespace {
+// Each unset field is told once, however many placements of one template leave it unset.
+void RequireSetReferences(ContentReview& review, Object& object, std::set<std::string>& told) {
+    const TypeInfo* info = review.Registry().TypeOf(object);
+    if (!info || !info->cast) return;
+    const void* self = info->cast(object);
+    for (const FieldInfo& field : info->fields) {
+        if (!field.required || !field.isAbsentReference(self)) continue;
+        const ContentLocation where = review.Location(object);
+        if (!told.insert(where.file + where.jsonPath + "/" + field.name).second) continue;
+        review.Problem(object, "/fields/" + field.name, "'" + field.name + "' must be set: the " + info->name + " cannot work without it");
+    }
+}
+}  // namespace
+
+ContentRule RequiredReferencesRule() {
+    return [](ContentReview& review) {
+        std::set<std::string> told;
+        for (Asset* asset : review.Assets().AllOfType<Asset>()) RequireSetReferences(review, *asset, told);
+        for (const std::string& name : review.Settings().BuildScenes) {
+            const Scene* scene = review.BuiltScene(name);
+            if (!scene) continue;
+            for (const SceneObject* object : scene->AllObjects()) {
+                for (const auto& component : object->Components()) RequireSetReferences(review, *component, told);
+            }
+        }
+    };
 }
 
 }  // namespace Engine

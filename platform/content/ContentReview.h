@@ -25,6 +25,8 @@ public:
     Runtime& GetRuntime() { return runtime; }
     AssetStore& Assets() { return runtime.Assets(); }
     const ProjectSettings& Settings() { return runtime.Service<ProjectSettings>(); }
+    const std::filesystem::path& ContentRoot() const { return loader.Root(); }
+    const TypeRegistry& Registry() const { return loader.Registry(); }
     // A dormant (never live) build of a build scene; nullptr when it does not build.
     Scene* BuiltScene(const std::string& name);
     // A dormant build of a template (its root); nullptr when it does not build.
@@ -83,5 +85,10 @@ T* ContentReview::SoleRunning(const std::string& sceneName) {
 }
 
 using ContentRule = std::function<void(ContentReview&)>;
+
+// Every required reference field (TypeBuilder::Required) is set: on every asset, and on every
+// component of the build's scenes as they are built (a template's field may be set by the scene
+// that places it).
+ContentRule RequiredReferencesRule();
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "platform/content/FieldCodec.h"
 #include "platform/content/JsonText.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/WorldLimits.h"
 
 namespace Engine {
 
@@ -140,6 +141,7 @@ void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject
     member("position", [&](const nlohmann::json& v) {
         glm::vec3 p{0.0f};
         FieldCodec<glm::vec3>::Read(p, v, context);
+        WorldLimits::CheckWithin(p, -WorldLimits::MaxCoordinate, WorldLimits::MaxCoordinate, "position");
         object.GetTransform().SetLocalPosition(p);
     });
     member("rotation", [&](const nlohmann::json& v) {
@@ -150,6 +152,7 @@ void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject
     member("scale", [&](const nlohmann::json& v) {
         glm::vec3 s{1.0f};
         FieldCodec<glm::vec3>::Read(s, v, context);
+        WorldLimits::CheckWithin(s, -WorldLimits::MaxScale, WorldLimits::MaxScale, "scale");
         object.GetTransform().SetLocalScale(s);
     });
 }

@@ -45,6 +45,17 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     return it == enums.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> TypeRegistry::AbsentReferences(Object& object) const {
+    std::vector<std::string> absent;
+    const TypeInfo* info = TypeOf(object);
+    if (!info || !info->cast) return absent;
+    const void* self = info->cast(object);
+    for (const FieldInfo& field : info->fields) {
+        if (field.isAbsentReference && field.isAbsentReference(self)) absent.push_back(field.name);
+    }
+    return absent;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> result;
     for (const auto& [name, info] : byName) result.push_back(info.get());

@@ -12,7 +12,10 @@
 // A derived type lists its base's fields and operations with Inherits<Base>() (the base must be
 // registered first, abstract bases with Abstract<Base>()).
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,7 +44,17 @@ struct FieldInfo {
     std::string name;
     // Reads the JSON value into the field of `self` (a pointer to the registered type).
     std::function<void(void* self, const nlohmann::json& value, LoadContext& context)> read;
+    // For a reference field: whether it is absent in `self` (never set, or its object gone).
+    std::function<bool(const void* self)> isAbsentReference;
+    // A reference the type cannot work without: content that leaves it unset is a problem
+    // (RequiredReferencesRule), not an error in play.
+    bool required = false;
 };
+
+template <typename M>
+struct IsReference : std::false_type {};
+template <typename U>
+struct IsReference<Ref<U>> : std::true_type {};
 
 struct OperationInfo {
     std::string name;
@@ -101,9 +114,15 @@ public:
     template <typename C, typename M>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-        info.fields.push_back({std::move(name), [member](void* self, const nlohmann::json& value, LoadContext& context) {
+        std::function<bool(const void*)> absent;
+        if constexpr (IsReference<M>::value) {
+            absent = [member](const void* self) { return !(static_cast<const T*>(self)->*member).IsAlive(); };
+        }
+        info.fields.push_back({std::move(name),
+                               [member](void* self, const nlohmann::json& value, LoadContext& context) {
                                    FieldCodec<M>::Read(static_cast<T*>(self)->*member, value, context);
-                               }});
+                               },
+                               std::move(absent), false});
         return *this;
     }
 
@@ -117,7 +136,9 @@ public:
                                    Value read{};
                                    FieldCodec<Value>::Read(read, value, context);
                                    (static_cast<T*>(self)->*setter)(read);
-                               }});
+                               },
+                               {},
+                               false});
         return *this;
     }
 
@@ -145,6 +166,18 @@ public:
                                     return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
                                 });
         }
+    }
+
+    // Marks reference fields registered so far as required (see FieldInfo::required).
+    TypeBuilder& Required(std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            const auto field = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == name; });
+            if (field == info.fields.end() || !field->isAbsentReference) {
+                throw std::logic_error(info.name + " has no reference field '" + std::string(name) + "' to require");
+            }
+            field->required = true;
+        }
+        return *this;
     }
 
     // Lists the base type's fields and operations as this type's own.
@@ -212,6 +245,8 @@ public:
     // The registered type of an engine object: its most derived registered type.
     const TypeInfo* TypeOf(const Object& object) const { return Find(object.TypeName()); }
     std::vector<const TypeInfo*> All() const;
+    // The names of the reference fields of `object` that are absent, in registration order.
+    std::vector<std::string> AbsentReferences(Object& object) const;
 
 private:
     TypeInfo& Add(std::string name, TypeKind kind, std::type_index type);
@@ -229,9 +264,17 @@ TypeBuilder<T>& TypeBuilder<T>::Inherits() {
     if (!base) throw std::logic_error("Register " + std::string(Base::StaticTypeName) + " before its derived types");
     for (const FieldInfo& field : base->fields) {
         // The base's reader expects a Base*; hand it the Base part of this object.
-        info.fields.push_back({field.name, [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
+        std::function<bool(const void*)> absent;
+        if (field.isAbsentReference) {
+            absent = [base = field.isAbsentReference](const void* self) {
+                return base(static_cast<const Base*>(static_cast<const T*>(self)));
+            };
+        }
+        info.fields.push_back({field.name,
+                               [read = field.read](void* self, const nlohmann::json& v, LoadContext& c) {
                                    read(static_cast<Base*>(static_cast<T*>(self)), v, c);
-                               }});
+                               },
+                               std::move(absent), field.required});
     }
     for (const OperationInfo& operation : base->operations) info.operations.push_back(operation);
     return *this;

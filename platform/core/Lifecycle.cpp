@@ -22,7 +22,7 @@ void Lifecycle::Refresh(Component& c) {
     const SceneObject& owner = c.Owner();
     if (!c.created && owner.ActiveInHierarchy() && owner.GetScene().IsLive() && !c.destroyPending) {
         c.created = true;
-        Contain("OnCreate", [&] { c.OnCreate(); });
+        ContainIn("OnCreate", c, [&] { c.OnCreate(); });
     }
     if (!c.created) return;
     const bool should = ShouldBeEnabled(c);
@@ -33,12 +33,12 @@ void Lifecycle::Refresh(Component& c) {
             c.firstFramePending = true;
             firstFramePending.push_back(&c);
         }
-        Contain("OnEnable", [&] { c.OnEnable(); });
+        ContainIn("OnEnable", c, [&] { c.OnEnable(); });
     } else if (!should && c.lifecycleEnabled) {
         c.lifecycleEnabled = false;
         Delist(c);
         if (c.signals) c.signals->disabled.OnNext(Unit{});
-        Contain("OnDisable", [&] { c.OnDisable(); });
+        ContainIn("OnDisable", c, [&] { c.OnDisable(); });
     }
 }
 
@@ -61,7 +61,7 @@ void Lifecycle::RunFirstFrames() {
             continue;
         }
         c->firstFrameDone = true;
-        Contain("OnFirstFrame", [&] { c->OnFirstFrame(); });
+        ContainIn("OnFirstFrame", *c, [&] { c->OnFirstFrame(); });
     }
 }
 
@@ -74,7 +74,7 @@ void Lifecycle::RunPass(const char* where, HookList& list, Hook hook) {
     for (size_t i = 0; i < list.members.size(); ++i) {
         Component* c = list.members[i];
         if (!c || !c->firstFrameDone || c->destroyPending) continue;
-        Contain(where, [&] { hook(*c); });
+        ContainIn(where, *c, [&] { hook(*c); });
     }
     --passDepth;
 }
@@ -96,7 +96,7 @@ void Lifecycle::Retire(Component& c) {
         c.lifecycleEnabled = false;
         Delist(c);
         if (c.signals) c.signals->disabled.OnNext(Unit{});
-        Contain("OnDisable", [&] { c.OnDisable(); });
+        ContainIn("OnDisable", c, [&] { c.OnDisable(); });
     }
     if (c.firstFramePending) std::erase(firstFramePending, &c);
     if (c.created) {

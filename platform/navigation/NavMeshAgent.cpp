@@ -9,6 +9,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldLimits.h"
 #include "platform/physics/RigidBody.h"
 
 namespace Engine {
@@ -41,11 +42,13 @@ void NavMeshAgent::SetAcceleration(float value) {
 }
 
 void NavMeshAgent::SetRadius(float value) {
+    WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, "Radius");
     radius = value;
     parametersChanged = true;
 }
 
 void NavMeshAgent::SetHeight(float value) {
+    WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, "Height");
     height = value;
     parametersChanged = true;
 }

@@ -153,6 +153,22 @@ float TileWidth(const NavMeshSettings& settings) { return static_cast<float>(set
 std::map<TileCoord, TileInput> TileInputs(const NavGeometry& geometry, const NavMeshSettings& settings) {
     const float width = TileWidth(settings);
     const float border = static_cast<float>(BorderCells(settings)) * settings.CellSize;
+    // The grid the geometry spans is measured before any tile is listed: a collider of absurd
+    // size (or a corner that is not finite) would otherwise list tiles without end.
+    glm::dvec2 low(INFINITY), high(-INFINITY);
+    for (size_t v = 0; v + 2 < geometry.Vertices.size(); v += 3) {
+        const glm::dvec2 at(geometry.Vertices[v], geometry.Vertices[v + 2]);
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    if (!geometry.Vertices.empty()) {
+        const glm::dvec2 span = glm::floor((high + static_cast<double>(border)) / static_cast<double>(width)) -
+                                glm::floor((low - static_cast<double>(border)) / static_cast<double>(width)) + 1.0;
+        if (!(span.x * span.y <= MaxTileRoom)) {
+            throw std::runtime_error("Navigation mesh build failed: the walkable geometry spans more than the " +
+                                     std::to_string(MaxTileRoom) + " tiles a mesh can hold");
+        }
+    }
     std::map<TileCoord, TileInput> tiles;
     for (int t = 0; t < geometry.TriangleCount(); ++t) {
         glm::vec3 low(INFINITY);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/WorldLimits.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -24,6 +25,8 @@ glm::vec3 LossyScale(const SceneObject& object) {
 void CheckFinite(float value, const char* what) {
     if (!std::isfinite(value)) throw std::invalid_argument(std::string(what) + " must be finite");
 }
+
+void CheckExtent(float value, const char* what) { WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, what); }
 
 }  // namespace
 
@@ -48,6 +51,7 @@ void Collider::SetIsTrigger(bool value) {
 }
 
 void Collider::SetCenter(const glm::vec3& value) {
+    WorldLimits::CheckWithin(value, -WorldLimits::MaxShapeExtent, WorldLimits::MaxShapeExtent, "Center");
     center = value;
     if (world) world->ColliderChanged(*this);
 }
@@ -104,6 +108,7 @@ Bounds Collider::WorldBounds() const {
 // --- shapes ------------------------------------------------------------------------------------
 
 void BoxCollider::SetSize(const glm::vec3& value) {
+    WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, "Size");
     size = value;
     ShapeChanged();
 }
@@ -118,7 +123,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scal
 }
 
 void SphereCollider::SetRadius(float value) {
-    CheckFinite(value, "Radius");
+    CheckExtent(value, "Radius");
     radius = value;
     ShapeChanged();
 }
@@ -129,13 +134,13 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& s
 }
 
 void CapsuleCollider::SetRadius(float value) {
-    CheckFinite(value, "Radius");
+    CheckExtent(value, "Radius");
     radius = value;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float value) {
-    CheckFinite(value, "Height");
+    CheckExtent(value, "Height");
     height = value;
     ShapeChanged();
 }

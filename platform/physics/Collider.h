@@ -52,7 +52,9 @@ public:
     // A trigger reports overlaps (OnTrigger…) and never pushes anything.
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
-    // Offset of the shape in the object's local space.
+    // Offset of the shape in the object's local space. Sizes, radii, heights and the offset lie
+    // within WorldLimits::MaxShapeExtent (sizes, radii and heights from 0); their setters throw
+    // std::invalid_argument for anything else.
     const glm::vec3& Center() const { return center; }
     void SetCenter(const glm::vec3& value);
     // Pairs combine by averaging. For a body with several solid colliders, its first one counts.

@@ -6,11 +6,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 
 namespace Engine {
@@ -150,6 +156,30 @@ void CheckIntegrity(sqlite3* db) {
     }
 }
 
+// A "prefs" table another program made (a value column of TEXT, other columns) would read as
+// unset on every start and be written over with defaults; it is reported as not ours instead.
+void CheckLayout(sqlite3* db) {
+    const Sqlite::Statement columns = Sqlite::Prepare(db, "PRAGMA table_info(prefs)", "Reading the preferences layout failed");
+    std::vector<std::string> found;
+    int code;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        std::string column;
+        for (int field : {1, 2}) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), field));
+            for (const char* c = text ? text : ""; *c; ++c) column += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            column += field == 1 ? " " : "";
+        }
+        if (sqlite3_column_int(columns.get(), 5) != 0) column += " KEY";
+        found.push_back(std::move(column));
+    }
+    if (code != SQLITE_DONE) Fail(db, code, "Reading the preferences layout failed");
+    if (found != std::vector<std::string>{"KEY TEXT KEY", "VALUE INTEGER"}) {
+        std::string layout;
+        for (const std::string& column : found) layout += (layout.empty() ? "" : ", ") + column;
+        throw Sqlite::Error(SQLITE_FORMAT, "its \"prefs\" table is not laid out as this game keeps it (" + layout + ")");
+    }
+}
+
 std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
     const Sqlite::Statement select = Sqlite::Prepare(db, "SELECT key, value FROM prefs", "Reading the preferences failed");
     std::map<std::string, int, std::less<>> values;
@@ -199,6 +229,7 @@ std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem
         if (opened != SQLITE_OK) continue;
         try {
             CheckIntegrity(db.get());
+            CheckLayout(db.get());
             return ReadValues(db.get());
         } catch (const Sqlite::Error& failure) {
             if (IsContentError(failure.Code())) return {};
@@ -217,10 +248,29 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
         PlayOnInMemory("the data directory '" + dataDirectory.string() + "' cannot be created: " + error.message());
         return;
     }
+    if (!LockDataDirectory()) {
+        PlayOnInMemory("another copy of the game is using the data directory '" + dataDirectory.string() + "'");
+        return;
+    }
     OpenOrSetAside();
 }
 
-SqlitePreferences::~SqlitePreferences() { Close(); }
+SqlitePreferences::~SqlitePreferences() {
+    Close();
+    if (lockFile >= 0) ::close(lockFile);  // closing lets the lock go
+}
+
+bool SqlitePreferences::LockDataDirectory() {
+    const std::filesystem::path lockPath = WithSuffix(filePath, LockSuffix);
+    lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder where not even the lock can be made cannot be written either; opening says so.
+    if (lockFile < 0) return true;
+    if (::flock(lockFile, LOCK_EX | LOCK_NB) == 0) return true;
+    usedElsewhere = errno == EWOULDBLOCK;
+    ::close(lockFile);
+    lockFile = -1;
+    return !usedElsewhere;
+}
 
 void SqlitePreferences::OpenOrSetAside() {
     try {
@@ -289,6 +339,7 @@ void SqlitePreferences::Open() {
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
               nullptr, nullptr, nullptr),
           "Creating the preferences table failed");
+    CheckLayout(db.get());
     mirror = ReadValues(db.get());
 
     upsert = Sqlite::Prepare(

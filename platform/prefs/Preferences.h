@@ -116,25 +116,33 @@ private:
 //
 // Damage is set aside rather than refused, so the game always starts:
 // - a file that is not a readable preferences database (not SQLite, failing the integrity check,
-//   holding a table that does not fit), or anything but a regular file in its place (a
+//   holding a "prefs" table of another layout than (key TEXT PRIMARY KEY, value INTEGER)), or
+//   anything but a regular file in its place (a
 //   directory, a FIFO, a dangling link), is moved to "prefs.sqlite3.corrupt-<n>" (the lowest n
 //   not yet used, with its -wal and -shm files alongside under the same suffix) and a fresh
 //   store takes its place;
 // - a -wal or -shm that is not a regular file is moved aside alone the same way, and the saved
 //   values are kept.
-// Each is told once as a notice naming the file. Where nothing can be written (a read-only file
+// Each is told once as a notice naming the file. One store at a time holds a data directory (an
+// advisory lock on "prefs.sqlite3.lock", let go when the store closes or its process dies): a
+// second copy of the game on the same folder would otherwise write over the first one's
+// progress, so it plays in memory, as below. Where nothing can be written (a read-only file
 // or folder, a full disk, a file locked by another process, a write SQLite refuses mid-run) the
 // store reads what it can, plays on in memory for the rest of the run, leaves the file as it last
 // committed it, and says so once (SaveProblem and a notice).
 class SqlitePreferences final : public Preferences {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
+    static constexpr std::string_view LockSuffix = ".lock";
 
     // Creates dataDirectory if it can. Never throws for the state of the disk.
     explicit SqlitePreferences(const std::filesystem::path& dataDirectory);
     ~SqlitePreferences() override;
 
     const std::filesystem::path& FilePath() const { return filePath; }
+    // Whether another store (another copy of the game) held the data directory when this one
+    // opened, so that this one plays in memory.
+    bool UsedElsewhere() const { return usedElsewhere; }
 
 protected:
     std::optional<int> Find(std::string_view key) const override;
@@ -147,6 +155,8 @@ protected:
 private:
     using Values = std::map<std::string, int, std::less<>>;
 
+    // False when another store holds the data directory.
+    bool LockDataDirectory();
     void OpenOrSetAside();
     void SetAsideStrayFiles();
     void Open();
@@ -163,6 +173,8 @@ private:
     Values mirror;
     Values batchSnapshot;
     bool inTransaction = false;
+    int lockFile = -1;
+    bool usedElsewhere = false;
     // Declared before the statements so that they are finalized before it closes.
     Sqlite::Database db;
     Sqlite::Statement upsert;

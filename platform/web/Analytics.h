@@ -7,11 +7,18 @@
 // time-out, another status) keeps it, logs a warning and waits before the next try, twice as
 // long after every failure in a row (RetryBase up to RetryLimit). A call may therefore reach the
 // endpoint twice when the game ends between the answer and the removal; each carries its queue
-// number as "id" so that the receiver can drop repeats.
+// number as "id" so that the receiver can drop repeats. A queued call that no request can carry
+// is set aside (AnalyticsQueue::SetAside) and the next one is delivered.
+//
+// Recording never waits for the file: a call whose write fails (the file locked by another
+// connection, a full disk) is kept in memory, in order, and written on a later frame; it is lost
+// only if the run ends before any write succeeds.
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +58,8 @@ public:
 
 private:
     void Record(const std::string& payload);
+    // Writes the calls kept in memory, oldest first; false when some are still unwritten.
+    bool WriteUnwritten();
     void Deliver();
     void Delivered(int64_t id);
     void Failed(const std::string& why);
@@ -58,6 +67,9 @@ private:
     std::unique_ptr<AnalyticsQueue> queue;
     std::string endpoint;
     Clock clock;
+    std::deque<std::string> unwritten;
+    bool saidUnwritten = false;
+    std::optional<int64_t> delivered;  // confirmed, not yet removed from the queue
     bool inFlight = false;
     int failures = 0;
     double nextAttempt = 0.0;

@@ -19,20 +19,28 @@ AnalyticsQueue::AnalyticsQueue(const std::filesystem::path& file) {
     const int opened = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(handle);
     Check(db.get(), opened, "Opening the analytics queue failed");
-    // The preferences connection may hold the write lock for the length of its own commit.
-    sqlite3_busy_timeout(db.get(), 1000);
+    // No busy timeout: a write that would wait for the preferences' commit (or another copy of
+    // the game) fails at once instead of stalling the frame; the caller retries it later.
+    sqlite3_busy_timeout(db.get(), 0);
     onDisk = file != ":memory:";
     constexpr std::string_view preparing = "Preparing the analytics queue failed";
     const std::string journal = std::string("PRAGMA journal_mode=") + (onDisk ? Host::SavedDataJournalMode() : "MEMORY");
     for (const char* sql : {journal.c_str(), "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS analytics_queue (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                            "payload TEXT NOT NULL)"}) {
+                            "payload TEXT NOT NULL)",
+                            "CREATE TABLE IF NOT EXISTS analytics_dead_letter (id INTEGER PRIMARY KEY, payload TEXT NOT NULL, "
+                            "reason TEXT NOT NULL)"}) {
         Check(db.get(), sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), preparing);
     }
     insert = Sqlite::Prepare(db.get(), "INSERT INTO analytics_queue (payload) VALUES (?1)", preparing);
     select = Sqlite::Prepare(db.get(), "SELECT id, payload FROM analytics_queue ORDER BY id LIMIT ?1", preparing);
     remove = Sqlite::Prepare(db.get(), "DELETE FROM analytics_queue WHERE id = ?1", preparing);
     count = Sqlite::Prepare(db.get(), "SELECT COUNT(*) FROM analytics_queue", preparing);
+    keepAside = Sqlite::Prepare(db.get(),
+                                "INSERT OR REPLACE INTO analytics_dead_letter (id, payload, reason) "
+                                "SELECT id, payload, ?2 FROM analytics_queue WHERE id = ?1",
+                                preparing);
+    countAside = Sqlite::Prepare(db.get(), "SELECT COUNT(*) FROM analytics_dead_letter", preparing);
 }
 
 std::unique_ptr<AnalyticsQueue> AnalyticsQueue::InMemory() { return std::make_unique<AnalyticsQueue>(":memory:"); }
@@ -71,10 +79,36 @@ void AnalyticsQueue::Remove(int64_t id) {
     if (onDisk) Host::SavedDataCommitted();
 }
 
-std::size_t AnalyticsQueue::Count() const {
-    StatementUse use(count.get());
-    if (const int code = sqlite3_step(count.get()); code != SQLITE_ROW) Fail(db.get(), code, "Counting the analytics queue failed");
-    return static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0));
+namespace {
+std::size_t CountOf(sqlite3* db, sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    if (const int code = sqlite3_step(statement); code != SQLITE_ROW) Fail(db, code, "Counting the analytics queue failed");
+    return static_cast<std::size_t>(sqlite3_column_int64(statement, 0));
+}
+}  // namespace
+
+std::size_t AnalyticsQueue::Count() const { return CountOf(db.get(), count.get()); }
+
+std::size_t AnalyticsQueue::SetAsideCount() const { return CountOf(db.get(), countAside.get()); }
+
+void AnalyticsQueue::SetAside(int64_t id, std::string_view reason) {
+    constexpr std::string_view failed = "Setting an analytics call aside failed";
+    Check(db.get(), sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), failed);
+    try {
+        {
+            StatementUse use(keepAside.get());
+            Check(db.get(), sqlite3_bind_int64(keepAside.get(), 1, id), failed);
+            Check(db.get(), sqlite3_bind_text(keepAside.get(), 2, reason.data() ? reason.data() : "",
+                                              static_cast<int>(reason.size()), SQLITE_TRANSIENT),
+                  failed);
+            StepToEnd(db.get(), keepAside.get(), failed);
+        }
+        Remove(id);
+        Check(db.get(), sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr), failed);
+    } catch (...) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 }  // namespace Engine

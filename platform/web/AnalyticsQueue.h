@@ -4,8 +4,13 @@
 // synchronous=FULL. An append is on disk when it returns, so a call survives the game being
 // killed; an entry leaves the file only through Remove, after its delivery was confirmed.
 //
-// Entries are JSON texts, numbered in the order they were appended. The queue assumes the
-// preferences store opened (and, if need be, repaired) the file first.
+// Entries are JSON texts, numbered in the order they were appended. An entry that can never be
+// sent (it is not text a request can carry) is set aside into a second table, the dead letters,
+// kept for a person to look at, so that the entries behind it are still delivered. The queue
+// assumes the preferences store opened (and, if need be, repaired) the file first.
+//
+// Writes never wait for a lock: another connection holding the file's write lock makes Append
+// throw at once, and the caller keeps the call and tries again later.
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +47,10 @@ public:
     // Removing an entry that is not there is not an error.
     void Remove(int64_t id);
     std::size_t Count() const;
+    // Moves the entry to the dead letters with `reason`, in one transaction; an entry that is not
+    // there is not an error.
+    void SetAside(int64_t id, std::string_view reason);
+    std::size_t SetAsideCount() const;
 
 private:
     Sqlite::Database db;
@@ -50,6 +59,8 @@ private:
     Sqlite::Statement remove;
     Sqlite::Statement count;
     bool onDisk = false;  // a file in the saved-data folder, not the in-memory queue of tests
+    Sqlite::Statement keepAside;
+    Sqlite::Statement countAside;
 };
 
 }  // namespace Engine

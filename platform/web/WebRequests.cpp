@@ -1,6 +1,6 @@
 #include "platform/web/WebRequests.h"
+#include "platform/web/HttpAddress.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "platform/core/Errors.h"
@@ -8,14 +8,6 @@
 namespace Engine {
 
 namespace {
-
-bool StartsWithScheme(const std::string& url, std::string_view scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    }
-    return true;
-}
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -27,9 +19,7 @@ std::string WebResponse::Describe() const {
 }
 
 std::optional<std::string> WebRequests::Refusal(const std::string& url, const Headers& headers) {
-    if (!StartsWithScheme(url, "http://") && !StartsWithScheme(url, "https://")) {
-        return "Only http and https addresses can be requested";
-    }
+    if (const auto problem = HttpAddressProblem(url)) return "Only http and https addresses can be requested: " + *problem;
     for (const auto& [name, value] : headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
             return "A request header name or value holds a line break or a colon in its name";

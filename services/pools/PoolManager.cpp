@@ -1,9 +1,12 @@
 #include "services/pools/PoolManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "services/pools/PoolRules.h"
 
 namespace GameAssets::Scripts {
 
@@ -29,13 +32,33 @@ public:
 
 void PoolManager::OnCreate() {
     pooledItems.assign(pools.size(), {});
+    saidFull.assign(pools.size(), false);
     if (pools.empty()) return;
     CopyHolder holder(Owner().GetScene());
     for (size_t i = 0; i < pools.size(); ++i) {
-        const Pool& pool = pools[i];
-        const int32_t count = pool.Size >= 1 ? pool.Size : defaultPoolAmount;
-        for (int32_t n = 0; n < count; ++n) AddCopy(pool, pooledItems[i], holder.object);
+        const size_t count = std::min(StartCount(pools[i]), static_cast<size_t>(MaxPoolCopies));
+        for (size_t n = 0; n < count; ++n) AddCopy(pools[i], pooledItems[i], holder.object);
     }
+}
+
+size_t PoolManager::StartCount(const Pool& pool) const {
+    return static_cast<size_t>(std::max(pool.Size >= 1 ? pool.Size : defaultPoolAmount, 1));
+}
+
+size_t PoolManager::GrowthLimit(const Pool& pool) const {
+    return std::min(StartCount(pool) * GrowthFactor, static_cast<size_t>(MaxPoolCopies));
+}
+
+void PoolManager::SayFull(size_t index) {
+    if (saidFull[index]) return;
+    saidFull[index] = true;
+    const Pool& pool = pools[index];
+    const std::string message = "The pool '" + pool.Name + "' has grown to its limit of " +
+                                std::to_string(pooledItems[index].size()) +
+                                " copies, all in use; it hands out none until one comes back";
+    Engine::Log::Warning(message);
+    Engine::Trace& trace = Engine::Runtime::Current().Trace();
+    if (trace.IsOn()) trace.Record("warning", {{"message", message}});
 }
 
 SceneObject& PoolManager::AddCopy(const Pool& pool, std::vector<Ref<SceneObject>>& list, SceneObject& holder) {
@@ -61,6 +84,11 @@ SceneObject* PoolManager::Take(std::string_view name, const Placement& placement
         }
     }
     if (!result) {
+        const size_t index = static_cast<size_t>(pool - pools.begin());
+        if (list.size() >= GrowthLimit(*pool)) {
+            SayFull(index);
+            return nullptr;
+        }
         CopyHolder holder(Owner().GetScene());
         result = &AddCopy(*pool, list, holder.object);
     }

@@ -11,6 +11,10 @@
 // - GetFromPool uses the first pool with the exact name (later namesakes are never used), hands
 //   out its first free copy and grows the pool by one copy when none is free. An unknown name
 //   yields nullptr and nothing else.
+// - A pool grows to GrowthFactor times the copies it made in advance, and never past
+//   MaxPoolCopies: content that takes a copy for each copy it takes (an effect that brings a
+//   throwable whose contacts bring the effect) must not grow it without end. A pool at its limit
+//   with every copy in use yields nullptr, and says so once (a warning in the log and the trace).
 // - Copies are never destroyed by the pools and the lists never shrink. A copy destroyed by
 //   someone else (with a parent it was handed out under) is skipped from then on.
 // - ReturnToPool always goes through a timer, so even a duration of 0 takes effect on a later
@@ -18,6 +22,7 @@
 //   started before the copy was handed out again is dropped, so that it cannot switch off the
 //   copy's next use.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -35,6 +40,8 @@ namespace GameAssets::Scripts {
 class PoolManager final : public VornFramework::MonoSingleton<PoolManager> {
 public:
     OVERHEAD_TYPE("GameAssets.Scripts.PoolManager")
+
+    static constexpr size_t GrowthFactor = 10;
 
     std::vector<Pool> pools;
     int32_t defaultPoolAmount = 10;
@@ -71,10 +78,14 @@ private:
     Engine::SceneObject& AddCopy(const Pool& pool, std::vector<Engine::Ref<Engine::SceneObject>>& list,
                                  Engine::SceneObject& holder);
     uint64_t HandOutsOf(Engine::ObjectId copy) const;
+    size_t StartCount(const Pool& pool) const;
+    size_t GrowthLimit(const Pool& pool) const;
+    void SayFull(size_t index);
 
     std::vector<std::vector<Engine::Ref<Engine::SceneObject>>> pooledItems;
     // How often each copy has been handed out; a return remembers the count it was started at.
     std::map<Engine::ObjectId, uint64_t> handOuts;
+    std::vector<bool> saidFull;  // per pool: its limit has been told
 };
 
 }  // namespace GameAssets::Scripts

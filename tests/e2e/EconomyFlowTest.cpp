@@ -9,6 +9,8 @@
 
 #include "tests/support/LoopbackServer.h"
 #include "Harness.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/web/AnalyticsQueue.h"
 
 namespace {
 
@@ -127,10 +129,50 @@ TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel)
     EXPECT_EQ(starts[0]["frame"], 30);
 }
 
-TEST(EconomyFlowTest, ABadAnalyticsAddressIsABadArgument) {
+// An address that could never be delivered to is refused where it is given; the scheme may be
+// written in any case.
+TEST(EconomyFlowTest, AnAnalyticsAddressIsReadOnceAndOneThatCannotBeUsedIsABadArgument) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"ftp://example/x", "expected an http:// or https:// address"},
+        {"http://example.com/\r\nX-Injected: 1", "a space or a control character"},
+        {"http://example.com/a b", "a space or a control character"},
+        {"http://example.com:0/", "port '0' is not 1 to 65535"},
+        {"http://example.com:99999/", "port '99999' is not 1 to 65535"},
+        {"http:///events", "names no host"},
+        {"https://:8080/events", "names no host"},
+    };
     E2E::Sandbox sandbox;
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "1", "--analytics-url", "ftp://example/x"});
-    EXPECT_EQ(run.exitCode, 2);
+    for (const auto& [url, reason] : refused) {
+        SCOPED_TRACE(url);
+        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "1", "--analytics-url", url});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
+    }
+    LoopbackServer endpoint;
+    std::string upper = endpoint.Url();
+    upper.replace(0, 4, "HTTP");
+    const auto input = sandbox.WriteInput("start.jsonl", {Tap(5), Release(6)});
+    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", upper});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(endpoint.Requests().size(), 1u) << "delivered to " << upper;
 }
 
 }  // namespace
+
+// A queued call that no request can carry (not UTF-8) is set aside, the next is delivered, and
+// `overhead analytics` counts what was set aside.
+TEST(EconomyFlowTest, AnUnsendableQueuedCallIsSetAsideAndDeliveryGoesOn) {
+    E2E::Sandbox sandbox;
+    LoopbackServer endpoint;
+    {
+        Engine::SqlitePreferences prefs(sandbox.DataDir());
+        Engine::AnalyticsQueue(prefs.FilePath()).Append("{\"level\":\"Level\xff\"}");
+    }
+    const auto input = sandbox.WriteInput("start.jsonl", {Tap(5), Release(6)});
+    const E2E::Run play = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", endpoint.Url()});
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    ASSERT_EQ(endpoint.Requests().size(), 1u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(endpoint.Requests()[0]))["call"], "level_started");
+    const E2E::Run listed = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    EXPECT_EQ(listed.output, "0 analytics calls queued\n1 call that could not be sent is set aside (table analytics_dead_letter)\n");
+}

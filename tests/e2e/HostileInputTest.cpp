@@ -210,6 +210,36 @@ TEST(Output, ATraceAimedAtTheSavedProgressIsRefusedAndTheSaveKept) {
     EXPECT_EQ(ReadText(save), before);
 }
 
+// The run's other inputs are refused as outputs the same way: its input script, and any file in
+// the content folder it plays from (a level, and a new file there).
+TEST(Output, ATraceAimedAtTheInputScriptOrTheContentIsRefusedAndTheyAreKept) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
+    const fs::path input = sandbox.WriteInput("tap.jsonl", {E2E::Tap(3)});
+    const fs::path level = content / "scenes/Level1.json";
+    const std::string inputBefore = ReadText(input), levelBefore = ReadText(level);
+    struct Case {
+        fs::path aim;
+        const char* expected;
+    };
+    for (const Case& c : {Case{input, "is the --input script of this run"},
+                          Case{sandbox.Dir() / "." / "tap.jsonl", "is the --input script of this run"},
+                          Case{level, "is inside the content folder"},
+                          Case{content / "scenes" / ".." / "new-trace.jsonl", "is inside the content folder"}}) {
+        SCOPED_TRACE(c.aim.string());
+        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--input", input.string(), "--content",
+                                               content.string(), "--trace", c.aim.string(), "--data-dir",
+                                               sandbox.DataDir().string()},
+                                              false);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(ReadText(input), inputBefore);
+    EXPECT_EQ(ReadText(level), levelBefore);
+    EXPECT_FALSE(fs::exists(content / "new-trace.jsonl"));
+}
+
 TEST(Output, OutputThatCannotBeWrittenEndsWithExit4) {
     struct Case {
         const char* why;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -224,7 +225,20 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
         fs::remove_all(sandbox.DataDir());
         Engine::SqlitePreferences(sandbox.DataDir()).SetInt("currency", Balance);
     };
-    auto savedBalance = [&] { return Engine::SqlitePreferences(sandbox.DataDir()).GetInt("currency"); };
+    // Read beside the running game without opening a store, which would hold the folder.
+    auto savedBalance = [&] {
+        sqlite3* db = nullptr;
+        int balance = Balance;
+        const std::string file = (sandbox.DataDir() / "prefs.sqlite3").string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* select = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'currency'", -1, &select, nullptr);
+            if (select && sqlite3_step(select) == SQLITE_ROW) balance = sqlite3_column_int(select, 0);
+            sqlite3_finalize(select);
+        }
+        sqlite3_close(db);
+        return balance;
+    };
     // The coins a store's levels cost, and how many purchases they are.
     auto cost = [&](const Engine::Preferences& store) {
         std::pair<int, int> spentAndBought;

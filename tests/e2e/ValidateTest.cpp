@@ -310,6 +310,26 @@ const Breakage breakages[] = {
      },
      "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
      "bridge down: the way ends at ("},
+    // Sizes and places beyond the world's limits would stall the navigation bake or its searches.
+    {"CrateColliderOfAbsurdSize", "templates/throwables/Crate.json",
+     [](json& t) { t["object"]["components"][1]["fields"]["Size"] = {1e11, 1, 1}; },
+     "templates/throwables/Crate.json:/object/components/1/fields/Size: Size x must lie within 0 to 1000, not 1e+11"},
+    {"BarrelOfNegativeRadius", "templates/throwables/Barrel.json",
+     [](json& t) { t["object"]["components"][1]["fields"]["Radius"] = -1e6; },
+     "templates/throwables/Barrel.json:/object/components/1/fields/Radius: Radius must lie within 0 to 1000, not -1e+06"},
+    {"LevelObjectFarAway", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 0, 9.2e18}; },
+     "scenes/Level1.json:/objects/5/position: position z must lie within -5000 to 5000, not 9.2e+18"},
+    {"ClipOutsideTheContent", "assets/audio/Pop.json", [](json& a) { a["fields"]["File"] = "../../../etc/passwd"; },
+     "assets/audio/Pop.json:/fields/File: '../../../etc/passwd' is not a path inside the content folder"},
+    {"ClipMissing", "assets/audio/Pop.json", [](json& a) { a["fields"]["File"] = "audio/gone.wav"; },
+     "assets/audio/Pop.json:/fields/File: the clip's file 'audio/gone.wav' does not exist"},
+    // References a component or asset cannot work without, which play would meet as errors.
+    {"CurrencyWithoutItsChannels", "assets/economy/Currency.json", [](json& a) { a["fields"] = json::object(); },
+     "assets/economy/Currency.json:/fields/onCurrencyChanged: 'onCurrencyChanged' must be set"},
+    {"ThrowableWithoutItsCanvas", "templates/throwables/Crate.json",
+     [](json& t) { t["object"]["components"][2]["fields"].erase("canvas"); },
+     "templates/throwables/Crate.json:/object/components/2/fields/canvas: 'canvas' must be set: the "
+     "GameAssets.Scripts.ThrowableObject cannot work without it"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
@@ -387,6 +407,16 @@ TEST(Validate, AFinishTheWayTouchesBeforeAWallInsideItIsReached) {
     edited.level["objects"].push_back(WallWithOpening(line - 0.1f, 0));
     const E2E::Run run = edited.Validate();
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(Validate, ANulByteInAContentFileIsAProblem) {
+    E2E::Sandbox sandbox;
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
+    std::ofstream(content / "scenes/Level1.json", std::ios::app) << std::string("\0{{{", 4);
+    const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.output.find("scenes/Level1.json:/: is not valid JSON: holds a NUL byte"), std::string::npos) << run.output;
 }
 
 TEST(Validate, TheShippedContentIsValid) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/web/Analytics.h"
 #include "platform/web/WebRequests.h"
 #include "services/logging/LogController.h"
@@ -76,6 +82,42 @@ TEST(AnalyticsDeliveryTest, AGarbledQueueEntryIsDeliveredAsTextAndDoesNotHoldUpT
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(json::parse(LoopbackServer::Body(requests[0])), (json{{"raw", "{not json"}, {"id", 1}}));
     EXPECT_EQ(json::parse(LoopbackServer::Body(requests[1]))["level"], "Level0");
+}
+
+TEST(AnalyticsDeliveryTest, AQueuedCallNoRequestCanCarryIsSetAsideAndTheNextIsDelivered) {
+    Delivery d;
+    d.analytics.Queue().Append("{\"level\": \"Level\xff\xfe\"}");
+    d.analytics.LevelStarted("Level0");
+    ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }));
+    const auto requests = d.server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests[0]))["level"], "Level0");
+    EXPECT_EQ(d.analytics.Queue().SetAsideCount(), 1u);
+}
+
+// Another connection holding the file's write lock (the preferences mid-commit, a second copy of
+// the game) neither stalls the frame nor loses the call: it is written once the lock is free.
+TEST(AnalyticsQueueTest, ACallThatCannotBeWrittenYetWaitsInMemoryAndIsWrittenLater) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-queue-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Runtime runtime;
+    Engine::SqlitePreferences prefs(dir);
+    Analytics& analytics = runtime.Service<Analytics>();
+    analytics.SetQueue(std::make_unique<Engine::AnalyticsQueue>(prefs.FilePath()));
+    {
+        Engine::Preferences::Batch holdsTheLock(prefs);
+        prefs.SetInt("level", 1);
+        EXPECT_NO_THROW(analytics.LevelStarted("Level0"));
+        EXPECT_NO_THROW(analytics.LevelFinished(true, 5.0f, "Level0"));
+        runtime.RunFrame();
+        EXPECT_EQ(analytics.Queue().Count(), 0u);
+    }
+    runtime.RunFrame();
+    const auto calls = analytics.Queue().All();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(json::parse(calls[0].payload)["call"], "level_started");
+    EXPECT_EQ(json::parse(calls[1].payload)["call"], "level_finished");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AnalyticsDeliveryTest, ARefusedConnectionKeepsTheQueueAndBacksOffLongerEachTime) {

@@ -8,6 +8,7 @@
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 #include "services/pools/PoolManager.h"
 #include "services/pools/PooledObject.h"
 
@@ -141,6 +142,25 @@ TEST_F(PoolManagerTest, ADryPoolGrowsByOneCopyThatStaysInThePool) {
     EXPECT_EQ(manager->GetFromPool("Click"), first);
     EXPECT_EQ(manager->GetFromPool("Click"), second);
     EXPECT_EQ(Copies(0).size(), 2u) << "lists never shrink, and free copies are used before growing";
+}
+
+// An effect whose copies each bring something that takes another copy would grow its pool
+// without end; it stops at GrowthFactor times its size and says so once.
+TEST_F(PoolManagerTest, APoolGrowsToItsLimitAndThenHandsOutNoneAndSaysSoOnce) {
+    Start({MakePool("Smoke", 2)});
+    const size_t limit = 2 * PoolManager::GrowthFactor;
+    ScopedLogCapture log;
+    for (size_t i = 0; i < limit; ++i) ASSERT_NE(manager->GetFromPool("Smoke"), nullptr) << i;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(manager->GetFromPool("Smoke"), nullptr);
+    EXPECT_EQ(manager->GetFromPool("Smoke"), nullptr);
+    EXPECT_EQ(Copies(0).size(), limit);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.Entries().at(0).message.find("'Smoke' has grown to its limit of 20 copies"), std::string::npos);
+
+    manager->ReturnToPool(*Copies(0)[3], 0);
+    runtime.RunFrame();
+    EXPECT_EQ(manager->GetFromPool("Smoke"), Copies(0)[3].Get()) << "a copy that came back is handed out again";
 }
 
 TEST_F(PoolManagerTest, OnlyTheFirstPoolOfANameIsUsed) {

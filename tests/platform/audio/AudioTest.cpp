@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,13 +137,36 @@ TEST_F(AudioDeviceTest, EveryShippedClipLoadsAndPlays) {
     EXPECT_EQ(Sounds().size(), 6u);
 }
 
-TEST_F(AudioDeviceTest, AClipWhoseFileIsMissingIsAnErrorNamingTheFile) {
-    try {
-        source.PlayOneShot(Clip("Ghost", "audio/ghost.wav"));
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("audio/ghost.wav"), std::string::npos) << error.what();
+// A clip is read only from a regular file of a bounded size inside the content folder: a FIFO
+// would block the game on its first sound and an endless device would fill memory.
+TEST_F(AudioDeviceTest, AClipWhoseFileCannotBeReadIsAnErrorNamingTheFileAndNeverBlocks) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("overhead-clips-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "audio");
+    ASSERT_EQ(::mkfifo((root / "audio/fifo.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", root / "audio/zero.wav");
+    std::ofstream(root / "audio/huge.wav").close();
+    std::filesystem::resize_file(root / "audio/huge.wav", AudioClip::MaxFileBytes + 1);
+    Audio::Current().SetContentRoot(root);
+    const std::pair<const char*, const char*> cases[] = {
+        {"audio/ghost.wav", "'audio/ghost.wav' does not exist"},
+        {"audio/fifo.wav", "'audio/fifo.wav' is not a regular file"},
+        {"audio/zero.wav", "'audio/zero.wav' is not a regular file"},
+        {"audio/huge.wav", "'audio/huge.wav' is larger than 16777216 bytes"},
+        {"../audio/pop.wav", "'../audio/pop.wav' is not a path inside the content folder"},
+        {"/dev/zero", "'/dev/zero' is not a path inside the content folder"},
+    };
+    int n = 0;
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        try {
+            source.PlayOneShot(Clip("Bad" + std::to_string(n++), file));
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
     }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AudioDeviceTest, MutingKeepsTheSoundGoingSilentlyAndVolumeAppliesToWhatPlays) {

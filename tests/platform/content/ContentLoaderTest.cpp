@@ -35,6 +35,8 @@ public:
     ResponseList<int> onScore;
     bool createdWithFields = false;
     void OnCreate() override { createdWithFields = note && speed == 2.5f; }
+    // Reaches through both references every frame, as play code does.
+    void OnUpdate() override { speed = static_cast<float>(note->text.size() + other->Name().size()); }
 };
 
 // A content folder written by the test, removed afterwards.
@@ -124,6 +126,26 @@ TEST_F(ContentLoaderTest, LoadsAWiredSceneWithTemplatesAndFieldsSetBeforeCreate)
     SceneObject& copy = loader.Instantiate("templates/Crate", *scene);
     EXPECT_EQ(copy.Name(), "Crate");
     EXPECT_EQ(copy.FindChild("Lid")->GetComponent<Wiring>()->other.Get(), &copy);
+}
+
+// A missing reference met in play names the object, the component and the fields left unset.
+TEST_F(ContentLoaderTest, AMissingReferenceInPlayNamesTheObjectComponentAndUnsetField) {
+    Write("scenes/Main.json", R"({"objects": [{"name": "Rig", "children": [{"name": "Holder", "components": [
+        {"type": "Tests.Wiring", "fields": {"note": "assets/Note"}}]}]}]})");
+    ContentLoader loader(registry, root);
+    ASSERT_TRUE(Problems(loader).empty());
+    runtime.Trace().KeepInMemory(true);
+    runtime.LoadScene("Main", LoadMode::Single);
+    runtime.RunFrames(2);
+    std::vector<std::string> errors;
+    for (const std::string& line : runtime.Trace().Lines()) {
+        const auto entry = nlohmann::json::parse(line);
+        if (entry["kind"] == "error") errors.push_back(entry["message"]);
+    }
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(),
+              "A reference to a missing or destroyed object was used (in Tests.Wiring on 'Rig/Holder'; the fields 'other', "
+              "'camera' are not set)");
 }
 
 TEST_F(ContentLoaderTest, ReportsEveryProblemWithFileAndJsonPath) {

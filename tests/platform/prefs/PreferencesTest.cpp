@@ -220,6 +220,29 @@ TEST_F(PreferencesSqlite, EachWriteIsCommittedWhenTheCallReturns) {
     sqlite3_close(db);
 }
 
+// Two copies of the game on one folder: the second plays in memory and says so, so that it never
+// writes over the first one's progress; the folder is free again once the first has closed.
+TEST_F(PreferencesSqlite, ASecondStoreOnTheSameFolderPlaysInMemoryAndSaysSo) {
+    {
+        SqlitePreferences first(directory.path);
+        first.SetInt("currency", 300);
+        SqlitePreferences second(directory.path);
+        EXPECT_TRUE(second.UsedElsewhere());
+        ASSERT_TRUE(second.SaveProblem());
+        EXPECT_TRUE(Contains(*second.SaveProblem(), "another copy of the game is using the data directory")) << *second.SaveProblem();
+        EXPECT_EQ(Notices(second), std::vector<std::string>{*second.SaveProblem()});
+        EXPECT_EQ(second.GetInt("currency"), 300) << "it reads what the first one saved";
+        second.SetInt("currency", 150);
+        first.SetInt("level", 2);
+        EXPECT_FALSE(first.UsedElsewhere());
+        EXPECT_FALSE(first.SaveProblem());
+    }
+    SqlitePreferences next(directory.path);
+    EXPECT_FALSE(next.SaveProblem());
+    EXPECT_EQ(next.GetInt("currency"), 300);
+    EXPECT_EQ(next.GetInt("level"), 2);
+}
+
 TEST_F(PreferencesSqlite, ABatchReachesOtherReadersWhole) {
     SqlitePreferences writer(directory.path);
     writer.SetInt("chapter", 0);
@@ -327,31 +350,33 @@ protected:
 };
 
 TEST_P(PreferencesMidRun, AFailedBatchKeepsTheFileAtItsLastCommitAndTheStorePlaysOnInMemory) {
-    SqlitePreferences store(directory.path);
-    store.SetInt("chapter", 0);
-    store.SetInt("level", 2);
-    store.SetInt("virtualLevel", 2);
-    GetParam().fail(File(), disk);
-    std::vector<std::string> notices;
-    store.SetNoticeObserver([&](const std::string& message) { notices.push_back(message); });
-    {
-        Preferences::Batch batch(store);
-        store.SetInt("chapter", 1);
-        store.SetInt("level", 0);
-        store.SetInt("virtualLevel", 3);
+    {  // closed before the file is opened again: one store holds a folder at a time
+        SqlitePreferences store(directory.path);
+        store.SetInt("chapter", 0);
+        store.SetInt("level", 2);
+        store.SetInt("virtualLevel", 2);
+        GetParam().fail(File(), disk);
+        std::vector<std::string> notices;
+        store.SetNoticeObserver([&](const std::string& message) { notices.push_back(message); });
+        {
+            Preferences::Batch batch(store);
+            store.SetInt("chapter", 1);
+            store.SetInt("level", 0);
+            store.SetInt("virtualLevel", 3);
+        }
+        EXPECT_EQ(store.GetInt("chapter"), 1) << "the run goes on with the new values";
+        EXPECT_EQ(store.GetInt("virtualLevel"), 3);
+        ASSERT_TRUE(store.SaveProblem());
+        EXPECT_TRUE(Contains(*store.SaveProblem(), File().string())) << *store.SaveProblem();
+        EXPECT_TRUE(Contains(*store.SaveProblem(), GetParam().reason)) << *store.SaveProblem();
+
+        GetParam().mend(File(), disk);
+        store.SetInt("currency", 5);
+        store.DeleteKey("level");
+        EXPECT_EQ(store.GetInt("currency"), 5);
+        EXPECT_EQ(notices, std::vector<std::string>{*store.SaveProblem()}) << "said once";
+
     }
-    EXPECT_EQ(store.GetInt("chapter"), 1) << "the run goes on with the new values";
-    EXPECT_EQ(store.GetInt("virtualLevel"), 3);
-    ASSERT_TRUE(store.SaveProblem());
-    EXPECT_TRUE(Contains(*store.SaveProblem(), File().string())) << *store.SaveProblem();
-    EXPECT_TRUE(Contains(*store.SaveProblem(), GetParam().reason)) << *store.SaveProblem();
-
-    GetParam().mend(File(), disk);
-    store.SetInt("currency", 5);
-    store.DeleteKey("level");
-    EXPECT_EQ(store.GetInt("currency"), 5);
-    EXPECT_EQ(notices, std::vector<std::string>{*store.SaveProblem()}) << "said once";
-
     SqlitePreferences reopened(directory.path);
     EXPECT_EQ(reopened.GetInt("chapter"), 0) << "none of the failed batch reached the file";
     EXPECT_EQ(reopened.GetInt("level"), 2);
@@ -450,6 +475,14 @@ INSTANTIATE_TEST_SUITE_P(
             [](const fs::path& file) {
                 RunSql(file,
                        "CREATE TABLE prefs (name TEXT, amount REAL); INSERT INTO prefs VALUES ('a', 1.5);");
+            }},
+        // Every value would read as unset and be written over with the defaults, every run.
+        CorruptCase{
+            "TextValueColumn",
+            [](const fs::path& file) {
+                RunSql(file,
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                       "INSERT INTO prefs VALUES ('currency', '900');");
             }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
