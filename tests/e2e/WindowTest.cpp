@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -137,6 +138,18 @@ PixelRect WidgetRect(const json& game, const json& widget, const Picture& pictur
     return {glm::ivec2(glm::floor(topLeft)), glm::ivec2(glm::ceil(bottomRight))};
 }
 
+// The Game scene's camera as a level starts, before anything moves it: the projection headless
+// runs use for touches, in a runtime of the caller's.
+const Engine::Camera& StartCamera(Engine::Runtime& runtime, const json& game) {
+    const json& cameraObject = FindObject(game, "Main Camera");
+    Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
+    eye.GetTransform().SetPosition(Vec3(cameraObject["position"]));
+    eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
+    return camera;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     E2E::Sandbox sandbox;
@@ -186,13 +199,8 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     // Every crate of the level is drawn where the camera's own projection (the one headless runs
     // use for touches) puts it, unless the title or the upgrades cover that spot.
     const PixelRect upgrades = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Upgrades"), *picture);
-    const json& cameraObject = FindObject(game, "Main Camera");
     Engine::Runtime runtime;
-    Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
-    eye.GetTransform().SetPosition(Vec3(cameraObject["position"]));
-    eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
-    auto& camera = eye.AddComponent<Engine::Camera>();
-    camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
+    const Engine::Camera& camera = StartCamera(runtime, game);
     const json level = E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "scenes/Level1.json");
     // The character's own badge, drawn over the world, may hide a crate straight ahead.
     const json player{{"objects", E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "templates/characters/Player.json")["object"]["children"]}};
@@ -243,6 +251,48 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
     const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
     const PixelRect button = WidgetRect(game, restart, *picture);
     EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
+}
+
+// The character's own badge is drawn over every other world label: a locked crate set where its
+// badge falls on the character's, and drawn after it in scene order, stays under it.
+TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
+    Engine::Runtime runtime;
+    const Engine::Camera& camera = StartCamera(runtime, game);
+    const glm::vec2 window{540, 960};
+    const json player{{"objects", E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "templates/characters/Player.json")["object"]["children"]}};
+    const json& badgeObject = FindObject(player, "LevelBadge");
+    const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), window);
+    // A crate's badge floats 1.2 above its centre, which stands 0.5 above the ground.
+    float crateZ = 0.0f, nearest = 1e9f;
+    for (float z = 1.0f; z < 8.0f; z += 0.02f) {
+        const float gap = std::abs(camera.WorldToScreenPoint({0.0f, 1.7f, z}, window).y - badgeAt.y);
+        if (gap < nearest) nearest = gap, crateZ = z;
+    }
+    ASSERT_LT(nearest, 1.0f);
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    json level = E2E::ReadJson(content / "scenes/Level1.json");
+    for (json& object : level["objects"]) {
+        if (object["name"] != "Throwables") continue;
+        for (json& child : object["children"]) {
+            if (child["name"] == "Crate3") child["position"] = {0.0f, 0.5f, crateZ};  // of level 2: locked
+        }
+    }
+    std::ofstream(content / "scenes/Level1.json") << level.dump(2);
+
+    const fs::path input = sandbox.WriteInput("tap.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
+                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const E2E::Run run = Windowed({"--content", content.string(), "--frames", "20", "--input", input.string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto picture = Picture::Load(shot);
+    ASSERT_TRUE(picture);
+    const json& badgeSize = Component(badgeObject, "Engine.UiRect")["fields"]["Size"];
+    const glm::vec2 half = glm::vec2(badgeSize[0].get<float>(), badgeSize[1].get<float>()) * 0.5f *
+                           Engine::ScreenMapping{window}.Scale();
+    const glm::vec2 centre{badgeAt.x, window.y - badgeAt.y};
+    const PixelRect badge{glm::ivec2(glm::ceil(centre - half)), glm::ivec2(glm::floor(centre + half))};
+    const auto blue = [](const glm::ivec3& p) { return p.b > 180 && p.r < 90 && p.b - p.g > 60; };
+    EXPECT_GT(Count(*picture, badge, blue), badge.Area() / 3) << "the character's blue badge, not the crate's grey one";
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
