@@ -197,6 +197,10 @@ void GameScene(benchmark::State& state, SceneCase setup) {
     Engine::Runtime runtime;
     runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
     loader.LoadProject(runtime);
+    // The first level's gesture tutorial stays until the player's first throw, which this finger
+    // never makes; it shows once per install, so the frames measured are those of a player who
+    // has seen it.
+    runtime.Prefs().SetInt("tutorial_move", 1);
     runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
     {
         Engine::Presentation presentation(runtime, *window, Engine::RendererSettings{.Shadows = setup.shadows});

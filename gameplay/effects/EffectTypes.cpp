@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/FrameworkRules.h"
+#include "gameplay/effects/GestureTutorial.h"
 #include "gameplay/effects/PresentationEffects.h"
 #include "gameplay/effects/ScreenShake.h"
 #include "gameplay/effects/WorldLabelFocus.h"
@@ -15,6 +16,13 @@ void RegisterEffectTypes(Engine::TypeRegistry& registry) {
     registry.Component<CanvasRotate>();
     registry.Component<CanvasRotation>().Field("canvases", &CanvasRotation::canvases);
     registry.Component<RoadText>();
+    registry.Component<GestureTutorial>()
+        .Field("content", &GestureTutorial::content)
+        .Field("dragHint", &GestureTutorial::dragHint)
+        .Field("crateArrow", &GestureTutorial::crateArrow)
+        .Field("throwHint", &GestureTutorial::throwHint)
+        .Field("onGameStart", &GestureTutorial::onGameStart)
+        .Field("onFirstTutorialShowed", &GestureTutorial::onFirstTutorialShowed);
     registry.Component<WorldLabelFocus>()
         .Field("showDistance", &WorldLabelFocus::showDistance)
         .Field("farAlpha", &WorldLabelFocus::farAlpha)
@@ -33,6 +41,14 @@ void EffectsRule(Engine::ContentReview& review) {
             if (shake->virtualCamera && !shake->virtualCamera->Noise()) {
                 review.Problem(*shake, "/fields/virtualCamera", "the shake camera needs an Engine.CameraNoise beside it");
             }
+        }
+        for (GestureTutorial* tutorial : root.GetComponentsInChildren<GestureTutorial>(true)) {
+            Tessel::RequireReference(review, *tutorial, "content", tutorial->content);
+            Tessel::RequireReference(review, *tutorial, "dragHint", tutorial->dragHint);
+            Tessel::RequireReference(review, *tutorial, "crateArrow", tutorial->crateArrow);
+            Tessel::RequireReference(review, *tutorial, "throwHint", tutorial->throwHint);
+            Tessel::RequireReference(review, *tutorial, "onGameStart", tutorial->onGameStart);
+            Tessel::RequireReference(review, *tutorial, "onFirstTutorialShowed", tutorial->onFirstTutorialShowed);
         }
         for (CameraAspectSetter* setter : root.GetComponentsInChildren<CameraAspectSetter>(true)) {
             Tessel::RequireReference(review, *setter, "aspect", setter->aspect);

@@ -7,6 +7,7 @@
 #include "gameplay/config/SceneSearch.h"
 #include "gameplay/config/Tags.h"
 #include "gameplay/enemies/EnemyHandler.h"
+#include "gameplay/throwing/ThrowController.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -63,6 +64,10 @@ void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
 
 void Enemy::CheckDistance() {
     if (isDead) return;
+    if (waitsForFirstThrow && !ThrowController::Require().HasThrown()) {
+        SetDestination(false);
+        return;
+    }
     const float d = glm::distance(GetTransform().Position(), playerPos->GetTransform().Position());
     SetDestination(d < GameConfig::Require().FollowDistance);
 }

@@ -43,6 +43,9 @@ public:
     std::vector<Engine::Ref<Engine::MeshRenderer>> bodyMesh;
     Engine::Ref<Engine::Collider> coll;
     Engine::Ref<Engine::SceneObject> playerPos;
+    // A teaching level's first enemy: it stands, however near the player comes, until the
+    // character has thrown something once, so a new player's first throw has a target that waits.
+    bool waitsForFirstThrow = false;
 
     // Chases while the player is strictly nearer than GameConfig.FollowDistance, else stands.
     void CheckDistance();

@@ -88,6 +88,7 @@ void ThrowController::PickUp(Engine::SceneObject& other, Engine::Collider& touch
 void ThrowController::ThrowObject(const glm::vec3& /*direction*/) {
     if (!IsCarrying) return;
     IsCarrying = false;
+    hasThrown = true;
     animationController->RunningCarryAnimation(false);
     if (throwObj.IsActive()) throwObj.Complete();
     aimIndicator->SetActive(false);

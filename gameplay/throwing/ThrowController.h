@@ -74,6 +74,8 @@ public:
     Engine::SceneObject* CarryingObject() const { return carryingObject.Get(); }
     ThrowableObject* LastTouched() const { return obj.Get(); }
     const Engine::Tween& PickUpJump() const { return throwObj; }
+    // Whether the character has thrown anything on this level (the throw at GameEnd included).
+    bool HasThrown() const { return hasThrown; }
 
     void OnEnable() override;
     void OnCollisionBegin(const Engine::Collision& collision) override;
@@ -94,6 +96,7 @@ private:
     Engine::Ref<ThrowableObject> obj;
     Engine::Tween throwObj;
     int32_t collisionLayer = CarriedLayer;
+    bool hasThrown = false;
 };
 
 }  // namespace GameAssets::Scripts

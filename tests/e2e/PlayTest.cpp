@@ -14,8 +14,7 @@ json Joystick(int frame, float h, float v) { return {{"frame", frame}, {"action"
 const std::vector<json> PickUpAndThrow = {
     {{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 1700}},
     {{"frame", 32}, {"action", "finger_up"}, {"id", 0}},
-    Joystick(40, -0.51f, 0.86f),  // towards Level1's first crate, up and to the left
-    Joystick(130, 0.0f, 1.0f),
+    Joystick(40, 0.0f, 1.0f),  // straight ahead, where Level1's first crate lies
     Joystick(170, 0.0f, 0.0f),  // let go: throw
 };
 

@@ -182,6 +182,19 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
 // level's first enemy and stops within its follow distance but out of reach, so only a chase
 // ends the level. The rest of the game does not hear a second start.
 TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
+    // Level1 teaches: its first crate lies straight ahead and its first enemy waits for a first
+    // throw. Here the walk meets an enemy that chases as every other does, empty-handed.
+    for (json& object : original["objects"]) {
+        if (object["name"] == "Platforms") {
+            for (json& child : object["children"][0]["children"]) child.erase("overrides");
+        }
+        if (object["name"] == "Throwables") {
+            for (json& child : object["children"]) {
+                if (child["name"] == "Crate1") child["position"] = {-3, 0.5, 5};
+            }
+        }
+    }
+    Write(level, original.dump(2));
     // The tap comes before the watch has looked at the files, so the edit comes after the start.
     const fs::path input = sandbox.WriteInput("walk.jsonl", {E2E::Tap(3), E2E::Release(5),
                                                              {{"frame", 300}, {"action", "joystick"}, {"h", 0}, {"v", 1}},

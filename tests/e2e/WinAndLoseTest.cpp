@@ -18,16 +18,17 @@ json FingerUp(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"
 std::vector<json> WinLevelOne() {
     std::vector<json> script{
         FingerDown(20), FingerUp(21),
-        Joystick(30, -0.6f, 1.0f),         // to Crate1
-        Joystick(90, 0.25f, 1.0f),         // facing Platform1's enemy
-        Joystick(140, 0.0f, 0.0f),         // throw
+        Joystick(30, 0.0f, 1.0f),          // straight ahead to Crate1, facing Platform1's enemy
+        Joystick(100, 0.0f, 0.0f),         // throw
+        Joystick(110, -0.55f, 0.83f),      // towards Barrel1
+        Joystick(145, 0.0f, 0.0f),
         Joystick(160, 0.3f, 1.0f),         // to Barrel1
         Joystick(200, 0.05f, 1.0f),        // through Platform1's gate, on towards Platform2
         Joystick(360, -0.0003f, 0.001f),   // stand and aim while its enemies come
         Joystick(415, 0.0f, 0.0f),         // throw
         Joystick(450, -1.0f, 0.0f),        // to Crate6
-        Joystick(478, 0.0011f, 0.001f),    // aim at the last enemy
-        Joystick(505, 0.0f, 0.0f),         // throw
+        Joystick(490, 0.001f, 0.001f),     // aim at the last enemy
+        Joystick(510, 0.0f, 0.0f),         // throw
         Joystick(535, 0.38f, 1.0f),        // to Platform2's gate
         Joystick(590, 0.0f, 1.0f),         // and on to the finish
     };
@@ -77,7 +78,12 @@ TEST(WinAndLose, WalkingIntoAnEnemyLosesTheSameWayEveryRun) {
     const int lost = run.IndexOf("raise", {{"event", "GameLost"}});
     ASSERT_GE(lost, 0) << run.traceText;
     EXPECT_GT(run.IndexOf("panel", {{"panel", "Fail"}}), lost);
-    EXPECT_TRUE(run.Find("enemy_kill").empty());
+    // Straight ahead the character lifts Level1's first crate and walks on into the enemy that
+    // waits for a first throw; the loss throws the crate, which may still hit it, but too late.
+    const int kill = run.IndexOf("enemy_kill");
+    if (kill >= 0) {
+        EXPECT_GT(kill, lost);
+    }
     EXPECT_TRUE(run.Find("raise", {{"event", "GameWon"}}).empty());
 
     EXPECT_EQ(Play(WalkIntoAnEnemy, 400).traceText, run.traceText);

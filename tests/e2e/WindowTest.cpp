@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -119,7 +120,7 @@ auto Through(const glm::vec3& colour, const glm::vec3& tint) {
 }
 
 // Where a screen-space widget of the Game scene lies in a picture, from its rectangle's anchor,
-// position and size in screen units (its parent being a panel that fills the screen, or the safe
+// pivot, position and size in screen units (its parent being a panel that fills the screen, or the safe
 // rectangle for a widget that keeps to it), on a screen scaled by one factor from 1080x1920.
 PixelRect WidgetRect(const json& game, const json& widget, const Picture& picture) {
     const json& rect = Component(widget, "Engine.UiRect")["fields"];
@@ -130,10 +131,24 @@ PixelRect WidgetRect(const json& game, const json& widget, const Picture& pictur
     const glm::vec2 anchor{rect["Anchor"][0].get<float>(), rect["Anchor"][1].get<float>()};
     const glm::vec2 position{rect["Position"][0].get<float>(), rect["Position"][1].get<float>()};
     const glm::vec2 size{rect["Size"][0].get<float>(), rect["Size"][1].get<float>()};
-    const glm::vec2 centre = glm::vec2(margin) + anchor * screen + position;  // pivots are centred
+    const glm::vec2 pivot = rect.contains("Pivot") ? glm::vec2(rect["Pivot"][0].get<float>(), rect["Pivot"][1].get<float>())
+                                                 : glm::vec2(0.5f);
+    const glm::vec2 centre = glm::vec2(margin) + anchor * screen + position + size * (0.5f - pivot);
     const glm::vec2 topLeft = mapping.ToPixels(centre + glm::vec2(-size.x, size.y) * 0.5f);
     const glm::vec2 bottomRight = mapping.ToPixels(centre + glm::vec2(size.x, -size.y) * 0.5f);
     return {glm::ivec2(glm::floor(topLeft)), glm::ivec2(glm::ceil(bottomRight))};
+}
+
+// The Game scene's camera as a level starts, before anything moves it: the projection headless
+// runs use for touches, in a runtime of the caller's.
+const Engine::Camera& StartCamera(Engine::Runtime& runtime, const json& game) {
+    const json& cameraObject = FindObject(game, "Main Camera");
+    Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
+    eye.GetTransform().SetPosition(Vec3(cameraObject["position"]));
+    eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
+    auto& camera = eye.AddComponent<Engine::Camera>();
+    camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
+    return camera;
 }
 
 class WindowTest : public ::testing::Test {
@@ -185,14 +200,18 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     // Every crate of the level is drawn where the camera's own projection (the one headless runs
     // use for touches) puts it, unless the title or the upgrades cover that spot.
     const PixelRect upgrades = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Upgrades"), *picture);
-    const json& cameraObject = FindObject(game, "Main Camera");
     Engine::Runtime runtime;
-    Engine::SceneObject& eye = runtime.CreateScene("Projection").CreateObject("Eye");
-    eye.GetTransform().SetPosition(Vec3(cameraObject["position"]));
-    eye.GetTransform().SetEulerAngles(Vec3(cameraObject["rotation"]));
-    auto& camera = eye.AddComponent<Engine::Camera>();
-    camera.FieldOfView = Component(cameraObject, "Engine.Camera")["fields"]["FieldOfView"].get<float>();
+    const Engine::Camera& camera = StartCamera(runtime, game);
     const json level = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Level1.json");
+    // The character's own badge, drawn over the world, may hide a crate straight ahead.
+    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() / "templates/characters/Player.json")["object"]["children"]}};
+    const json& badgeObject = FindObject(player, "LevelBadge");
+    const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), {picture->width, picture->height});
+    const json& badgeSize = Component(badgeObject, "Engine.UiRect")["fields"]["Size"];
+    const glm::vec2 badgeHalf = glm::vec2(badgeSize[0].get<float>(), badgeSize[1].get<float>()) * 0.5f *
+                                Engine::ScreenMapping{glm::vec2(picture->width, picture->height)}.Scale();
+    const glm::vec2 badgeCentre{badgeAt.x, static_cast<float>(picture->height) - badgeAt.y};
+    const PixelRect badge{glm::ivec2(glm::floor(badgeCentre - badgeHalf)), glm::ivec2(glm::ceil(badgeCentre + badgeHalf))};
     int checked = 0;
     for (const json& object : FindObject(level, "Throwables")["children"]) {
         // Crates of level 1 are open from the start, so they show their own colour; far ones are
@@ -201,7 +220,7 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
         if (object["position"][2].get<float>() > 20.0f) continue;
         const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
         const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
-        if (title.Contains(pixel) || upgrades.Contains(pixel)) continue;
+        if (title.Contains(pixel) || upgrades.Contains(pixel) || badge.Contains(pixel)) continue;
         ASSERT_TRUE(Whole(*picture).Contains(pixel)) << object["name"];
         EXPECT_TRUE(CrateColoured(picture->At(pixel.x, pixel.y)))
             << object["name"] << " at " << pixel.x << "," << pixel.y;
@@ -233,6 +252,48 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
     const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
     const PixelRect button = WidgetRect(game, restart, *picture);
     EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
+}
+
+// The character's own badge is drawn over every other world label: a locked crate set where its
+// badge falls on the character's, and drawn after it in scene order, stays under it.
+TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
+    Engine::Runtime runtime;
+    const Engine::Camera& camera = StartCamera(runtime, game);
+    const glm::vec2 window{540, 960};
+    const json player{{"objects", E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "templates/characters/Player.json")["object"]["children"]}};
+    const json& badgeObject = FindObject(player, "LevelBadge");
+    const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), window);
+    // A crate's badge floats 1.2 above its centre, which stands 0.5 above the ground.
+    float crateZ = 0.0f, nearest = 1e9f;
+    for (float z = 1.0f; z < 8.0f; z += 0.02f) {
+        const float gap = std::abs(camera.WorldToScreenPoint({0.0f, 1.7f, z}, window).y - badgeAt.y);
+        if (gap < nearest) nearest = gap, crateZ = z;
+    }
+    ASSERT_LT(nearest, 1.0f);
+    const fs::path content = sandbox.Dir() / "content";
+    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    json level = E2E::ReadJson(content / "scenes/Level1.json");
+    for (json& object : level["objects"]) {
+        if (object["name"] != "Throwables") continue;
+        for (json& child : object["children"]) {
+            if (child["name"] == "Crate3") child["position"] = {0.0f, 0.5f, crateZ};  // of level 2: locked
+        }
+    }
+    std::ofstream(content / "scenes/Level1.json") << level.dump(2);
+
+    const fs::path input = sandbox.WriteInput("tap.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
+                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const E2E::Run run = Windowed({"--content", content.string(), "--frames", "20", "--input", input.string(), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto picture = Picture::Load(shot);
+    ASSERT_TRUE(picture);
+    const json& badgeSize = Component(badgeObject, "Engine.UiRect")["fields"]["Size"];
+    const glm::vec2 half = glm::vec2(badgeSize[0].get<float>(), badgeSize[1].get<float>()) * 0.5f *
+                           Engine::ScreenMapping{window}.Scale();
+    const glm::vec2 centre{badgeAt.x, window.y - badgeAt.y};
+    const PixelRect badge{glm::ivec2(glm::ceil(centre - half)), glm::ivec2(glm::floor(centre + half))};
+    const auto blue = [](const glm::ivec3& p) { return p.b > 180 && p.r < 90 && p.b - p.g > 60; };
+    EXPECT_GT(Count(*picture, badge, blue), badge.Area() / 3) << "the character's blue badge, not the crate's grey one";
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
@@ -290,7 +351,9 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
         // A drag from the main panel: the first touch starts the level and holds the joystick.
         const Engine::ScreenMapping mapping{glm::vec2(window)};
-        const glm::vec2 start = mapping.Size() * glm::vec2(0.5f, 0.3f);
+        // On the path (the knob is found by its white over the sand) just above the main panel's
+        // upgrade cards, out of reach of the white of the first crate's landing puff.
+        const glm::vec2 start = mapping.Size() * glm::vec2(0.5f, 0.26f);
         std::vector<json> actions{{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", start.x}, {"y", start.y}}};
         for (int i = 1; i <= 5; ++i) {
             const float units = 10.0f * static_cast<float>(i) / mapping.Scale();  // 10 pixels each way per frame
@@ -361,8 +424,9 @@ TEST_F(WindowTest, AFreshInstallDrawsTheTutorialHintOnceThePlayerTaps) {
     const auto input = sandbox.WriteInput("tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
                                                         {{"frame", 31}, {"action", "finger_up"}, {"id", 0}}});
     const Picture window{540, 960, {}};  // the default window, which the screenshots have
-    const PixelRect hint = WidgetRect(game, FindObject(game, "Canvas/TutorialMove/Content"), window);
-    const json& title = Component(FindObject(game, "Canvas/TutorialMove/Content/Title"), "Engine.RichLabel");
+    // The first hint: "DRAG TO MOVE" over a hand, low on the screen.
+    const PixelRect hint = WidgetRect(game, FindObject(game, "Canvas/TutorialMove/Content/Drag"), window);
+    const json& title = Component(FindObject(game, "Canvas/TutorialMove/Content/Drag/Text"), "Engine.RichLabel");
     const auto titleYellow = Near(glm::vec3(Vec4(title["fields"]["Color"])), 6);
     // The level's own yellows (a passer-by, the cones) may fall in the hint's place, so the second
     // picture is held against the first rather than against nothing.

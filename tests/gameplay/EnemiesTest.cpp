@@ -138,6 +138,7 @@ TEST(Enemy, StandingNeighboursKeepTheirPlaces) {
 TEST(EnemyHandler, ChasesFromTheFirstStartThroughAWinAndFreezesOnALoss) {
     LevelOne world;
     Enemy& enemy = world.EnemyOf("Platforms/Platform1", 0);
+    enemy.waitsForFirstThrow = false;  // the handler's stream is what is tested here
     const glm::vec3 home = enemy.GetTransform().Position();
     world.player->GetTransform().SetPosition(home + glm::vec3(0.0f, 0.0f, -5.0f));
     world.runtime.RunFrames(60);
@@ -160,6 +161,28 @@ TEST(EnemyHandler, ChasesFromTheFirstStartThroughAWinAndFreezesOnALoss) {
     world.player->GetTransform().SetPosition(home + glm::vec3(-4.0f, 0.0f, -4.0f));
     world.runtime.RunFrames(10);
     EXPECT_LT(glm::distance(enemy.navMeshAgent->Destination(), aimed), 0.01f) << "a loss freezes the decision";
+}
+
+// Level1 teaches: pushing straight ahead from the start lifts a crate before any enemy is near,
+// and the first enemy stands, however near the character comes, until the first throw.
+TEST(Enemy, LevelOnesFirstEnemyWaitsForTheFirstThrow) {
+    LevelOne world;
+    Enemy& enemy = world.EnemyOf("Platforms/Platform1", 0);
+    const glm::vec3 home = enemy.GetTransform().Position();
+    ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
+    EXPECT_GT(glm::distance(world.player->GetTransform().Position(), home), GameConfig::Require().FollowDistance)
+        << "the lift comes before the enemy is in reach";
+    world.Steer(0.0f, -1e-3f);  // turning away on the spot, still carrying
+    world.player->GetTransform().SetPosition(home + glm::vec3(0.0f, 0.0f, -5.0f));
+    world.runtime.RunFrames(60);
+    EXPECT_LT(glm::distance(enemy.GetTransform().Position(), home), 0.05f) << "before any throw it stands";
+    EXPECT_FALSE(enemy.animationController->animator->GetBool("Run"));
+
+    world.Steer(0.0f, 0.0f);  // let go: the crate flies away from the enemy
+    world.runtime.RunFrames(30);
+    ASSERT_TRUE(world.hands->HasThrown());
+    EXPECT_FALSE(enemy.isDead);
+    EXPECT_GT(glm::distance(enemy.GetTransform().Position(), home), 0.3f) << "after the throw it chases";
 }
 
 // Platforms re-check on every kill in the level: a platform opens in the response to its last

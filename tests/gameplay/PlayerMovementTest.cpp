@@ -162,7 +162,7 @@ TEST(PlayerMovement, AnEnemyTouchEndsTheGameAndStopsTheCharacter) {
         if (carrying) world.Place("templates/throwables/Crate", {0.0f, 0.5f, 1.8f});
         SceneObject& enemy = world.level->CreateObject("EnemyTouch");
         enemy.SetTag("Enemy");
-        enemy.GetTransform().SetPosition({0.0f, 1.0f, 6.0f});
+        enemy.GetTransform().SetPosition({0.0f, 1.0f, 3.6f});  // short of the crate ahead
         enemy.AddComponent<BoxCollider>().SetIsTrigger(true);
         world.Start();
         world.Steer(0.0f, 1.0f);

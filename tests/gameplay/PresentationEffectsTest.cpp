@@ -242,8 +242,12 @@ TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
         EXPECT_NEAR(glm::distance(label->GetTransform().Forward(), view), 0.0f, 1e-4f) << label->Owner().Path();
         ++labels;
     }
-    EXPECT_GT(labels, 10) << "the road's signs, the crates' and barrels' badges, the characters' labels";
+    EXPECT_GT(labels, 3) << "the locked crates' and barrels' badges, the characters' labels";
     const auto* roadSign = runtime.GetSceneByName("Level1")->FindObject("Road/Tile1/Sign/Text");
     ASSERT_NE(roadSign, nullptr);
     EXPECT_EQ(roadSign->GetComponent<Engine::RichLabel>()->Text(), "5X");
+    // The road's multipliers are painted on it: flat on the tile, reading up the road.
+    const Engine::Transform& sign = roadSign->Parent()->GetTransform();
+    EXPECT_NEAR(glm::distance(sign.Up(), glm::vec3(0.0f, 0.0f, 1.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(sign.Right(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
 }
