@@ -8,7 +8,8 @@
 // triangles, which a software renderer pays for one by one), per winding for objects mirrored
 // by a negative scale, and for receivers and non-receivers of shadows;
 // translucent colours (alpha below 1) are drawn after the opaque ones, far to near, without
-// writing depth and without casting shadows.
+// writing depth and without casting shadows; the particle emitters' particles come last
+// (ParticleDrawer).
 //
 // The projection is the camera's own (Camera::ProjectionMatrix(width / height) and ViewMatrix),
 // so a world point lands on the pixel that Camera::WorldToScreenPoint gives for the drawable size,
@@ -27,6 +28,7 @@
 namespace Engine {
 
 class Camera;
+class ParticleDrawer;
 class ShaderProgram;
 
 struct DirectionalLight {
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<ShaderProgram> sceneProgram;       // shadows fall on what it draws
     std::unique_ptr<ShaderProgram> unshadowedProgram;  // they do not
     std::unique_ptr<ShaderProgram> shadowProgram;
+    std::unique_ptr<ParticleDrawer> particles;
     std::array<GpuMesh, PrimitiveMeshCount * MeshDetailCount> meshes{};
     unsigned instanceBuffer = 0;
     size_t instanceCapacity = 0;
