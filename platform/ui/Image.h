@@ -15,6 +15,7 @@ enum class ImageIcon {
     None,
     Hand,     // a pointing hand, fingertip at the top centre: "touch here"
     Restart,  // a circular arrow
+    Coin,     // a round coin: a darker rim, a lighter face with an embossed ring and a shine
 };
 
 class Image final : public Component, public IAlphaTarget {

@@ -31,7 +31,8 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
         .Field("Interactable", &CanvasGroup::Interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
     registry.Enum<ImageIcon>("Engine.ImageIcon",
-                             {{"None", ImageIcon::None}, {"Hand", ImageIcon::Hand}, {"Restart", ImageIcon::Restart}});
+                             {{"None", ImageIcon::None}, {"Hand", ImageIcon::Hand}, {"Restart", ImageIcon::Restart},
+                              {"Coin", ImageIcon::Coin}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
         .Field("Icon", &Image::Icon)
@@ -58,7 +59,8 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Oscillator>()
         .Field("Period", &Oscillator::Period)
         .Field("ScaleAmplitude", &Oscillator::ScaleAmplitude)
-        .Field("Travel", &Oscillator::Travel);
+        .Field("Travel", &Oscillator::Travel)
+        .Field("Decay", &Oscillator::Decay);
     registry.Component<Joystick>()
         .Field("HandleRange", &Joystick::HandleRange)
         .Field("DeadZone", &Joystick::DeadZone);
