@@ -11,7 +11,8 @@ void RegisterEnemyTypes(Engine::TypeRegistry& registry) {
         .Field("animationController", &Enemy::animationController)
         .Field("ragdollController", &Enemy::ragdollController)
         .Field("bodyMesh", &Enemy::bodyMesh)
-        .Field("coll", &Enemy::coll);
+        .Field("coll", &Enemy::coll)
+        .Field("onKilled", &Enemy::onKilled);
     registry.Component<EnemyHandler>();
 }
 

@@ -34,13 +34,17 @@ public:
     OVERHEAD_TYPE("GameAssets.Scripts.PlayerMovement")
 
     static constexpr int TargetFrameRate = 60;
+    static constexpr float KnockBackDistance = 1.6f;
+    static constexpr float KnockBackHop = 0.7f;
+    static constexpr float KnockBackSeconds = 0.35f;
 
     Engine::Ref<Engine::Joystick> dynamicJoystick;
     Engine::Ref<AnimationController> animationController;
     Engine::Ref<Engine::RigidBody> rigidbody;
 
     // Kills the character and loses the level: isDead, GameManager.LoseGame (GameLost, GameEnd),
-    // the joystick component off (its object stays visible), the death animation.
+    // the joystick component off (its object stays visible), the death animation, and a hop
+    // backwards away from what it faced (the enemy that caught it).
     void EndGame();
     // Applies from the next movement step; kept until the component is enabled again.
     void SetSpeed(float value) { speed = value; }
@@ -56,6 +60,7 @@ private:
     void MovementStep();
     void TurnTowardsDirection(float deltaTime);
     void ReachFinish();
+    void KnockBack();
 
     glm::vec3 direction{0.0f};
     bool isDead = false;

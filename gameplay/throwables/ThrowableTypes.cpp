@@ -13,6 +13,7 @@ void RegisterThrowableTypes(Engine::TypeRegistry& registry) {
         .Field("meshRenderers", &ThrowableObject::meshRenderers)
         .Field("originalMaterial", &ThrowableObject::originalMaterial)
         .Field("arrow", &ThrowableObject::arrow)
+        .Field("onUnlocked", &ThrowableObject::onUnlocked)
         .Operation("CheckLevel", &ThrowableObject::CheckLevel);
     registry.Component<ScooterEvent>().Field("ragdollController", &ScooterEvent::ragdollController);
 }
