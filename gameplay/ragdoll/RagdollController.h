@@ -42,9 +42,10 @@ public:
     void WakeUp();
     // Throws a limp ragdoll along `velocity` so that it topples at once rather than tipping over
     // slowly from upright: each part's velocity changes by `velocity`, scaled from FeetShare at
-    // the lowest part to all of it at the highest, whatever the part's mass.
+    // the lowest part to all of it at the highest, whatever the part's mass. The feet going the
+    // other way (a negative share) spin the body over its hips instead of sliding it along.
     void Topple(const glm::vec3& velocity);
-    static constexpr float FeetShare = 0.3f;
+    static constexpr float FeetShare = -0.6f;
 
     void OnEnable() override;
 };

@@ -16,6 +16,7 @@
 #include "platform/render/ParticleDrawer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkyGradient.h"
 
 namespace Engine {
 
@@ -81,6 +82,7 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     unshadowedProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader(false));
     shadowProgram = std::make_unique<ShaderProgram>(ShadowVertexShader, ShadowFragmentShader);
     particles = std::make_unique<ParticleDrawer>();
+    sky = std::make_unique<SkyGradient>();
 
     glGenBuffers(1, &instanceBuffer);
     for (size_t index = 0; index < meshes.size(); ++index) {
@@ -406,9 +408,8 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     DrawShadowMap();
 
     glViewport(0, 0, drawableSize.x, drawableSize.y);
-    const glm::vec4 background = camera->BackgroundColor;
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats.DrawCalls += sky->Draw(*camera, aspect, Runtime::Current().Service<RenderSettings>());
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the loaded scenes as the main camera sees them: every enabled mesh renderer on an active
 // object, lit by one directional light with soft shadows, with the render settings' ambient
-// light and fog, over the camera's background colour.
+// light and fog, under a sky that turns from the camera's background colour overhead into the
+// fog colour at the horizon (SkyGradient).
 //
 // OpenGL 3.3 core; construct, render and destroy only while the window's context is current. One
 // instanced draw per primitive kind and detail (round shapes small on screen are drawn with fewer
@@ -30,6 +31,7 @@ namespace Engine {
 class Camera;
 class ParticleDrawer;
 class ShaderProgram;
+class SkyGradient;
 
 struct DirectionalLight {
     // The way the light travels (from the sun into the scene), world space; need not be unit.
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<ShaderProgram> unshadowedProgram;  // they do not
     std::unique_ptr<ShaderProgram> shadowProgram;
     std::unique_ptr<ParticleDrawer> particles;
+    std::unique_ptr<SkyGradient> sky;
     std::array<GpuMesh, PrimitiveMeshCount * MeshDetailCount> meshes{};
     unsigned instanceBuffer = 0;
     size_t instanceCapacity = 0;

@@ -163,6 +163,22 @@ const std::string_view ParticleFragmentShader =
     "    fragColor = vec4(vColor.rgb, alpha);\n"
     "}\n";
 
+const std::string_view SkyVertexShader =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 aPosition;\n"
+    "layout(location = 1) in vec3 aColor;\n"
+    "out vec3 vColor;\n"
+    "void main() {\n"
+    "    vColor = aColor;\n"
+    "    gl_Position = vec4(aPosition, 0.0, 1.0);\n"
+    "}\n";
+
+const std::string_view SkyFragmentShader =
+    "#version 330 core\n"
+    "in vec3 vColor;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(vColor, 1.0); }\n";
+
 const std::string_view ShadowVertexShader =
     "#version 330 core\n" OVERHEAD_PLACE_VERTEX
     "uniform mat4 uLightMatrix;\n"

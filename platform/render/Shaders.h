@@ -41,6 +41,9 @@ std::string SceneFragmentShader(bool receiveShadows);
 // instance a particle); uLook picks the outline, as ParticleLook numbers it.
 extern const std::string_view ParticleVertexShader;
 extern const std::string_view ParticleFragmentShader;
+// The sky's gradient: positions already in normalized device coordinates, a colour each.
+extern const std::string_view SkyVertexShader;
+extern const std::string_view SkyFragmentShader;
 // Depth only, from the light, for the shadow map.
 extern const std::string_view ShadowVertexShader;
 extern const std::string_view ShadowFragmentShader;
