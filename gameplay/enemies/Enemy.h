@@ -35,7 +35,7 @@ public:
     static constexpr double DeactivateDelay = 3.0;
     static constexpr float HitEffectHeight = 2.0f;
     // How hard a killed enemy is thrown along the blow (metres a second, at its top) and up.
-    static constexpr float ToppleSpeed = 6.0f;
+    static constexpr float ToppleSpeed = 5.0f;
     static constexpr float ToppleLift = 1.0f;
 
     bool isDead = false;

@@ -45,7 +45,7 @@ public:
     // the lowest part to all of it at the highest, whatever the part's mass. The feet going the
     // other way (a negative share) spin the body over its hips instead of sliding it along.
     void Topple(const glm::vec3& velocity);
-    static constexpr float FeetShare = -0.6f;
+    static constexpr float FeetShare = -0.3f;
 
     void OnEnable() override;
 };

@@ -16,7 +16,7 @@ namespace Engine {
 namespace {
 
 // How far above the horizon, in normalized device units, the fog colour has turned into the sky.
-constexpr float BlendHeight = 0.45f;
+constexpr float BlendHeight = 0.2f;
 
 struct SkyVertex {
     float x, y;
