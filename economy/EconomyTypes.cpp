@@ -56,7 +56,11 @@ void RegisterEconomyTypes(Engine::TypeRegistry& registry) {
         .Field("minAnimDuration", &CurrencyMovementHandler::minAnimDuration)
         .Field("maxAnimDuration", &CurrencyMovementHandler::maxAnimDuration)
         .Field("easeType", &CurrencyMovementHandler::easeType)
-        .Field("spread", &CurrencyMovementHandler::spread);
+        .Field("spread", &CurrencyMovementHandler::spread)
+        .Field("coinsPerSend", &CurrencyMovementHandler::coinsPerSend)
+        .Field("counter", &CurrencyMovementHandler::counter)
+        .Field("onCoinsLanded", &CurrencyMovementHandler::onCoinsLanded)
+        .Operation("SendFrom", &CurrencyMovementHandler::SendFrom);
     registry.Component<LevelEarnings>()
         .Field("currency", &LevelEarnings::currency)
         .Field("labels", &LevelEarnings::labels);

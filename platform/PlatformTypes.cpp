@@ -5,6 +5,7 @@
 #include "platform/camera/CameraTypes.h"
 #include "platform/content/EngineTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -19,6 +20,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterAudioTypes(registry);
     RegisterCameraTypes(registry);
+    RegisterParticleTypes(registry);
     RegisterUiWidgetTypes(registry);
 }
 

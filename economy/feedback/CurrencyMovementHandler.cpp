@@ -1,12 +1,19 @@
 #include "economy/feedback/CurrencyMovementHandler.h"
 
+#include <string_view>
+
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 
 namespace GameAssets::Scripts {
 
 namespace {
+
+constexpr std::string_view DebugKey = "C";
 
 // The bottom left of the rectangle that children of `object` are placed in.
 glm::vec2 OriginOf(const Engine::SceneObject& object) {
@@ -29,21 +36,41 @@ void CurrencyMovementHandler::OnCreate() {
 }
 
 void CurrencyMovementHandler::OnUpdate() {
-    if (Engine::Input::Current().GetKeyDown("S")) AddCoins({0.0f, 0.0f, 0.0f}, 10);
+    if (Engine::Input::Current().GetKeyDown(DebugKey)) AddCoins({0.0f, 0.0f, 0.0f}, 10);
 }
 
 void CurrencyMovementHandler::AddCoins(const glm::vec3& position, int32_t amount) {
     Engine::Random& random = Engine::Runtime::Current().Rng();
+    auto firstToLand = std::make_shared<bool>(true);
+    bool sent = false;
     for (int32_t i = 0; i < amount; ++i) {
         if (coinsQueue.empty()) continue;
         Engine::Ref<Engine::SceneObject> coin = coinsQueue.front();
         coinsQueue.pop_front();
         coin->SetActive(true);
-        Fly(*coin, position + glm::vec3(random.Range(-spread, spread), 0.0f, 0.0f));
+        Fly(*coin, position + glm::vec3(random.Range(-spread, spread), 0.0f, 0.0f), firstToLand);
+        sent = true;
     }
+    if (sent && counter) counter->AwaitCoins();
 }
 
-void CurrencyMovementHandler::Fly(Engine::SceneObject& coin, const glm::vec3& from) {
+void CurrencyMovementHandler::SendFrom(Engine::Ref<Engine::SceneObject> from) {
+    if (!from) return;
+    const glm::vec2 origin = OriginOf(Owner());
+    if (const Engine::UiRect* widget = from->GetComponent<Engine::UiRect>()) {
+        AddCoins({widget->ScreenRect().Center() - origin, 0.0f}, coinsPerSend);
+        return;
+    }
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return;
+    const Engine::Canvas* canvas = Engine::Canvas::Of(Owner());
+    const glm::vec2 canvasSize = canvas ? canvas->Size() : Engine::ReferenceResolution;
+    const glm::vec3 screen = camera->WorldToScreenPoint(from->GetTransform().Position(), canvasSize);
+    AddCoins({glm::vec2(screen) - origin, 0.0f}, coinsPerSend);
+}
+
+void CurrencyMovementHandler::Fly(Engine::SceneObject& coin, const glm::vec3& from,
+                                  const std::shared_ptr<bool>& firstToLand) {
     Engine::UiRect* rect = coin.GetComponent<Engine::UiRect>();
     if (!rect) throw Engine::MissingReferenceError("The flying coin '" + coin.Path() + "' has no UiRect");
     rect->Anchor = glm::vec2(0.0f);
@@ -56,9 +83,13 @@ void CurrencyMovementHandler::Fly(Engine::SceneObject& coin, const glm::vec3& fr
                           [rect, start, end](float t) { rect->Position = start + (end - start) * t; })
         .SetEase(easeType)
         .SetLink(coin)
-        .OnComplete([this, flying] {
+        .OnComplete([this, flying, firstToLand] {
             flying->SetActive(false);
             coinsQueue.push_back(flying);
+            if (!*firstToLand) return;
+            *firstToLand = false;
+            if (counter) counter->CoinsLanded();
+            onCoinsLanded.Invoke();
         });
 }
 

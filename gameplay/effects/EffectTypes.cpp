@@ -4,6 +4,7 @@
 
 #include "framework/FrameworkRules.h"
 #include "gameplay/effects/GestureTutorial.h"
+#include "gameplay/effects/HitStop.h"
 #include "gameplay/effects/PresentationEffects.h"
 #include "gameplay/effects/ScreenShake.h"
 #include "gameplay/effects/WorldLabelFocus.h"
@@ -13,6 +14,10 @@ namespace GameAssets::Scripts {
 
 void RegisterEffectTypes(Engine::TypeRegistry& registry) {
     registry.Component<ScreenShake>().Field("virtualCamera", &ScreenShake::virtualCamera).Operation("Shake", &ScreenShake::Shake);
+    registry.Component<HitStop>()
+        .Field("duration", &HitStop::duration)
+        .Field("onResumed", &HitStop::onResumed)
+        .Operation("Stop", &HitStop::Stop);
     registry.Component<CanvasRotate>();
     registry.Component<CanvasRotation>().Field("canvases", &CanvasRotation::canvases);
     registry.Component<RoadText>();

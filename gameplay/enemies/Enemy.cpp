@@ -45,8 +45,13 @@ void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
     isDead = true;
     coll->SetEnabled(false);
     const GameConfig& config = GameConfig::Require();
+    // The blow's way along the ground, read before the counter impulse turns the body.
+    glm::vec3 blow = rb.Velocity();
+    blow.y = 0.0f;
+    blow = glm::length(blow) > 1e-3f ? glm::normalize(blow) : -GetTransform().Forward();
     rb.AddForce(glm::vec3(-config.CounterForcePower), Engine::ForceMode::Impulse);
     ragdollController->WakeUp();
+    ragdollController->Topple(blow * ToppleSpeed + glm::vec3(0.0f, ToppleLift, 0.0f));
     const glm::vec3 position = GetTransform().Position();
     PoolManager::Require().GetFromPool(HitPool, position + glm::vec3(0.0f, HitEffectHeight, 0.0f),
                                        Engine::EulerToQuat(HitEffectAngles));
@@ -57,6 +62,7 @@ void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
     RecordMoment("enemy_kill", {{"enemy", Owner().Path()}, {"by", rb.Owner().Path()}, {"at", TraceVector(position)}});
     EnemyHandler::Require().RemoveFromList(*this);
     EventManager::Require().RaiseEvent(GameEventType::EnemyKill);
+    if (onKilled) onKilled->Raise(Engine::Ref<Engine::SceneObject>(Owner()));
     Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(DeactivateDelay), *this).Subscribe([this](const Engine::Unit&) {
         Owner().SetActive(false);
     });

@@ -4,11 +4,12 @@
 // object that enters its trigger faster than KillSpeed.
 //
 // The chase decision is the EnemyHandler's to call, once per frame from the first GameStart. A
-// killed enemy is limp, grey and out of the tracker before EnemyKill is raised, so every listener
-// sees it dead; its object is deactivated DeactivateDelay seconds later unless the component is
-// disabled first. Death is final: later hits and chase decisions are ignored. Once the level is
-// lost (GameLost) the enemy plays its win animation and no hit kills it, so nothing the dying
-// character threw still pays, opens a bridge or counts.
+// killed enemy is limp (thrown along the blow, so it falls at once), grey and out of the tracker
+// before EnemyKill is raised, so every listener sees it dead; its object is deactivated
+// DeactivateDelay seconds later unless the component is disabled first. Death is final: later
+// hits and chase decisions are ignored. Once the level is lost (GameLost) the enemy plays its win
+// animation and no hit kills it, so nothing the dying character threw still pays, opens a bridge
+// or counts.
 //
 // Platforms list their enemies when the level is authored, so an enemy authored under its
 // platform leaves that parent on its first frame: its navigation agent only walks an object that
@@ -16,6 +17,7 @@
 
 #include <vector>
 
+#include "framework/events/GameEvents.h"
 #include "gameplay/animation/AnimationController.h"
 #include "gameplay/ragdoll/RagdollController.h"
 #include "platform/core/Component.h"
@@ -34,6 +36,9 @@ public:
     static constexpr float KillSpeed = 2.0f;
     static constexpr double DeactivateDelay = 3.0;
     static constexpr float HitEffectHeight = 2.0f;
+    // How hard a killed enemy is thrown along the blow (metres a second, at its top) and up.
+    static constexpr float ToppleSpeed = 5.0f;
+    static constexpr float ToppleLift = 1.0f;
 
     bool isDead = false;
     Engine::Ref<Engine::NavMeshAgent> navMeshAgent;
@@ -46,6 +51,9 @@ public:
     // A teaching level's first enemy: it stands, however near the player comes, until the
     // character has thrown something once, so a new player's first throw has a target that waits.
     bool waitsForFirstThrow = false;
+    // Told of the death with the enemy's own object, after EnemyKill (floating text, coins); may
+    // stay empty.
+    Engine::Ref<Tessel::GameObjectGameEvent> onKilled;
 
     // Chases while the player is strictly nearer than GameConfig.FollowDistance, else stands.
     void CheckDistance();

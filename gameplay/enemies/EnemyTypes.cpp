@@ -12,7 +12,8 @@ void RegisterEnemyTypes(Engine::TypeRegistry& registry) {
         .Field("ragdollController", &Enemy::ragdollController)
         .Field("bodyMesh", &Enemy::bodyMesh)
         .Field("coll", &Enemy::coll)
-        .Field("waitsForFirstThrow", &Enemy::waitsForFirstThrow);
+        .Field("waitsForFirstThrow", &Enemy::waitsForFirstThrow)
+        .Field("onKilled", &Enemy::onKilled);
     registry.Component<EnemyHandler>();
 }
 

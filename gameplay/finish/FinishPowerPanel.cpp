@@ -1,5 +1,6 @@
 #include "gameplay/finish/FinishPowerPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/state/EventManager.h"
@@ -61,6 +62,7 @@ void FinishPowerPanel::OnFingerDown(const Engine::Finger& /*finger*/) {
 
     const float value = slider.Value();
     RecordMoment("power_tap", {{"meter", std::round(static_cast<double>(value) * 1e4) / 1e4}});
+    onTapped.Invoke(std::clamp(static_cast<int32_t>(value / ThrowThreshold * 5.0f), 0, 4));
     if (value >= ThrowThreshold) EventManager::Require().RaiseEvent(GameEventType::OnObjectThrowed);
 }
 

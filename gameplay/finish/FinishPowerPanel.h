@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
+#include "platform/core/ResponseList.h"
 #include "platform/ui/Slider.h"
 
 namespace GameAssets::Scripts {
@@ -31,6 +32,8 @@ public:
     Engine::Ref<Engine::SceneObject> PlayerPos;
     Engine::Ref<Engine::SceneObject> PlayerSpine;
     bool isFinished = false;
+    // Hears each tap with the meter's fifth it reached (0 to 4): the tap's sound climbs with it.
+    Engine::ResponseList<int32_t> onTapped;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,7 +14,8 @@ void RegisterFinishTypes(Engine::TypeRegistry& registry) {
     registry.Component<FinishPowerPanel>()
         .Field("FinishPanel", &FinishPowerPanel::FinishPanel)
         .Field("powerSlider", &FinishPowerPanel::powerSlider)
-        .Field("PlayerPos", &FinishPowerPanel::PlayerPos);
+        .Field("PlayerPos", &FinishPowerPanel::PlayerPos)
+        .Field("onTapped", &FinishPowerPanel::onTapped);
     registry.Component<FinishEnemy>()
         .Field("rb", &FinishEnemy::rb)
         .Field("ragdollController", &FinishEnemy::ragdollController)

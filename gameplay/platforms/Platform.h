@@ -10,10 +10,12 @@
 //
 // The bridge is level geometry of the navigation mesh (raised it closes its gate, lowered it is
 // floor), so once its animation has completed the platform asks the navigation module for a
-// bake; agents then plan across it from that frame's navigation pass on.
+// bake; agents then plan across it from that frame's navigation pass on. It then kicks dust where
+// the bridge lies, and onBridgeOpening (may stay empty) hears when it starts to come down.
 
 #include <vector>
 
+#include "framework/events/GameEvents.h"
 #include "gameplay/enemies/Enemy.h"
 #include "platform/core/Component.h"
 #include "platform/tween/TweenAnimation.h"
@@ -26,6 +28,7 @@ public:
 
     std::vector<Engine::Ref<Enemy>> enemies;
     Engine::Ref<Engine::TweenAnimation> bridgeAnimation;
+    Engine::Ref<Tessel::GameEvent> onBridgeOpening;
     bool isCleaned = false;
 
     void OnEnable() override;

@@ -7,7 +7,8 @@ namespace GameAssets::Scripts {
 void RegisterPlatformTypes(Engine::TypeRegistry& registry) {
     registry.Component<Platform>()
         .Field("enemies", &Platform::enemies)
-        .Field("bridgeAnimation", &Platform::bridgeAnimation);
+        .Field("bridgeAnimation", &Platform::bridgeAnimation)
+        .Field("onBridgeOpening", &Platform::onBridgeOpening);
 }
 
 }  // namespace GameAssets::Scripts

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/core/TimeStreams.h"
+#include "platform/tween/Tweens.h"
 
 namespace GameAssets::Scripts {
 
@@ -75,6 +76,14 @@ void PlayerMovement::EndGame() {
     GameManager::Require().LoseGame();
     dynamicJoystick->SetEnabled(false);
     animationController->PlayerDieAnimation();
+    KnockBack();
+}
+
+void PlayerMovement::KnockBack() {
+    // Thrown back from the blow in one short hop, landing where it falls.
+    Engine::Transform& transform = GetTransform();
+    const glm::vec3 back = transform.Position() - transform.Forward() * KnockBackDistance;
+    Engine::Tweens::Jump(Owner(), back, KnockBackHop, 1, KnockBackSeconds).SetEase(Engine::Ease::OutQuad);
 }
 
 }  // namespace GameAssets::Scripts

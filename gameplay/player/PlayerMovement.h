@@ -34,14 +34,18 @@ public:
     OVERHEAD_TYPE("GameAssets.Scripts.PlayerMovement")
 
     static constexpr int TargetFrameRate = 60;
+    static constexpr float KnockBackDistance = 1.6f;
+    static constexpr float KnockBackHop = 0.7f;
+    static constexpr float KnockBackSeconds = 0.35f;
 
     Engine::Ref<Engine::Joystick> dynamicJoystick;
     Engine::Ref<AnimationController> animationController;
     Engine::Ref<Engine::RigidBody> rigidbody;
 
     // Kills the character and loses the level: isDead, GameManager.LoseGame (GameLost, GameEnd),
-    // the joystick component off (its object stays visible), the death animation. Does nothing
-    // unless CanBeKilled().
+    // the joystick component off (its object stays visible), the death animation, and a hop
+    // backwards away from what it faced (the enemy that caught it). Does nothing unless
+    // CanBeKilled().
     void EndGame();
     // False once the character is dead or the level has been won (GameWon).
     bool CanBeKilled() const { return !isDead && !levelWon; }
@@ -60,6 +64,7 @@ private:
     void TurnTowardsDirection(float deltaTime);
     void ReachFinish();
     void OnGameWon() { levelWon = true; }
+    void KnockBack();
 
     glm::vec3 direction{0.0f};
     bool isDead = false;

@@ -1,5 +1,7 @@
 #include "gameplay/ragdoll/RagdollController.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
@@ -28,6 +30,23 @@ void RagdollController::WakeUp() {
         body->Owner().SetLayer(noneCollisionLayer);
         body->WakeUp();
         body->AddForce(impulse, Engine::ForceMode::Impulse);
+    }
+}
+
+void RagdollController::Topple(const glm::vec3& velocity) {
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    bool first = true;
+    for (const auto& body : rigidbodies) {
+        const float y = body->GetTransform().Position().y;
+        lowest = first ? y : std::min(lowest, y);
+        highest = first ? y : std::max(highest, y);
+        first = false;
+    }
+    const float span = std::max(highest - lowest, 1e-3f);
+    for (const auto& body : rigidbodies) {
+        const float height = (body->GetTransform().Position().y - lowest) / span;
+        body->AddForce(velocity * (FeetShare + (1.0f - FeetShare) * height), Engine::ForceMode::VelocityChange);
     }
 }
 

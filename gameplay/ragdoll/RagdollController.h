@@ -40,6 +40,12 @@ public:
     // Limp and knocked back along −forward of this object; on a limp ragdoll it adds another
     // knock to every part.
     void WakeUp();
+    // Throws a limp ragdoll along `velocity` so that it topples at once rather than tipping over
+    // slowly from upright: each part's velocity changes by `velocity`, scaled from FeetShare at
+    // the lowest part to all of it at the highest, whatever the part's mass. The feet going the
+    // other way (a negative share) spin the body over its hips instead of sliding it along.
+    void Topple(const glm::vec3& velocity);
+    static constexpr float FeetShare = -0.3f;
 
     void OnEnable() override;
 };

@@ -14,6 +14,7 @@ void RegisterThrowableTypes(Engine::TypeRegistry& registry) {
         .Field("originalMaterial", &ThrowableObject::originalMaterial)
         .Field("arrow", &ThrowableObject::arrow)
         .Field("lockIcon", &ThrowableObject::lockIcon)
+        .Field("onUnlocked", &ThrowableObject::onUnlocked)
         .Required({"canvas", "levelBackground"})
         .Operation("CheckLevel", &ThrowableObject::CheckLevel);
     registry.Component<ScooterEvent>().Field("ragdollController", &ScooterEvent::ragdollController);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view LevelUpPool = "LevelUp";
 constexpr std::string_view LevelSuffix = " lv.";
+const glm::vec3 PickUpSquash{0.2f, -0.25f, 0.2f};
 
 // Rounded to 1e-4 so that trace lines stay readable; the run itself keeps full precision.
 nlohmann::json Vector(const glm::vec3& v) {
@@ -79,6 +80,10 @@ void ThrowController::PickUp(Engine::SceneObject& other, Engine::Collider& touch
                    .OnComplete([this, carried, lift] {
                        carried->SetParent(&Owner(), true);
                        carried->GetTransform().SetPosition(GetTransform().Position() + lift);
+                       // The load lands on the head: the body gives under it and springs back.
+                       if (Engine::SceneObject* squashed = bodyVisual.Get()) {
+                           Engine::Tweens::Repunch(squash, *squashed, PickUpSquash, 0.3f, 6, 0.6f);
+                       }
                    });
     aimIndicator->SetActive(true);
     Record("pickup", {{"object", other.Path()}, {"level", throwable->ReturnLevel()}});
@@ -100,7 +105,8 @@ void ThrowController::ThrowObject(const glm::vec3& /*direction*/) {
     rb->SetIsKinematic(false);
     const GameConfig& config = GameConfig::Require();
     rb->AddTorque(character.Right() * config.TorquePower);
-    const float deltaTime = Engine::Runtime::Current().Time().deltaTime;
+    // The frame's own length, so that a throw let go during a hit-stop still flies.
+    const float deltaTime = Engine::Runtime::Current().Time().frameDuration;
     const glm::vec3 impulse = f * config.ThrowPower * deltaTime * config.ThrowPower;
     rb->AddForce(impulse, Engine::ForceMode::Impulse);
     Record("throw", {{"object", thrown.Path()}, {"impulse", Vector(impulse)}});
@@ -114,7 +120,8 @@ void ThrowController::OnEnemyKill() {
     if (currentXp < levelXp) return;
 
     const glm::vec3 above = GetTransform().Position() + glm::vec3(0.0f, LevelUpEffectHeight, 0.0f);
-    PoolManager::Require().GetFromPool(LevelUpPool, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // Under the character, so the ring and sparkles go where it goes.
+    PoolManager::Require().GetFromPool(LevelUpPool, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &Owner());
     currentXp = 0.0f;
     xpSlider->SetValue(0.0f);
     CarryPower += 1;

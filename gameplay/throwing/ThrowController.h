@@ -66,6 +66,8 @@ public:
     Engine::Ref<Engine::RichLabel> levelText;
     // Its parent object is the experience bar.
     Engine::Ref<Engine::Slider> xpSlider;
+    // The visual body, squashed when a load lands on the head; may stay empty.
+    Engine::Ref<Engine::SceneObject> bodyVisual;
 
     void ThrowObject(const glm::vec3& direction);
 
@@ -94,6 +96,7 @@ private:
     Engine::Ref<Engine::SceneObject> carryingObject;
     Engine::Ref<Engine::RigidBody> rb;
     Engine::Ref<ThrowableObject> obj;
+    Engine::Tween squash;
     Engine::Tween throwObj;
     int32_t collisionLayer = CarriedLayer;
     bool hasThrown = false;

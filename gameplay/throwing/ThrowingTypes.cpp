@@ -15,7 +15,8 @@ void RegisterThrowingTypes(Engine::TypeRegistry& registry) {
         .Field("aimIndicator", &ThrowController::aimIndicator)
         .Field("coll", &ThrowController::coll)
         .Field("levelText", &ThrowController::levelText)
-        .Field("xpSlider", &ThrowController::xpSlider);
+        .Field("xpSlider", &ThrowController::xpSlider)
+        .Field("bodyVisual", &ThrowController::bodyVisual);
 }
 
 }  // namespace GameAssets::Scripts

@@ -45,9 +45,13 @@ void Runtime::ForEachModule(const char* where, Call&& call) {
 }
 
 
-void Runtime::RunFrame(float deltaTime) {
+void Runtime::RunFrame(float frameDuration) {
     frameTime.frameCount += 1;
+    const double held = std::min<double>(heldFor, frameDuration);
+    heldFor -= held;
+    const auto deltaTime = static_cast<float>(frameDuration - held);
     frameTime.deltaTime = deltaTime;
+    frameTime.frameDuration = frameDuration;
     if (frameTime.frameCount > 1) frameTime.time += deltaTime;
     scheduler.SetClock(frameTime.time, frameTime.frameCount);
     trace.SetClock(frameTime.frameCount, frameTime.time);

@@ -13,9 +13,12 @@
 //  6. Every module's OnRender (window only).
 //  7. End of frame: deferred destroys; a pending single-mode load; finished additive loads are
 //     instantiated and their completions delivered.
-// Frame time is fixed at 1/60 s headless. Everything runs on the calling (main) thread; a
+// Frame time is fixed at 1/60 s headless. A hold (HoldGameTime) passes frames with no game time:
+// the frame count goes on, game time and everything stepped on it (physics, timers, tweens,
+// agents, animators) stand still. Everything runs on the calling (main) thread; a
 // runtime is the current one from construction to destruction, and only one exists at a time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -83,7 +86,8 @@ private:
 
 struct FrameTime {
     double time = 0.0;          // game time at the start of this frame, seconds
-    float deltaTime = 0.0f;     // this frame's duration
+    float deltaTime = 0.0f;     // this frame's game time: its duration less what a hold took of it
+    float frameDuration = 0.0f; // this frame's duration, held or not
     uint64_t frameCount = 0;    // frames started so far (1 during the first frame)
 };
 
@@ -112,6 +116,11 @@ public:
     void RunFrame(float deltaTime = HeadlessFrameTime);
     void RunFrames(int count);
     const FrameTime& Time() const { return frameTime; }
+    // Stops game time for the next `seconds` of frame time, from the next frame on (a hit-stop);
+    // a frame that ends the hold passes what is left of it. A longer hold replaces a shorter one
+    // still running, never adds to it.
+    void HoldGameTime(double seconds) { heldFor = std::max(heldFor, seconds); }
+    bool IsGameTimeHeld() const { return heldFor > 0.0; }
     int TargetFrameRate() const { return targetFrameRate; }
     void SetTargetFrameRate(int value) { targetFrameRate = value; }
 
@@ -272,6 +281,7 @@ private:
 
     FrameTime frameTime;
     double physicsAccumulator = 0.0;
+    double heldFor = 0.0;  // frame time the hold still takes
     int targetFrameRate = 60;
 
     Engine::Lifecycle lifecycle;

@@ -14,8 +14,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
+#include "platform/render/ParticleDrawer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkyGradient.h"
 
 namespace Engine {
 
@@ -38,12 +40,6 @@ float RoundRadius(PrimitiveMesh mesh, const glm::mat4& model, const glm::vec3& s
     float widest = std::max(glm::length(glm::vec3(model[0])) * size.x, glm::length(glm::vec3(model[2])) * size.z);
     if (mesh == PrimitiveMesh::Sphere) widest = std::max(widest, glm::length(glm::vec3(model[1])) * size.y);
     return 0.5f * widest;
-}
-
-// (a, b) for clamp(a - depth * b, 0, 1): 1 up to `start`, falling linearly to 0 at `end`.
-glm::vec2 DepthRamp(float start, float end) {
-    const float span = std::max(end - start, 1e-4f);
-    return {end / span, 1.0f / span};
 }
 
 // An object scaled to nothing in some axis draws nothing and has no normal matrix.
@@ -86,6 +82,8 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
     sceneProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader(true));
     unshadowedProgram = std::make_unique<ShaderProgram>(SceneVertexShader, SceneFragmentShader(false));
     shadowProgram = std::make_unique<ShaderProgram>(ShadowVertexShader, ShadowFragmentShader);
+    particles = std::make_unique<ParticleDrawer>();
+    sky = std::make_unique<SkyGradient>();
 
     glGenBuffers(1, &instanceBuffer);
     for (size_t index = 0; index < meshes.size(); ++index) {
@@ -413,9 +411,8 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     DrawShadowMap();
 
     glViewport(0, 0, drawableSize.x, drawableSize.y);
-    const glm::vec4 background = camera->BackgroundColor;
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats.DrawCalls += sky->Draw(*camera, aspect, Runtime::Current().Service<RenderSettings>());
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
@@ -481,6 +478,7 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    stats.DrawCalls += particles->Draw(*camera, aspect, Runtime::Current().Service<RenderSettings>());
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);

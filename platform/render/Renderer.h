@@ -1,14 +1,16 @@
 #pragma once
 // Draws the loaded scenes as the main camera sees them: every enabled mesh renderer on an active
 // object, lit by one directional light with soft shadows, with the render settings' ambient
-// light and fog, over the camera's background colour.
+// light and fog, under a sky that turns from the camera's background colour overhead into the
+// fog colour at the horizon (SkyGradient).
 //
 // OpenGL 3.3 core; construct, render and destroy only while the window's context is current. One
 // instanced draw per primitive kind and detail (round shapes small on screen are drawn with fewer
 // triangles, which a software renderer pays for one by one), per winding for objects mirrored
 // by a negative scale, and for receivers and non-receivers of shadows;
 // translucent colours (alpha below 1) are drawn after the opaque ones, far to near, without
-// writing depth and without casting shadows.
+// writing depth and without casting shadows; the particle emitters' particles come last
+// (ParticleDrawer).
 //
 // The projection is the camera's own (Camera::ProjectionMatrix(width / height) and ViewMatrix),
 // so a world point lands on the pixel that Camera::WorldToScreenPoint gives for the drawable size,
@@ -27,7 +29,9 @@
 namespace Engine {
 
 class Camera;
+class ParticleDrawer;
 class ShaderProgram;
+class SkyGradient;
 
 struct DirectionalLight {
     // The way the light travels (from the sun into the scene), world space; need not be unit.
@@ -137,6 +141,8 @@ private:
     std::unique_ptr<ShaderProgram> sceneProgram;       // shadows fall on what it draws
     std::unique_ptr<ShaderProgram> unshadowedProgram;  // they do not
     std::unique_ptr<ShaderProgram> shadowProgram;
+    std::unique_ptr<ParticleDrawer> particles;
+    std::unique_ptr<SkyGradient> sky;
     std::array<GpuMesh, PrimitiveMeshCount * MeshDetailCount> meshes{};
     unsigned instanceBuffer = 0;
     size_t instanceCapacity = 0;

@@ -119,6 +119,76 @@ std::string SceneFragmentShader(bool receiveShadows) {
            std::string(SceneFragmentBody);
 }
 
+// Particles are unlit: sparks and puffs read as light and air, not as solids. Everything but the
+// outline is found per vertex, as for the scene.
+const std::string_view ParticleVertexShader =
+    "layout(location = 0) in vec2 aCorner;\n"
+    "layout(location = 1) in vec4 iPositionSpin;\n"
+    "layout(location = 2) in vec4 iStretchSize;\n"
+    "layout(location = 3) in vec4 iColor;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n"
+    "uniform int uLook;\n"        // 0 disc, 1 spark, 2 confetti
+    "uniform vec2 uFog;\n"        // as the scene's
+    "uniform vec3 uFogColor;\n"
+    "uniform float uAdditive;\n"  // 1 when blended by adding
+    "out vec2 vCorner;\n"
+    "flat out vec4 vColor;\n"
+    "void main() {\n"
+    "    vec4 centre = uView * vec4(iPositionSpin.xyz, 1.0);\n"
+    "    float radius = iStretchSize.w * 0.5;\n"
+    "    vec2 along = vec2(cos(iPositionSpin.w), sin(iPositionSpin.w));\n"
+    "    vec2 extent = vec2(radius);\n"
+    "    if (uLook == 1) {\n"
+    "        vec2 streak = (mat3(uView) * iStretchSize.xyz).xy;\n"
+    "        float length = length(streak);\n"
+    "        along = length > 1e-5 ? streak / length : vec2(1.0, 0.0);\n"
+    "        extent = vec2(max(radius, length * 0.5), radius * 0.5);\n"
+    "    } else if (uLook == 2) {\n"
+    // Turning about an axis in its plane shows a square edge-on now and then: a flutter.
+    "        extent.x *= 0.2 + 0.8 * abs(cos(iPositionSpin.w * 1.7));\n"
+    "    }\n"
+    "    vec2 across = vec2(-along.y, along.x);\n"
+    "    vec2 offset = along * (aCorner.x * extent.x) + across * (aCorner.y * extent.y);\n"
+    "    gl_Position = uProjection * (centre + vec4(offset, 0.0, 0.0));\n"
+    "    vCorner = aCorner;\n"
+    "    float visible = clamp(uFog.x + centre.z * uFog.y, 0.0, 1.0);\n"
+    // Added light fades into the fog; covering colour turns to the fog's.
+    "    vec3 color = mix(mix(uFogColor, iColor.rgb, visible), iColor.rgb * visible, uAdditive);\n"
+    "    vColor = vec4(color, iColor.a);\n"
+    "}\n";
+
+const std::string_view ParticleFragmentShader =
+    "in vec2 vCorner;\n"
+    "flat in vec4 vColor;\n"
+    "uniform int uLook;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "    float shape = 1.0;\n"
+    "    if (uLook == 0) {\n"
+    "        shape = 1.0 - smoothstep(0.45, 1.0, length(vCorner));\n"
+    "    } else if (uLook == 1) {\n"
+    "        shape = (1.0 - smoothstep(0.5, 1.0, abs(vCorner.x))) * (1.0 - smoothstep(0.2, 1.0, abs(vCorner.y)));\n"
+    "    }\n"
+    "    float alpha = vColor.a * shape;\n"
+    "    if (alpha <= 0.004) discard;\n"
+    "    fragColor = vec4(vColor.rgb, alpha);\n"
+    "}\n";
+
+const std::string_view SkyVertexShader =
+    "layout(location = 0) in vec2 aPosition;\n"
+    "layout(location = 1) in vec3 aColor;\n"
+    "out vec3 vColor;\n"
+    "void main() {\n"
+    "    vColor = aColor;\n"
+    "    gl_Position = vec4(aPosition, 0.0, 1.0);\n"
+    "}\n";
+
+const std::string_view SkyFragmentShader =
+    "in vec3 vColor;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(vColor, 1.0); }\n";
+
 const std::string_view ShadowVertexShader =
     OVERHEAD_PLACE_VERTEX
     "uniform mat4 uLightMatrix;\n"

@@ -127,4 +127,9 @@ Tween Scale(SceneObject& object, const glm::vec3& target, float duration) {
         [target](Transform& t, const glm::vec3& start, float eased) { t.SetLocalScale(Lerp(start, target, eased)); });
 }
 
+void Repunch(Tween& last, SceneObject& object, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+    if (last.IsValid() && last.IsActive()) last.Complete();
+    last = PunchScale(object, punch, duration, vibrato, elasticity);
+}
+
 }  // namespace Engine::Tweens

@@ -40,6 +40,12 @@ Tween Jump(SceneObject& object, const glm::vec3& target, float jumpPower, int ju
 Tween PunchScale(SceneObject& object, const glm::vec3& punch, float duration, int vibrato = 10,
                  float elasticity = 1.0f);
 
+// PunchScale that first completes the punch kept in `last` if it still runs, so punches in quick
+// succession swing about the resting scale instead of creeping from mid-swing; keeps the new
+// punch in `last`.
+void Repunch(Tween& last, SceneObject& object, const glm::vec3& punch, float duration, int vibrato = 10,
+             float elasticity = 1.0f);
+
 // World rotation to the rotation of `eulerDegrees`, along the shortest arc.
 Tween Rotate(SceneObject& object, const glm::vec3& eulerDegrees, float duration);
 // Local rotation to the rotation of `eulerDegrees`, along the shortest arc.

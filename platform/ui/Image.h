@@ -17,6 +17,7 @@ enum class ImageIcon {
     Restart,  // a circular arrow
     Padlock,  // a closed padlock: "locked"
     Arrow,    // a thick arrow pointing down, its tip at the bottom centre: "this one"
+    Coin,     // a round coin: a darker rim, a lighter face with an embossed ring and a shine
 };
 
 class Image final : public Component, public IAlphaTarget {

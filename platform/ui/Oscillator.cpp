@@ -18,19 +18,22 @@ void Oscillator::OnEnable() {
     startTime = Runtime::Current().Time().time;
 }
 
-void Oscillator::OnDisable() { Apply(0.0f); }
+void Oscillator::OnDisable() { Apply(0.0f, 0.0f); }
 
 void Oscillator::OnUpdate() {
     if (Period <= 0.0f) return;
     const double elapsed = Runtime::Current().Time().time - startTime;
-    Apply(static_cast<float>(std::fmod(elapsed / Period, 1.0)));
+    const float size = Decay > 0.0f ? static_cast<float>(std::exp(-elapsed / Decay)) : 1.0f;
+    Apply(static_cast<float>(std::fmod(elapsed / Period, 1.0)), size < 0.01f ? 0.0f : size);
 }
 
-void Oscillator::Apply(float phase) {
+void Oscillator::Apply(float phase, float size) {
     const float wave = std::sin(phase * 2.0f * std::numbers::pi_v<float>);
-    GetTransform().SetLocalScale(restScale * (1.0f + ScaleAmplitude * wave));
+    GetTransform().SetLocalScale(restScale * (1.0f + ScaleAmplitude * size * wave));
     // The travel goes out and back: 0 at rest, Travel at the swing's middle.
-    if (UiRect* rect = GetComponent<UiRect>()) rect->Position = restPosition + Travel * (0.5f - 0.5f * std::cos(phase * 2.0f * std::numbers::pi_v<float>));
+    if (UiRect* rect = GetComponent<UiRect>()) {
+        rect->Position = restPosition + Travel * size * (0.5f - 0.5f * std::cos(phase * 2.0f * std::numbers::pi_v<float>));
+    }
 }
 
 }  // namespace Engine

@@ -454,6 +454,19 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
     // A soft dark rim (drawn first, a little larger) keeps a light icon readable on any ground.
     const ImU32 rim = ToColor({glm::vec3(color) * 0.15f, 0.45f}, alpha);
     const auto at = [&](float x, float y) { return ImVec2{c.x + x * side, c.y + y * side}; };
+    if (icon == ImageIcon::Coin) {
+        // The icon's colour is the coin's gold: the rim darker, the face lighter, a thin ring
+        // struck into the face and a shine at its upper left, so it reads as round metal.
+        const float radius = side * 0.5f;
+        const int segments = std::clamp(static_cast<int>(radius * 0.8f), 16, 48);
+        list->AddCircleFilled({c.x, c.y + side * 0.06f}, radius, ToColor({0, 0, 0, 0.25f}, alpha), segments);
+        list->AddCircleFilled(c, radius, ToColor(Darker(color, 0.72f), alpha), segments);
+        list->AddCircleFilled(c, radius * 0.8f, fill, segments);
+        list->AddCircle(c, radius * 0.58f, ToColor(Darker(color, 0.82f), alpha), segments, std::max(1.0f, side * 0.05f));
+        list->AddCircleFilled({c.x - radius * 0.3f, c.y - radius * 0.3f}, radius * 0.17f,
+                              ToColor(Lighter(color, 0.7f), alpha * 0.9f), 12);
+        return;
+    }
     if (icon == ImageIcon::Restart) {
         // Clockwise from just right of the top round to just left of it, the head at the end.
         const float radius = side * 0.32f;

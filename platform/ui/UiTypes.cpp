@@ -38,7 +38,8 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
                               {"Hand", ImageIcon::Hand},
                               {"Restart", ImageIcon::Restart},
                               {"Padlock", ImageIcon::Padlock},
-                              {"Arrow", ImageIcon::Arrow}});
+                              {"Arrow", ImageIcon::Arrow},
+                              {"Coin", ImageIcon::Coin}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
         .Field("Icon", &Image::Icon)
@@ -65,7 +66,8 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
     registry.Component<Oscillator>()
         .Field("Period", &Oscillator::Period)
         .Field("ScaleAmplitude", &Oscillator::ScaleAmplitude)
-        .Field("Travel", &Oscillator::Travel);
+        .Field("Travel", &Oscillator::Travel)
+        .Field("Decay", &Oscillator::Decay);
     registry.Component<Joystick>()
         .Field("HandleRange", &Joystick::HandleRange)
         .Field("DeadZone", &Joystick::DeadZone);

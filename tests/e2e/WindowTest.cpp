@@ -260,7 +260,7 @@ TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
     Engine::Runtime runtime;
     const Engine::Camera& camera = StartCamera(runtime, game);
     const glm::vec2 window{540, 960};
-    const json player{{"objects", E2E::ReadJson(fs::path(OVERHEAD_CONTENT) / "templates/characters/Player.json")["object"]["children"]}};
+    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() / "templates/characters/Player.json")["object"]["children"]}};
     const json& badgeObject = FindObject(player, "LevelBadge");
     const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), window);
     // A crate's badge floats 1.2 above its centre, which stands 0.5 above the ground.
@@ -271,7 +271,7 @@ TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
     }
     ASSERT_LT(nearest, 1.0f);
     const fs::path content = sandbox.Dir() / "content";
-    fs::copy(OVERHEAD_CONTENT, content, fs::copy_options::recursive);
+    fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     json level = E2E::ReadJson(content / "scenes/Level1.json");
     for (json& object : level["objects"]) {
         if (object["name"] != "Throwables") continue;

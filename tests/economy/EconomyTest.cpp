@@ -376,12 +376,49 @@ struct CoinScreen : Coins {
     }
 };
 
-TEST(CoinFeedbackTest, CounterFollowsTheBalanceWithoutSeparators) {
+TEST(CoinFeedbackTest, CounterCountsUpToTheBalanceWithoutSeparatorsAndShowsADropAtOnce) {
     CoinScreen screen(0);
     EXPECT_EQ(screen.popup->currencyText->Text(), "0");
     screen.currency.SetCurrency(12345);
-    screen.runtime.RunFrame();
+    int shown = 0;
+    int steps = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        screen.runtime.RunFrame();
+        const int now = std::stoi(screen.popup->currencyText->Text());
+        EXPECT_GE(now, shown);
+        steps += now != shown;
+        shown = now;
+    }
     EXPECT_EQ(screen.popup->currencyText->Text(), "12345");
+    EXPECT_GT(steps, 5) << "counted up, not jumped";
+    screen.currency.SetCurrency(100);  // a purchase
+    screen.runtime.RunFrame();
+    EXPECT_EQ(screen.popup->currencyText->Text(), "100");
+}
+
+TEST(CoinFeedbackTest, TheCountWaitsForTheFlyingCoinsAndTheyLandWithOnePunchAndOneCue) {
+    CoinScreen screen(0);
+    screen.handler->counter = screen.popup;
+    int cues = 0;
+    screen.handler->onCoinsLanded.AddListener(Engine::Action::FromFunction([&cues] { ++cues; }));
+    screen.handler->SendFrom(Engine::Ref<Engine::SceneObject>());
+    EXPECT_TRUE(screen.Flying().empty());
+    Engine::SceneObject& counter = screen.popup->Owner();
+    screen.handler->SendFrom(counter);  // from a widget: its centre
+    const auto flying = screen.Flying();
+    ASSERT_EQ(flying.size(), 5u);
+    const glm::vec2 centre = counter.GetComponent<Engine::UiRect>()->ScreenRect().Center();
+    EXPECT_NEAR(flying.front()->GetComponent<Engine::UiRect>()->Position.y, centre.y, 1e-3f);
+    screen.currency.AddCurrency(10);
+    screen.runtime.RunFrames(38);  // the coins are still on their way
+    EXPECT_EQ(screen.popup->currencyText->Text(), "0");
+    EXPECT_EQ(cues, 0);
+    screen.runtime.RunFrames(3);
+    EXPECT_EQ(cues, 1);
+    EXPECT_NE(counter.GetTransform().LocalScale(), glm::vec3(1.0f)) << "punched on landing";
+    screen.runtime.RunFrames(30);
+    EXPECT_EQ(screen.popup->currencyText->Text(), "10");
+    EXPECT_EQ(counter.GetTransform().LocalScale(), glm::vec3(1.0f));
 }
 
 TEST(CoinFeedbackTest, CoinsFlyFromAScatteredLineToTheTargetAndReturnWhenTheyLand) {

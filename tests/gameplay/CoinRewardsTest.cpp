@@ -48,6 +48,7 @@ TEST(ShippedRewards, TheCoinCounterFollowsTheBalanceAsKillsAndTheWinEarnCoins) {
         step.earn();
         runtime.RunFrame();  // listeners respond from the frame loop, never inside the raise
         EXPECT_EQ(currency.CurrentCurrency(), step.balance) << step.what;
+        RunUntil(runtime, runtime.Time().time + 2.0);  // the win's coins fly first; then the count
         EXPECT_EQ(counter.Text(), std::to_string(step.balance)) << step.what;
     }
     EXPECT_EQ(runtime.Prefs().GetInt(Currency::currencyKey, 0), 75) << "and the balance is saved";

@@ -36,11 +36,13 @@ TEST(LayerPlan, ThrownObjectsPassTheThrowerAndLimpPartsPassTheLivingButLand) {
     SceneObject& limp = world.Place("templates/characters/Person", {4, 0, 0.3f});
     world.runtime.RunFrames(2);
 
-    // A person thrown from the head starts inside the thrower's capsule.
+    // A person thrown from the head starts inside the thrower's capsule and flies out of it
+    // before it lands (its first contact puts it back on the default layer).
     thrown.SetLayer(GameAssets::Scripts::CarriedLayer);
-    thrown.GetTransform().SetPosition({0, 0.5f, 0.2f});
+    thrown.GetTransform().SetPosition({0, 1.2f, 0.2f});
     thrown.GetComponent<RigidBody>()->SetIsKinematic(false);
     thrown.GetComponent<RigidBody>()->SetConstraints(RigidBodyConstraints::FreezeRotation);
+    thrown.GetComponent<RigidBody>()->SetVelocity({0, 0, 4});
     limp.GetComponent<RagdollController>()->WakeUp();
     world.RunSeconds(2);
 

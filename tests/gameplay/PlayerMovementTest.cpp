@@ -176,7 +176,12 @@ TEST(PlayerMovement, AnEnemyTouchEndsTheGameAndStopsTheCharacter) {
         for (const auto& raise : world.Traced("raise")) lost = lost || raise.value("event", "") == "GameLost";
         EXPECT_TRUE(lost);
 
+        // Knocked back from the enemy it ran into, in one hop, and down where it lands.
+        const glm::vec3 caught = world.player->GetTransform().Position();
+        world.runtime.RunFrames(30);
         const glm::vec3 dead = world.player->GetTransform().Position();
+        EXPECT_GT(caught.z - dead.z, 0.7f * PlayerMovement::KnockBackDistance) << "thrown back, away from the enemy";
+        EXPECT_NEAR(dead.y, 0.0f, 0.05f) << "and down on the ground";
         world.movement->dynamicJoystick->SetEnabled(true);  // even a live joystick moves nothing now
         world.runtime.RunFrames(30);
         EXPECT_LT(glm::distance(world.player->GetTransform().Position(), dead), 0.05f);

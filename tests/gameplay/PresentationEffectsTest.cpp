@@ -232,7 +232,18 @@ TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
     EXPECT_EQ(noise.AmplitudeGain, 0.0f);
     runtime.Assets().Load<Tessel::GameEvent>("assets/channels/EnemyKill").Raise();
     runtime.RunFrame();
-    EXPECT_EQ(noise.AmplitudeGain, config.ShakeAmounth);
+    // The hit-stop: frames go on, game time stands for its 60 ms, and the shake follows it.
+    EXPECT_TRUE(runtime.IsGameTimeHeld());
+    const double blow = runtime.Time().time;
+    int held = 0;
+    while (runtime.IsGameTimeHeld() && held < 10) {
+        EXPECT_EQ(noise.AmplitudeGain, 0.0f) << "no shake while the world stands";
+        runtime.RunFrame();
+        ++held;
+    }
+    EXPECT_EQ(held, 4) << "60 ms of 1/60 s frames";
+    EXPECT_NEAR(runtime.Time().time - blow, 4.0 / 60.0 - 0.06, 1e-6) << "game time moved only by what the hold left";
+    EXPECT_EQ(noise.AmplitudeGain, config.ShakeAmounth) << "the frame that ends the hold starts the shake";
     RunUntil(runtime, runtime.Time().time + config.ShakeDuration + 0.05);
     EXPECT_EQ(noise.AmplitudeGain, 0.0f);
 

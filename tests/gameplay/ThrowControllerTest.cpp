@@ -34,6 +34,9 @@ TEST(ThrowController, EachFullBarRaisesTheCarryLevelAndGrowsTheNextBarByHalf) {
     EXPECT_EQ(world.Traced("levelup").size(), 3u);
     EXPECT_EQ(world.Traced("raise").back().value("event", ""), "CheckLevels") << "the last level-up re-checks the locks";
     EXPECT_EQ(world.ActiveCopies("LevelUp").size(), 3u) << "one effect per level-up (the pool grows as needed)";
+    for (const SceneObject* effect : world.ActiveCopies("LevelUp")) {
+        EXPECT_EQ(effect->Parent(), &hands.Owner()) << "the ring goes where the character goes";
+    }
 }
 
 // The rule of the carry level, on the level's own crates, and a locked object's label and arrow

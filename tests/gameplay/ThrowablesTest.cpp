@@ -78,39 +78,63 @@ TEST(Throwables, LockedObjectsUnlockAtTheLevelUpThatReachesThemAndStayOpen) {
 
 // Every touch of something other than the character puffs smoke at that touch's own point and puts
 // the object back on the default layer, so a bouncing crate puffs once per landing.
-TEST(Throwables, EachLandingOfABouncingCratePuffsSmokeWhereItTouches) {
-    GameTest::PlayWorld world;
-    world.level->FindObject("Environment/Ground")->GetComponent<Collider>()->SetBounciness(0.8f);
-    SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 4.0f, 3.0f});
-    crate.GetComponent<Collider>()->SetBounciness(0.8f);
-    crate.SetLayer(8);
-    RigidBody& body = *crate.GetComponent<RigidBody>();
-    std::set<SceneObject*> seen;
-    std::vector<glm::vec3> puffs;
-    int landings = 0;
-    bool falling = true;
-    for (int frame = 0; frame < 240; ++frame) {
-        world.runtime.RunFrame();
-        const float vy = body.Velocity().y;
-        if (falling && vy > 0.05f) ++landings;  // a landing turns the fall into a rise
-        if (vy < -0.05f) falling = true;
-        if (vy > 0.05f) falling = false;
-        for (SceneObject* copy : world.ActiveCopies("Smoke")) {
-            const glm::vec3 at = copy->GetTransform().Position();
-            // The level's own crates settle with puffs of their own, far from this one.
-            if (std::abs(at.x - 8.0f) > 1.0f || !seen.insert(copy).second) continue;
-            puffs.push_back(at);
+// Dust marks a landing of some speed once the level plays; before it only a real fall raises
+// any, so the level's own crates settling at the start make none.
+TEST(Throwables, EachLandingOfABouncingCratePuffsSmokeWhereItTouchesOnceTheLevelPlays) {
+    struct Case {
+        bool started;
+        float height;
+        bool anyDust;
+    };
+    for (const Case c : {Case{true, 4.0f, true}, Case{false, 0.3f, false}, Case{false, 4.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "started " << c.started << ", from " << c.height);
+        GameTest::PlayWorld world;
+        world.level->FindObject("Environment/Ground")->GetComponent<Collider>()->SetBounciness(0.8f);
+        SceneObject& crate = world.Place("templates/throwables/Crate", {8.0f, 0.5f + c.height, 3.0f});
+        if (c.started) world.Start();
+        crate.GetComponent<Collider>()->SetBounciness(0.8f);
+        crate.SetLayer(8);
+        RigidBody& body = *crate.GetComponent<RigidBody>();
+        std::set<SceneObject*> seen;
+        std::vector<glm::vec3> puffs;
+        int landings = 0;
+        bool falling = true;
+        for (int frame = 0; frame < 240; ++frame) {
+            world.runtime.RunFrame();
+            const float vy = body.Velocity().y;
+            // A landing of some speed turns the fall into a rise.
+            if (falling && vy > 0.5f) ++landings;
+            if (vy < -0.05f) falling = true;
+            if (vy > 0.05f) falling = false;
+            // A copy is taken again once it is back in the pool: each switch-on is a puff.
+            std::set<SceneObject*> active;
+            for (SceneObject* copy : world.ActiveCopies("Smoke")) {
+                active.insert(copy);
+                const glm::vec3 at = copy->GetTransform().Position();
+                // The level's own crates settle far from this one.
+                if (std::abs(at.x - 8.0f) > 1.0f || seen.contains(copy)) continue;
+                puffs.push_back(at);
+            }
+            seen = active;
+        }
+        EXPECT_EQ(crate.Layer(), 0);
+        if (!c.anyDust) {
+            EXPECT_TRUE(puffs.empty());
+            continue;
+        }
+        if (c.started) {
+            ASSERT_GE(landings, 2);
+            EXPECT_EQ(puffs.size(), static_cast<size_t>(landings));
+        } else {
+            EXPECT_GE(puffs.size(), 1u) << "a real fall raises dust even before the start";
+        }
+        for (size_t i = 0; i < puffs.size(); ++i) {
+            EXPECT_NEAR(puffs[i].y, 0.0f, 0.1f) << "on the ground, puff " << i;
+            if (i > 0) {
+                EXPECT_GT(glm::distance(puffs[i], puffs[i - 1]), 1e-4f) << "each at its own contact point";
+            }
         }
     }
-    ASSERT_GE(landings, 2);
-    EXPECT_EQ(puffs.size(), static_cast<size_t>(landings));
-    for (size_t i = 0; i < puffs.size(); ++i) {
-        EXPECT_NEAR(puffs[i].y, 0.0f, 0.1f) << "on the ground, puff " << i;
-        if (i > 0) {
-            EXPECT_GT(glm::distance(puffs[i], puffs[i - 1]), 1e-4f) << "each at its own contact point";
-        }
-    }
-    EXPECT_EQ(crate.Layer(), 0);
 }
 
 // A person is lifted with its pick-up animation, stays coloured while carried and goes grey and

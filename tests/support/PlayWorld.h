@@ -101,9 +101,14 @@ struct PlayWorld {
 
     // Copies of the pool effect `name` in use now.
     std::vector<Engine::SceneObject*> ActiveCopies(std::string_view name) {
+        // By the pool's own list: a copy handed out under a parent is no child of the manager.
         std::vector<Engine::SceneObject*> active;
-        for (Engine::SceneObject* copy : GameAssets::Scripts::PoolManager::Require().Owner().Children()) {
-            if (copy->Name() == name && copy->ActiveInHierarchy()) active.push_back(copy);
+        const GameAssets::Scripts::PoolManager& manager = GameAssets::Scripts::PoolManager::Require();
+        for (size_t pool = 0; pool < manager.pools.size(); ++pool) {
+            if (manager.pools[pool].Name != name) continue;
+            for (const Engine::Ref<Engine::SceneObject>& copy : manager.PooledItems()[pool]) {
+                if (copy && copy->ActiveInHierarchy()) active.push_back(copy.Get());
+            }
         }
         return active;
     }

@@ -76,26 +76,23 @@ TEST(FloatingTextTest, RisesOverItsMovingTargetAndFreesItsLabelAfterThreeQuarter
     EXPECT_EQ(hud.Showing(), 0);
 }
 
-TEST(FloatingTextTest, RequestsBeyondThePoolAreDroppedAndSimultaneousOnesShareALabel) {
+TEST(FloatingTextTest, SimultaneousRequestsGetALabelEachAndRequestsBeyondThePoolAreDropped) {
     Hud hud(2);
     hud.Spawn("first");
-    hud.Spawn("second");  // same moment: the same label, the later text
-    hud.runtime.RunFrame();
-    EXPECT_EQ(hud.Showing(), 1);
-    EXPECT_EQ(hud.spawner->ScoreTexts()[0]->Text(), "second");
-    hud.Spawn("third");
-    hud.runtime.RunFrame();
+    hud.Spawn("second");  // the same moment, as a kill's "+10" and its level-up
     hud.Spawn("dropped");
     hud.runtime.RunFrame();
     EXPECT_EQ(hud.Showing(), 2);
-    EXPECT_EQ(hud.spawner->ScoreTexts()[1]->Text(), "third");
+    EXPECT_EQ(hud.spawner->ScoreTexts()[0]->Text(), "first");
+    EXPECT_EQ(hud.spawner->ScoreTexts()[1]->Text(), "second");
+    hud.Spawn("dropped too");
     hud.runtime.RunFrames(46);
     EXPECT_EQ(hud.Showing(), 0);
     hud.Spawn("again");
     hud.runtime.RunFrame();
     EXPECT_EQ(hud.Showing(), 1);
-
-    }
+    EXPECT_EQ(hud.spawner->ScoreTexts()[0]->Text(), "again");
+}
 
 TEST(FloatingTextTest, AnEmptyPoolShowsNothing) {
     Hud none(0);

@@ -36,7 +36,7 @@ void UIHudSpawner::SpawnText(Engine::SceneObject& target, const glm::vec3& offse
                              const glm::vec4& color) {
     Engine::RichLabel* chosen = nullptr;
     for (const auto& label : scoreTexts) {
-        if (label && !label->Owner().ActiveSelf()) {
+        if (label && !label->Owner().ActiveSelf() && !reserved.contains(label->Id())) {
             chosen = label.Get();
             break;
         }
@@ -45,8 +45,11 @@ void UIHudSpawner::SpawnText(Engine::SceneObject& target, const glm::vec3& offse
     Engine::Ref<Engine::RichLabel> label(chosen);
     Engine::Ref<Engine::SceneObject> followed(&target);
     auto started = std::make_shared<bool>(false);
+    reserved.insert(chosen->Id());
+    const Engine::ObjectId id = chosen->Id();
     Engine::Tweens::Float(0.0f, RiseHeight, RiseDuration,
-                          [this, label, followed, offset, message, color, started](float rise) {
+                          [this, label, followed, offset, message, color, started, id](float rise) {
+                              reserved.erase(id);
                               if (!followed) {
                                   label->Owner().SetActive(false);
                                   return;

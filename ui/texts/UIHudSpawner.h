@@ -4,13 +4,13 @@
 // spawner's first frame as its children and reused; a label is free while its object is
 // inactive, and a request that finds none free is dropped.
 //
-// A label is taken at the request but counts as busy only once its animation starts (the next
-// animation update), so requests of the same moment share a label: the later text shows, and
-// the label is freed when the first animation ends. Positions are screen units relative to the
+// A label is taken at the request and counts as busy from then on, so requests of the same moment
+// (a kill's "+10" and the level-up it brings) each get a label of their own. Positions are screen units relative to the
 // spawner's rectangle, which is meant to fill its canvas; the labels are placed through their
 // UiRect, anchored at its bottom left. A text whose target is destroyed disappears at once.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +49,8 @@ private:
     static inline Engine::Ref<UIHudSpawner> instance;
     Engine::Ref<Engine::Camera> camera;
     std::vector<Engine::Ref<Engine::RichLabel>> scoreTexts;
+    // Labels taken by a request whose animation has not had its first update yet.
+    std::set<Engine::ObjectId> reserved;
 };
 
 }  // namespace GameAssets::Scripts

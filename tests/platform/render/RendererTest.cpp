@@ -12,9 +12,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "tests/support/TestWindow.h"
@@ -237,3 +239,54 @@ TEST_F(RendererTest, AGroundDrawnWithoutSmoothingKeepsTheEdgesOfWhatStandsOnItSm
 }
 
 }  // namespace
+
+// An emitter's particles are drawn after the meshes in one draw: over what lies behind them,
+// under what stands in front of them, blended by their alpha.
+TEST_F(RendererTest, ParticlesBlendOverTheSceneBehindThemAndHideBehindWhatIsInFront) {
+    Box("Floor", {0.0f, -0.1f, 0.0f}, {12.0f, 0.2f, 12.0f});
+    SceneObject& puff = scene.CreateObject("Puff");
+    puff.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    ParticleEmitter& emitter = puff.AddComponent<ParticleEmitter>();
+    emitter.Burst = 1;
+    emitter.Speed = {0.0f, 0.0f};
+    emitter.Size = {3.0f, 3.0f};
+    emitter.ColorOverLife = {{1.0f, 0.0f, 0.0f, 0.5f}};
+    emitter.Play();
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    const glm::ivec3 blended = ColorAt({0.0f, 0.0f, 0.0f});
+    EXPECT_GT(blended.r, blended.g + 60) << "red over the floor";
+    EXPECT_GT(blended.g, 40) << "half of the floor shows through";
+
+    emitter.Look = ParticleLook::Spark;  // a still spark is as long as it is wide: still drawn
+    Box("Lid", {0.0f, 3.0f, 0.0f}, {1.0f, 0.2f, 1.0f});
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    const glm::ivec3 covered = ColorAt({0.0f, 3.1f, 0.0f});
+    EXPECT_EQ(covered.r, covered.g) << "the lid in front hides the particle";
+    EXPECT_GT(ColorAt({1.0f, 0.0f, 0.0f}).r, ColorAt({1.0f, 0.0f, 0.0f}).g + 40) << "beside the lid it shows";
+    const int withParticles = renderer->LastFrame().DrawCalls;
+    emitter.Clear();
+    renderer->Render(testWindow->DrawableSize());
+    EXPECT_EQ(renderer->LastFrame().DrawCalls, withParticles - 1) << "one draw for the emitter's particles";
+}
+
+// Looking level, the sky is the background colour overhead and the fog's at the horizon.
+TEST_F(RendererTest, TheSkyTurnsIntoTheFogColourAtTheHorizon) {
+    camera->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    camera->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    RenderSettings& look = runtime.Service<RenderSettings>();
+    look.Fog = true;
+    look.FogColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    renderer->Render(testWindow->DrawableSize());
+    glFinish();
+    const glm::ivec2 size = testWindow->DrawableSize();
+    unsigned char top[3] = {};
+    unsigned char horizon[3] = {};
+    glReadPixels(size.x / 2, size.y - 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, top);
+    glReadPixels(size.x / 2, size.y / 2 + 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, horizon);
+    EXPECT_LT(top[0], 10);
+    EXPECT_GT(top[2], 245);
+    EXPECT_GT(horizon[0], 235) << "no seam where the fogged ground meets the sky";
+}
