@@ -53,7 +53,7 @@ bool Vibrate(std::span<const uint32_t> pattern) {
     std::vector<uint32_t> copy(pattern.begin(), pattern.end());
     return EM_ASM_INT(
                {
-                   if (!navigator.vibrate) return 0;
+                   if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
                    const pattern = Array.from(HEAPU32.subarray($0 >> 2, ($0 >> 2) + $1));
                    try {
                        return navigator.vibrate(pattern) ? 1 : 0;

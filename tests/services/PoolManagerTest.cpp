@@ -246,14 +246,15 @@ TEST_F(PoolManagerTest, AReturnStartedBeforeTheNextHandOutLeavesThatUseAlone) {
 
 TEST_F(PoolManagerTest, ACopyDestroyedWithItsParentIsSkipped) {
     Start({MakePool("Smoke", 1)});
-    SceneObject* lost = manager->GetFromPool("Smoke", {}, {}, &Parent());
+    // By identity: the destroyed copy's memory may well hold the next one.
+    const Engine::ObjectId lost = manager->GetFromPool("Smoke", {}, {}, &Parent())->Id();
     runtime.Destroy(Parent());
     runtime.RunFrame();
     ASSERT_FALSE(Copies(0)[0]);
 
     SceneObject* next = manager->GetFromPool("Smoke", {}, {});
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, lost);
+    EXPECT_NE(next->Id(), lost);
     EXPECT_EQ(Copies(0).size(), 2u);
     SceneObject* grown = manager->GetFromPool("Smoke");
     ASSERT_EQ(Copies(0).size(), 3u) << "the live copy is still in use";
