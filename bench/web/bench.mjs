@@ -1,7 +1,7 @@
 // The browser build's figures, each the fastest of RUNS (default 5):
-//  - a headless frame of Level 1 autoplay in WebAssembly under node against the native build in
-//    the same run: (time of N frames - time of 1 frame) / (N - 1), process start and content
-//    loading cancelling out;
+//  - a headless frame of Level 1 autoplay (won at about frame 580) in WebAssembly under node
+//    against the native build in the same run: (fastest run of N frames - fastest run of 1 frame)
+//    / (N - 1), so process start and content loading cancel out;
 //  - page start (navigation) to the first drawn frame in headless Chromium at 540x960;
 //  - frames a second in play there (autoplay, measured over 5 s of play);
 //  - the bytes a player downloads, gzipped.
@@ -28,9 +28,13 @@ function seconds(command, args) {
 function frameMs(command, prefix) {
   const run = (count) => seconds(command, [...prefix, '--headless', '--autoplay', '--frames', String(count),
     '--content', content, '--data-dir', '/tmp/overhead-bench-' + process.pid]);
-  let best = Infinity;
-  for (let i = 0; i < runs; ++i) best = Math.min(best, (run(frames) - run(1)) / (frames - 1));
-  return best * 1000;
+  let many = Infinity;
+  let one = Infinity;
+  for (let i = 0; i < runs; ++i) {
+    many = Math.min(many, run(frames));
+    one = Math.min(one, run(1));
+  }
+  return ((many - one) / (frames - 1)) * 1000;
 }
 
 const nativeMs = frameMs(native, []);
