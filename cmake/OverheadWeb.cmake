@@ -19,7 +19,7 @@ set(OVERHEAD_UI_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 function(overhead_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sEXPORTED_RUNTIME_METHODS=FS -sEXPORTED_FUNCTIONS=_main,_overhead_saved_data_lost
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${OVERHEAD_WEB_SDL_HELPERS}
     "--pre-js=${PROJECT_SOURCE_DIR}/platform/host/HostBrowser.js"
     "--js-library=${PROJECT_SOURCE_DIR}/platform/host/HostBrowserLibrary.js"

@@ -1,7 +1,7 @@
 // The browser build's figures, each the fastest of RUNS (default 5):
-//  - a headless frame of Level 1 autoplay (won at about frame 580) in WebAssembly under node
-//    against the native build in the same run: (fastest run of N frames - fastest run of 1 frame)
-//    / (N - 1), so process start and content loading cancel out;
+//  - a headless frame in WebAssembly under node against the native build in the same run: the
+//    bot plays all twelve levels (`overhead prove`), and the wall time less that of a run that
+//    only starts up (`--frames 1`), over the frames played;
 //  - page start (navigation) to the first drawn frame in headless Chromium at 540x960;
 //  - frames a second in play there (autoplay, measured over 5 s of play);
 //  - the bytes a player downloads, gzipped.
@@ -16,31 +16,37 @@ import { launch, openGame, serve } from '../../tests/web/browser.mjs';
 const [native, wasm, site] = process.argv.slice(2);
 const runs = Number(process.env.RUNS ?? 5);
 const content = resolve(new URL('../../content', import.meta.url).pathname);
-const frames = 600;
 
-function seconds(command, args) {
+function run(command, args) {
   const start = process.hrtime.bigint();
-  const result = spawnSync(command, args, { stdio: ['ignore', 'ignore', 'pipe'] });
-  if (result.status !== 0) throw new Error(`${command} failed: ${result.stderr}`);
-  return Number(process.hrtime.bigint() - start) / 1e9;
+  const result = spawnSync(command, args, { stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8' });
+  // prove exits 6 when a level is lost; the frames it played still count.
+  if (result.status !== 0 && result.status !== 6) throw new Error(`${command} failed: ${result.stderr}`);
+  return { seconds: Number(process.hrtime.bigint() - start) / 1e9, output: result.stdout };
 }
 
-function frameMs(command, prefix) {
-  const run = (count) => seconds(command, [...prefix, '--headless', '--autoplay', '--frames', String(count),
-    '--content', content, '--data-dir', '/tmp/overhead-bench-' + process.pid]);
-  let many = Infinity;
-  let one = Infinity;
+function frameCost(command, prefix) {
+  const data = ['--content', content];
+  let played = Infinity;
+  let startOnly = Infinity;
+  let output = '';
   for (let i = 0; i < runs; ++i) {
-    many = Math.min(many, run(frames));
-    one = Math.min(one, run(1));
+    const proved = run(command, [...prefix, 'prove', ...data]);
+    if (proved.seconds < played) [played, output] = [proved.seconds, proved.output];
+    startOnly = Math.min(startOnly, run(command, [...prefix, '--headless', '--frames', '1', ...data,
+      '--data-dir', '/tmp/overhead-bench-' + process.pid]).seconds);
   }
-  return ((many - one) / (frames - 1)) * 1000;
+  const rows = [...output.matchAll(/^\s*\d+\s+(won|lost)\s+[\d.]+ s\s+\d+\s+\d+\s+(\d+)$/gm)];
+  const frames = rows.reduce((sum, row) => sum + Number(row[2]), 0);
+  const won = rows.filter((row) => row[1] === 'won').length;
+  return { ms: ((played - startOnly) / frames) * 1000, frames, won };
 }
 
-const nativeMs = frameMs(native, []);
-const wasmMs = frameMs(process.execPath, ['--no-experimental-fetch', wasm]);
-console.log(`headless frame (Level 1 autoplay, ${frames} frames): native ${nativeMs.toFixed(3)} ms, ` +
-  `wasm ${wasmMs.toFixed(3)} ms, wasm/native ${(wasmMs / nativeMs).toFixed(2)} (goal <= 2)`);
+const nativeFrame = frameCost(native, []);
+const wasmFrame = frameCost(process.execPath, ['--no-experimental-fetch', wasm]);
+console.log(`headless frame (the bot plays the twelve levels): native ${nativeFrame.ms.toFixed(3)} ms ` +
+  `(${nativeFrame.frames} frames, ${nativeFrame.won} won), wasm ${wasmFrame.ms.toFixed(3)} ms ` +
+  `(${wasmFrame.frames} frames, ${wasmFrame.won} won), wasm/native ${(wasmFrame.ms / nativeFrame.ms).toFixed(2)} (goal <= 2)`);
 
 let raw = 0;
 let zipped = 0;

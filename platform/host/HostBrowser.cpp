@@ -17,6 +17,11 @@ struct Frames {
     std::function<void()> finished;
 };
 
+std::function<void()>& SavedDataLostListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 void RunOneFrame(void* data) {
     auto* frames = static_cast<Frames*>(data);
     if (frames->frame()) return;
@@ -26,6 +31,13 @@ void RunOneFrame(void* data) {
 }
 
 }  // namespace
+
+// HostBrowser.js calls this when a copy of the saved-data folder to IndexedDB fails.
+extern "C" EMSCRIPTEN_KEEPALIVE void overhead_saved_data_lost() {
+    if (const auto& listener = SavedDataLostListener()) listener();
+}
+
+void OnSavedDataLost(std::function<void()> listener) { SavedDataLostListener() = std::move(listener); }
 
 void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
     // Owned by the loop from here on; freed after its last frame.

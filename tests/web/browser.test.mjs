@@ -82,3 +82,19 @@ test('the bot wins Level 1, and the next level survives a reload of the page', a
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('progress the browser refuses to store is said on screen, and play goes on', async () => {
+  const { context, page } = await openGame(browser, server.url);
+  await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+  // Storage full: every copy to IndexedDB fails from here on.
+  await page.evaluate(() => {
+    FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+  });
+  await page.touchscreen.tap(195, 300);
+  const warning = await waitForLine(page, (line) => line.kind === 'warning');
+  assert.match(warning.message, /^Progress could not be saved to '\/data\/prefs\.sqlite3' \(the browser did not store it\)/);
+  // The notice at the top of the screen, broken into lines.
+  await waitForLine(page, (line) => line.kind === 'label' && /the\s+browser\s+did\s+not\s+store\s+it/.test(line.text ?? ''));
+  assert.equal(await page.evaluate(() => window.overhead.saveProblem), 'Error: QuotaExceededError');
+  await context.close();
+});
