@@ -98,3 +98,33 @@ test('progress the browser refuses to store is said on screen, and play goes on'
   assert.equal(await page.evaluate(() => window.overhead.saveProblem), 'Error: QuotaExceededError');
   await context.close();
 });
+
+test('sound starts with the first touch, and a hidden page neither plays nor sounds', async () => {
+  const { context, page } = await openGame(browser, server.url, { query: '?trace&autoplay' });
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  // Headless Chromium lets sound start without a gesture; a phone holds it as suspended here.
+  await waitForLine(page, (line) => line.kind === 'sound');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await audioState(), 'suspended');
+  await page.touchscreen.tap(30, 820);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+
+  const lastFrame = async () => (await traceLines(page)).at(-1).frame;
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const frozen = await lastFrame();
+  await page.waitForTimeout(1000);
+  assert.equal(await lastFrame(), frozen, 'no frame ran while hidden');
+  assert.equal(await audioState(), 'suspended');
+  await setHidden(false);
+  await page.waitForFunction((at) => {
+    const lines = window.overhead.trace().trim().split('\n');
+    return JSON.parse(lines.at(-1)).frame > at;
+  }, frozen);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  await context.close();
+});
