@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <memory>
-#include <vector>
 
 // EM_ASM's JavaScript names its arguments $0, $1, ….
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -62,7 +61,6 @@ void SavedDataCommitted() {
 }
 
 bool Vibrate(std::span<const uint32_t> pattern) {
-    std::vector<uint32_t> copy(pattern.begin(), pattern.end());
     return EM_ASM_INT(
                {
                    if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
@@ -73,7 +71,7 @@ bool Vibrate(std::span<const uint32_t> pattern) {
                        return 0;
                    }
                },
-               copy.data(), copy.size()) != 0;
+               pattern.data(), pattern.size()) != 0;
 }
 
 }  // namespace Engine::Host

@@ -1,6 +1,7 @@
 // The browser build end to end, in headless Chromium: `node --test tests/web/` after
 // `scripts/web build` (scripts/web test runs both). Each test plays in a fresh browser profile.
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 
 import { fingerDrag, launch, openGame, serve, traceLines, waitForLine, waitForStart } from './browser.mjs';
@@ -127,4 +128,32 @@ test('sound starts with the first touch, and a hidden page neither plays nor sou
   }, frozen);
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
   await context.close();
+});
+
+test('analytics calls reach an endpoint that allows cross-origin posts, through the queue', async () => {
+  const received = [];
+  const endpoint = createServer((request, response) => {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    response.setHeader('Access-Control-Allow-Headers', 'Content-Type');
+    if (request.method === 'OPTIONS') return response.writeHead(204).end();
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      received.push(JSON.parse(body));
+      response.writeHead(200).end('ok');
+    });
+  });
+  await new Promise((done) => endpoint.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${endpoint.address().port}/collect`;
+  try {
+    const { context, page } = await openGame(browser, server.url, { query: '?trace&analytics=' + encodeURIComponent(url) });
+    await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+    await page.touchscreen.tap(195, 300);
+    await waitForLine(page, started);
+    for (const deadline = Date.now() + 20000; received.length === 0 && Date.now() < deadline;) await page.waitForTimeout(100);
+    assert.deepEqual(received.map((call) => [call.call, call.level]), [['level_started', 'Level0']]);
+    await context.close();
+  } finally {
+    endpoint.close();
+  }
 });
