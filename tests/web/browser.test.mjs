@@ -157,3 +157,15 @@ test('analytics calls reach an endpoint that allows cross-origin posts, through 
     endpoint.close();
   }
 });
+
+test('a kill vibrates the phone with the medium pattern', async () => {
+  const { context, page } = await openGame(browser, server.url, { query: '?trace&autoplay&frames=100000' });
+  await page.evaluate(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+  });
+  const haptic = await waitForLine(page, (line) => line.kind === 'haptic', 60000);
+  assert.equal(haptic.pattern, 'MediumImpact');
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [[60]]);
+  await context.close();
+});
