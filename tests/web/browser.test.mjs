@@ -169,3 +169,21 @@ test('a kill vibrates the phone with the medium pattern', async () => {
   assert.deepEqual(await page.evaluate(() => window.vibrations), [[60]]);
   await context.close();
 });
+
+test('a browser without WebGL2 is told so instead of a blank page', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url + '?trace');
+  await page.waitForFunction(() => window.overhead && window.overhead.failed);
+  assert.match(await page.textContent('#status'), /needs WebGL2/);
+  assert.equal(await page.isVisible('#cover'), true);
+  // The game is never fetched.
+  assert.equal(await page.evaluate(() => typeof Module), 'undefined');
+  await context.close();
+});
