@@ -149,7 +149,7 @@ public:
     std::optional<int> Start();
     // What comes before each frame: scripted input, the level watch, the bot.
     void Feed(uint64_t frame) {
-        if (script) script->Feed(frame, input());
+        if (script) script->Feed(frame, runtime.Service<Engine::Input>());
         if (watch) watch->BeforeFrame();
         if (bot) bot->BeforeFrame();
     }
@@ -161,8 +161,6 @@ public:
     Engine::Runtime& Runtime() { return runtime; }
 
 private:
-    Engine::Input& input() { return runtime.Service<Engine::Input>(); }
-
     const Options options;
     Engine::TypeRegistry registry;
     Engine::ContentLoader loader;

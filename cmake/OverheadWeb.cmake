@@ -2,7 +2,8 @@
 # game throws and catches in play (errors contained per callback), and JavaScript-emulated ones
 # cost a call through JavaScript at every call that may throw.
 add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # overhead_web_page(TARGET): links TARGET as the page's program: WebGL2, the browser's fetch, an
 # IndexedDB-backed saved-data folder, the content preloaded at /content, and our own page's
@@ -17,8 +18,8 @@ set(OVERHEAD_UI_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 function(overhead_web_page target)
   target_link_options(${target} PRIVATE
-    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
+    -sEXPORTED_RUNTIME_METHODS=FS -sEXPORTED_FUNCTIONS=_main,_overhead_saved_data_lost
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${OVERHEAD_WEB_SDL_HELPERS}
     "--pre-js=${PROJECT_SOURCE_DIR}/platform/host/HostBrowser.js"
     "--js-library=${PROJECT_SOURCE_DIR}/platform/host/HostBrowserLibrary.js"
@@ -27,4 +28,12 @@ function(overhead_web_page target)
     "--preload-file=${OVERHEAD_UI_FONT}@${OVERHEAD_UI_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/HostBrowser.js
     ${PROJECT_SOURCE_DIR}/platform/host/HostBrowserLibrary.js)
+endfunction()
+
+# overhead_node_program(TARGET): links TARGET to run under node (tests, benchmarks): the real
+# file system, the environment of the process, and its exit code.
+function(overhead_node_program target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "--pre-js=${PROJECT_SOURCE_DIR}/platform/host/HostNode.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/HostNode.js)
 endfunction()

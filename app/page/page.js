@@ -26,6 +26,12 @@
   var args = ['--data-dir', '/data'];
   if (query.has('autoplay')) args.push('--autoplay');
   if (query.has('trace')) args.push('--trace', '/trace.jsonl');
+  // An analytics endpoint on this machine only (tests, a local collector); a published page
+  // takes its endpoint from the content.
+  var analytics = query.get('analytics');
+  if (analytics !== null && /^http:\/\/127\.0\.0\.1:[0-9]{1,5}\/[A-Za-z0-9_\/-]*$/.test(analytics)) {
+    args.push('--analytics-url', analytics);
+  }
   ['frames', 'seed'].forEach(function (name) {
     var value = query.get(name);
     if (value !== null && /^[0-9]{1,19}$/.test(value)) args.push('--' + name, value);

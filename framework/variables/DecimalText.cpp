@@ -35,7 +35,11 @@ std::string Shortest(T value) {
     const int count = static_cast<int>(significand.size());
     std::string plain;
     if (exponent >= count - 1) {
-        plain = significand + std::string(static_cast<size_t>(exponent - count + 1), '0');
+        // A whole number: as long as the shortest digits padded with zeros, but written exactly,
+        // as the library writes it.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
+        plain = whole;
     } else if (exponent >= 0) {
         plain = significand.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                 significand.substr(static_cast<size_t>(exponent + 1));

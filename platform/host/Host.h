@@ -32,6 +32,12 @@ const char* SavedDataJournalMode();
 // to IndexedDB (coalescing requests while a copy is under way); the desktop's disk already has it.
 void SavedDataCommitted();
 
+// Hears that committed saved data could not be kept after all (the browser's copy to IndexedDB
+// failed: storage full or refused); called between frames, on the main thread. One listener at a
+// time, replaced by the next; an empty one stops listening. The desktop never calls it: its
+// commits fail when they are made.
+void OnSavedDataLost(std::function<void()> listener);
+
 // Vibrates the device with `pattern`: alternating on and off times in milliseconds, starting
 // with on. False where the target has no vibration (the desktop rumbles controllers instead).
 bool Vibrate(std::span<const uint32_t> pattern);

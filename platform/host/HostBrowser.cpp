@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <memory>
-#include <vector>
 
 // EM_ASM's JavaScript names its arguments $0, $1, ….
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -17,6 +16,11 @@ struct Frames {
     std::function<void()> finished;
 };
 
+std::function<void()>& SavedDataLostListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 void RunOneFrame(void* data) {
     auto* frames = static_cast<Frames*>(data);
     if (frames->frame()) return;
@@ -26,6 +30,13 @@ void RunOneFrame(void* data) {
 }
 
 }  // namespace
+
+// HostBrowser.js calls this when a copy of the saved-data folder to IndexedDB fails.
+extern "C" EMSCRIPTEN_KEEPALIVE void overhead_saved_data_lost() {
+    if (const auto& listener = SavedDataLostListener()) listener();
+}
+
+void OnSavedDataLost(std::function<void()> listener) { SavedDataLostListener() = std::move(listener); }
 
 void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
     // Owned by the loop from here on; freed after its last frame.
@@ -50,10 +61,9 @@ void SavedDataCommitted() {
 }
 
 bool Vibrate(std::span<const uint32_t> pattern) {
-    std::vector<uint32_t> copy(pattern.begin(), pattern.end());
     return EM_ASM_INT(
                {
-                   if (!navigator.vibrate) return 0;
+                   if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
                    const pattern = Array.from(HEAPU32.subarray($0 >> 2, ($0 >> 2) + $1));
                    try {
                        return navigator.vibrate(pattern) ? 1 : 0;
@@ -61,7 +71,7 @@ bool Vibrate(std::span<const uint32_t> pattern) {
                        return 0;
                    }
                },
-               copy.data(), copy.size()) != 0;
+               pattern.data(), pattern.size()) != 0;
 }
 
 }  // namespace Engine::Host

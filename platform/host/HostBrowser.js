@@ -27,6 +27,7 @@ Module['preRun'].push(function () {
       if (error) {
         console.warn('overhead: the progress could not be stored in the browser: ' + error);
         if (Module['onSaveProblem']) Module['onSaveProblem'](String(error));
+        Module['_overhead_saved_data_lost']();
       }
       if (again) return copy();
       var done = waiting;

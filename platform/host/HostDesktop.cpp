@@ -17,6 +17,8 @@ const char* SavedDataJournalMode() { return "WAL"; }
 
 void SavedDataCommitted() {}
 
+void OnSavedDataLost(std::function<void()>) {}
+
 bool Vibrate(std::span<const uint32_t>) { return false; }
 
 }  // namespace Engine::Host

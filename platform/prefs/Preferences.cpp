@@ -253,9 +253,17 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
         return;
     }
     OpenOrSetAside();
+    Host::OnSavedDataLost([this] {
+        if (!db) return;  // already playing on in memory, and said so
+        Close();
+        ReportSaveProblem("Progress could not be saved to '" + filePath.string() +
+                          "' (the browser did not store it); the game plays on and keeps this run's progress in "
+                          "memory only");
+    });
 }
 
 SqlitePreferences::~SqlitePreferences() {
+    Host::OnSavedDataLost({});
     Close();
     if (lockFile >= 0) ::close(lockFile);  // closing lets the lock go
 }

@@ -64,6 +64,7 @@ void WebRequests::Post(const std::string& url, std::string body, const Headers& 
     attributes.requestHeaders = transfer->headerList.data();
     attributes.requestData = transfer->body.data();
     attributes.requestDataSize = transfer->body.size();
+    // The browser connects on its own terms; only the total time-out applies.
     attributes.timeoutMSecs = static_cast<unsigned long>(std::max(timeouts.totalMs, 0L));
     attributes.userData = transfer.get();
     attributes.onsuccess = &Transfer::Answered;

@@ -266,7 +266,7 @@ TEST_F(PoolManagerTest, AReturnStartedBeforeTheNextHandOutLeavesThatUseAlone) {
 
 TEST_F(PoolManagerTest, ACopyDestroyedWithItsParentIsSkipped) {
     Start({MakePool("Smoke", 1)});
-    // By identity: the allocator may hand the destroyed copy's memory to the next one.
+    // By identity: the destroyed copy's memory may well hold the next one.
     const Engine::ObjectId lost = manager->GetFromPool("Smoke", {}, {}, &Parent())->Id();
     runtime.Destroy(Parent());
     runtime.RunFrame();
@@ -274,7 +274,7 @@ TEST_F(PoolManagerTest, ACopyDestroyedWithItsParentIsSkipped) {
 
     SceneObject* next = manager->GetFromPool("Smoke", {}, {});
     ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->Id() == lost);
+    EXPECT_NE(next->Id(), lost);
     EXPECT_EQ(Copies(0).size(), 2u);
     SceneObject* grown = manager->GetFromPool("Smoke");
     ASSERT_EQ(Copies(0).size(), 3u) << "the live copy is still in use";

@@ -1,6 +1,7 @@
 // The browser build end to end, in headless Chromium: `node --test tests/web/` after
 // `scripts/web build` (scripts/web test runs both). Each test plays in a fresh browser profile.
 import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 
 import { fingerDrag, launch, openGame, serve, traceLines, waitForLine, waitForStart } from './browser.mjs';
@@ -80,5 +81,109 @@ test('the bot wins Level 1, and the next level survives a reload of the page', a
   await waitForStart(page);
   await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level2');
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('progress the browser refuses to store is said on screen, and play goes on', async () => {
+  const { context, page } = await openGame(browser, server.url);
+  await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+  // Storage full: every copy to IndexedDB fails from here on.
+  await page.evaluate(() => {
+    FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+  });
+  await page.touchscreen.tap(195, 300);
+  const warning = await waitForLine(page, (line) => line.kind === 'warning');
+  assert.match(warning.message, /^Progress could not be saved to '\/data\/prefs\.sqlite3' \(the browser did not store it\)/);
+  // The notice at the top of the screen, broken into lines.
+  await waitForLine(page, (line) => line.kind === 'label' && /the\s+browser\s+did\s+not\s+store\s+it/.test(line.text ?? ''));
+  assert.equal(await page.evaluate(() => window.overhead.saveProblem), 'Error: QuotaExceededError');
+  await context.close();
+});
+
+test('sound starts with the first touch, and a hidden page neither plays nor sounds', async () => {
+  const { context, page } = await openGame(browser, server.url, { query: '?trace&autoplay' });
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  // Headless Chromium lets sound start without a gesture; a phone holds it as suspended here.
+  await waitForLine(page, (line) => line.kind === 'sound');
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await audioState(), 'suspended');
+  await page.touchscreen.tap(30, 820);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+
+  const lastFrame = async () => (await traceLines(page)).at(-1).frame;
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(300);
+  const frozen = await lastFrame();
+  await page.waitForTimeout(1000);
+  assert.equal(await lastFrame(), frozen, 'no frame ran while hidden');
+  assert.equal(await audioState(), 'suspended');
+  await setHidden(false);
+  await page.waitForFunction((at) => {
+    const lines = window.overhead.trace().trim().split('\n');
+    return JSON.parse(lines.at(-1)).frame > at;
+  }, frozen);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  await context.close();
+});
+
+test('analytics calls reach an endpoint that allows cross-origin posts, through the queue', async () => {
+  const received = [];
+  const endpoint = createServer((request, response) => {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    response.setHeader('Access-Control-Allow-Headers', 'Content-Type');
+    if (request.method === 'OPTIONS') return response.writeHead(204).end();
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      received.push(JSON.parse(body));
+      response.writeHead(200).end('ok');
+    });
+  });
+  await new Promise((done) => endpoint.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${endpoint.address().port}/collect`;
+  try {
+    const { context, page } = await openGame(browser, server.url, { query: '?trace&analytics=' + encodeURIComponent(url) });
+    await waitForLine(page, (line) => line.kind === 'scene_load' && line.scene === 'Level1');
+    await page.touchscreen.tap(195, 300);
+    await waitForLine(page, started);
+    for (const deadline = Date.now() + 20000; received.length === 0 && Date.now() < deadline;) await page.waitForTimeout(100);
+    assert.deepEqual(received.map((call) => [call.call, call.level]), [['level_started', 'Level0']]);
+    await context.close();
+  } finally {
+    endpoint.close();
+  }
+});
+
+test('a kill vibrates the phone with the medium pattern', async () => {
+  const { context, page } = await openGame(browser, server.url, { query: '?trace&autoplay&frames=100000' });
+  await page.evaluate(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+  });
+  const haptic = await waitForLine(page, (line) => line.kind === 'haptic', 60000);
+  assert.equal(haptic.pattern, 'MediumImpact');
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [[60]]);
+  await context.close();
+});
+
+test('a browser without WebGL2 is told so instead of a blank page', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url + '?trace');
+  await page.waitForFunction(() => window.overhead && window.overhead.failed);
+  assert.match(await page.textContent('#status'), /needs WebGL2/);
+  assert.equal(await page.isVisible('#cover'), true);
+  // The game is never fetched.
+  assert.equal(await page.evaluate(() => typeof Module), 'undefined');
   await context.close();
 });

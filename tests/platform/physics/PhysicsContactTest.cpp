@@ -112,7 +112,7 @@ TEST_P(PhysicsContactTable, NotifiesBeginStayEndExactlyWhenDue) {
     std::vector<Event> logB;
     Fixture f;
     f.physics.SetLayersCollide(0, 9, false);
-    f.runtime.RegisterScene("Contacts", [&](Scene& s) {
+    f.runtime.RegisterScene("Contacts", [&, kindA = kindA, kindB = kindB, trigger = trigger](Scene& s) {
         MakeBox(s, "A", kindA, false, {0, 0, 0}).AddComponent<ContactRecorder>(logA, f.counter);
         MakeBox(s, "B", kindB, trigger, {0, 0.9f, 0}).AddComponent<ContactRecorder>(logB, f.counter);
     });

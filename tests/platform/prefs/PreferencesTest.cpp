@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/Host.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Preferences.h"
 
@@ -215,7 +216,10 @@ TEST_F(PreferencesSqlite, EachWriteIsCommittedWhenTheCallReturns) {
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    // WAL is a property of the file; the browser's in-memory journal is one of the connection,
+    // so a fresh connection there sees SQLite's default.
+    const bool wal = std::string_view(Engine::Host::SavedDataJournalMode()) == "WAL";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), wal ? "wal" : "delete");
     sqlite3_finalize(statement);
     sqlite3_close(db);
 }
