@@ -7,6 +7,10 @@
 // Only http and https addresses are accepted (redirects are not followed); https peers are
 // verified against the system's certificate store (in the browser, the browser's). Every request
 // has a connect and a total time-out, and a response body is read up to MaxResponseBytes.
+//
+// On the desktop libcurl is opened when the first WebRequests is made (the service is made at
+// the first Post), so a run that sends nothing never loads it; the constructor throws
+// std::runtime_error when it cannot be opened or started.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,71 @@
 #include "platform/web/WebRequests.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
-
+#include <string>
 
 namespace Engine {
+
+namespace {
+
+// The part of libcurl used here. The library is opened when the first WebRequests is made, not
+// linked: a run that sends nothing then never maps it nor the TLS, crypto and directory libraries
+// it pulls in. It stays open, and started, for the rest of the process.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+};
+
+template <typename Function>
+void Bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (!function) throw std::runtime_error(std::string("libcurl lacks ") + name);
+}
+
+Curl OpenCurl() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) throw std::runtime_error(std::string("libcurl could not be loaded: ") + dlerror());
+    Curl curl;
+    Bind(library, "curl_global_init", curl.globalInit);
+    Bind(library, "curl_easy_init", curl.easyInit);
+    Bind(library, "curl_easy_setopt", curl.easySetopt);
+    Bind(library, "curl_easy_getinfo", curl.easyGetinfo);
+    Bind(library, "curl_easy_strerror", curl.easyStrerror);
+    Bind(library, "curl_easy_cleanup", curl.easyCleanup);
+    Bind(library, "curl_slist_append", curl.slistAppend);
+    Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+    Bind(library, "curl_multi_init", curl.multiInit);
+    Bind(library, "curl_multi_add_handle", curl.multiAddHandle);
+    Bind(library, "curl_multi_remove_handle", curl.multiRemoveHandle);
+    Bind(library, "curl_multi_perform", curl.multiPerform);
+    Bind(library, "curl_multi_info_read", curl.multiInfoRead);
+    Bind(library, "curl_multi_cleanup", curl.multiCleanup);
+    if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not start");
+    return curl;
+}
+
+// Opens and starts libcurl at the first call; a failure throws and the next call tries again.
+const Curl& LibCurl() {
+    static const Curl curl = OpenCurl();
+    return curl;
+}
+
+}  // namespace
 
 struct WebRequests::Transfer {
     CURL* easy = nullptr;
@@ -18,8 +76,8 @@ struct WebRequests::Transfer {
     Callback done;
 
     ~Transfer() {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        LibCurl().easyCleanup(easy);
+        LibCurl().slistFreeAll(headers);
     }
 
     static size_t Append(char* data, size_t size, size_t count, void* self) {
@@ -34,59 +92,49 @@ struct WebRequests::Transfer {
     }
 };
 
-namespace {
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not start");
-    });
-}
-
-}  // namespace
-
 WebRequests::WebRequests() {
-    InitialiseCurlOnce();
-    multi = curl_multi_init();
+    multi = LibCurl().multiInit();
     if (!multi) throw std::runtime_error("libcurl could not create a transfer set");
 }
 
 WebRequests::~WebRequests() {
-    for (auto& transfer : transfers) curl_multi_remove_handle(static_cast<CURLM*>(multi), transfer->easy);
+    const Curl& curl = LibCurl();
+    for (auto& transfer : transfers) curl.multiRemoveHandle(static_cast<CURLM*>(multi), transfer->easy);
     transfers.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi));
+    curl.multiCleanup(static_cast<CURLM*>(multi));
 }
 
 void WebRequests::Post(const std::string& url, std::string body, const Headers& headers, Callback done) {
     const auto reject = [&](std::string why) { Reject(std::move(done), std::move(why)); };
     if (auto refusal = Refusal(url, headers)) return reject(std::move(*refusal));
+    const Curl& curl = LibCurl();
     auto transfer = std::make_unique<Transfer>();
     for (const auto& [name, value] : headers) {
-        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+        transfer->headers = curl.slistAppend(transfer->headers, (name + ": " + value).c_str());
     }
     // curl would otherwise wait for a 100-continue answer before sending a larger body.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    transfer->headers = curl.slistAppend(transfer->headers, "Expect:");
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easyInit();
     if (!easy) return reject("libcurl could not create a request");
     transfer->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi), easy) != CURLM_OK) {
+    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    curl.easySetopt(easy, CURLOPT_POST, 1L);
+    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    curl.easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl.easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (curl.multiAddHandle(static_cast<CURLM*>(multi), easy) != CURLM_OK) {
         return reject("libcurl could not start the request");
     }
     transfer->done = std::move(done);
@@ -95,27 +143,28 @@ void WebRequests::Post(const std::string& url, std::string body, const Headers& 
 
 void WebRequests::Collect(std::vector<std::pair<Callback, WebResponse>>& finished) {
     if (!transfers.empty()) {
+        const Curl& curl = LibCurl();
         auto* set = static_cast<CURLM*>(multi);
         int running = 0;
-        curl_multi_perform(set, &running);
+        curl.multiPerform(set, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(set, &left)) {
+        while (CURLMsg* message = curl.multiInfoRead(set, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
-            curl_multi_remove_handle(set, easy);
+            curl.multiRemoveHandle(set, easy);
             const auto it = std::find_if(transfers.begin(), transfers.end(),
                                          [easy](const auto& t) { return t->easy == easy; });
             if (it == transfers.end()) continue;
             Transfer& transfer = **it;
             WebResponse response;
             if (result == CURLE_OK) {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+                curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
                 response.body = std::move(transfer.body);
             } else if (transfer.tooLarge) {
                 response.error = "The response is larger than " + std::to_string(MaxResponseBytes) + " bytes";
             } else {
-                response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
+                response.error = transfer.errorText[0] ? transfer.errorText : curl.easyStrerror(result);
             }
             finished.emplace_back(std::move(transfer.done), std::move(response));
             transfers.erase(it);

@@ -1,7 +1,9 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -140,6 +142,24 @@ TEST(AnalyticsDeliveryTest, ARefusedConnectionKeepsTheQueueAndBacksOffLongerEach
     runtime.RunFrames(10);
     EXPECT_EQ(analytics.FailuresInARow(), 2);
     EXPECT_EQ(analytics.Queue().Count(), 2u);
+}
+
+// A run that sends nothing must not map libcurl and the TLS and crypto libraries it brings. The
+// check runs in a fresh process, since another test of this program may have sent already.
+TEST(WebRequestsDeathTest, LibcurlIsOpenedOnlyOnceARequestIsToBeMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto curlIsOpen = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    EXPECT_EXIT(
+        {
+            Runtime runtime;
+            runtime.Service<Analytics>().LevelFinished(true, 1.0f, "Level1");
+            runtime.RunFrames(3);
+            const bool openWhileSilent = curlIsOpen();
+            runtime.Service<Engine::WebRequests>();
+            // Straight out, without the leak check: the runtime is still alive here.
+            std::_Exit(!openWhileSilent && curlIsOpen() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PostTest, SendsItsBodyAndHeadersAndReportsTheAnswerAsAValueOrAnError) {
