@@ -43,6 +43,7 @@ std::span<const RumblePulse> RumblePulses(HapticPattern pattern);
 
 class Haptics final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Haptics; }
     Haptics() = default;
     ~Haptics() override;
     Haptics(const Haptics&) = delete;
