@@ -68,7 +68,7 @@ void NavGeometry::AddBox(const glm::mat4& toWorld, const glm::vec3& center, cons
             // The face's corners in a cycle over the two other axes.
             std::array<int, 4> quad{};
             const int cycle[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k) quad[k] = (side << axis) | (cycle[k][0] << u) | (cycle[k][1] << v);
+            for (size_t k = 0; k < 4; ++k) quad[k] = (side << axis) | (cycle[k][0] << u) | (cycle[k][1] << v);
             glm::vec3 outward(0.0f);
             outward[axis] = side ? 1.0f : -1.0f;
             const glm::vec3 normal =
@@ -134,7 +134,7 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geometry, const NavMeshSettings& sett
     for (int t = 0; t < triangleCount; ++t) {
         if (!geometry.WalkableSurface[static_cast<size_t>(t)]) continue;
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.Vertices.data(), vertexCount,
-                                geometry.Triangles.data() + 3 * t, 1, areas.data() + t);
+                                geometry.Triangles.data() + 3 * static_cast<ptrdiff_t>(t), 1, areas.data() + t);
     }
     RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     Require(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
