@@ -1,11 +1,11 @@
 #pragma once
-// The engine modules of a game run, installed in frame order: input first (fingers and keys, then
-// the widgets that take fingers), then physics, then tweens, navigation agents and animators in
-// the update phase, and the camera brain after late update.
+// The engine modules of a game run. Where each takes part in the frame is its FramePlace
+// (platform/core/Runtime.h), whatever order they are created in; the ones created here are those
+// every run needs from its first frame, and analytics, web requests, haptics and the window join
+// at their places when first used.
 //
-// Every module is a runtime service, created here so that it joins the frame in that order. The
-// physics world is the one exception: it is built for one runtime (one world at a time) and held
-// here, so it goes before the runtime does.
+// Every module is a runtime service but the physics world: it is built for one runtime (one world
+// at a time) and held here, so it goes before the runtime does.
 
 #include <memory>
 

@@ -20,6 +20,7 @@ class Animator;
 
 class AnimatorSystem final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Animators; }
     // Animators join when they are enabled and leave when they are disabled.
     void Register(Animator& animator);
     void Unregister(Animator& animator);

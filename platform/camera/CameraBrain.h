@@ -23,6 +23,7 @@ namespace Engine {
 
 class CameraBrain final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Cameras; }
     float BlendTime = 1.0f;
 
     // Virtual cameras join when enabled and leave when disabled.

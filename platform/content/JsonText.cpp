@@ -63,7 +63,7 @@ private:
     // Returns the position of the closing quote (or the end of a text that stops inside a string).
     size_t SkipString(size_t open) {
         size_t i = open + 1;
-        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2u : 1u;
         if (!levels.empty() && levels.back().object && levels.back().expectKey) {
             levels.back().key = Unescaped(text.substr(open + 1, std::min(i, text.size()) - open - 1));
             levels.back().expectKey = false;

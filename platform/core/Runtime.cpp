@@ -31,17 +31,40 @@ void Runtime::NoRuntime() { throw std::logic_error("No engine runtime is running
 
 void Runtime::SetPreferences(std::unique_ptr<Preferences> value) { preferences = std::move(value); }
 
-void Runtime::RemoveModule(RuntimeModule& module) { std::erase(modules, &module); }
+void Runtime::AddModule(RuntimeModule& module) {
+    const auto at = std::ranges::find_if(modules, [&](const RuntimeModule* m) { return m->Place() >= module.Place(); });
+    if (at != modules.end() && (*at)->Place() == module.Place()) {
+        throw std::logic_error("Two engine modules at the frame place " + std::string(ToString(module.Place())));
+    }
+    const auto index = static_cast<size_t>(at - modules.begin());
+    modules.insert(at, &module);
+    if (inModulePass && index <= moduleCursor) ++moduleCursor;
+}
+
+void Runtime::RemoveModule(RuntimeModule& module) {
+    const auto at = std::ranges::find(modules, &module);
+    if (at == modules.end()) return;
+    const auto index = static_cast<size_t>(at - modules.begin());
+    modules.erase(at);
+    // Unsigned wrap-around is intended: the pass's increment brings the cursor back to 0.
+    if (inModulePass && index <= moduleCursor) --moduleCursor;
+}
 
 // --- frames ------------------------------------------------------------------------------------
 
 template <typename Call>
 void Runtime::ForEachModule(const char* where, Call&& call) {
-    // By index: a module may be installed by a callback during the pass.
-    for (size_t i = 0; i < modules.size(); ++i) {
-        RuntimeModule* module = modules[i];
+    // By a cursor that AddModule and RemoveModule keep on the running module: a callback may
+    // install or remove modules during the pass.
+    const bool outerPass = inModulePass;
+    const size_t outerCursor = moduleCursor;
+    inModulePass = true;
+    for (moduleCursor = 0; moduleCursor < modules.size(); ++moduleCursor) {
+        RuntimeModule* module = modules[moduleCursor];
         Contain(where, [&] { call(*module); });
     }
+    inModulePass = outerPass;
+    moduleCursor = outerCursor;
 }
 
 

@@ -34,6 +34,7 @@
 
 #include "platform/core/AssetStore.h"
 #include "platform/core/CallbackList.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
@@ -47,10 +48,47 @@ namespace Engine {
 enum class LoadMode { Single, Additive };
 std::string_view ToString(LoadMode mode);
 
+// Where each engine module takes part in the frame, in one list: every pass (input, physics
+// step, update, late update, render, scene loaded and unloading) calls the modules in this order,
+// whatever order they were created in. Input comes first, then the widgets that take fingers;
+// the camera brain places the view after everything else has moved; analytics posts before the
+// web requests are polled in the same update; the window draws last.
+enum class FramePlace : uint8_t {
+    Input,
+    WidgetInput,
+    Physics,
+    Tweens,
+    Navigation,
+    Animators,
+    Cameras,
+    Analytics,
+    WebRequests,
+    Haptics,
+    Presentation,
+};
+
+inline constexpr EnumNames<FramePlace, 11> FramePlaceNames{{
+    {FramePlace::Input, "Input"},
+    {FramePlace::WidgetInput, "WidgetInput"},
+    {FramePlace::Physics, "Physics"},
+    {FramePlace::Tweens, "Tweens"},
+    {FramePlace::Navigation, "Navigation"},
+    {FramePlace::Animators, "Animators"},
+    {FramePlace::Cameras, "Cameras"},
+    {FramePlace::Analytics, "Analytics"},
+    {FramePlace::WebRequests, "WebRequests"},
+    {FramePlace::Haptics, "Haptics"},
+    {FramePlace::Presentation, "Presentation"},
+}};
+
+constexpr std::string_view ToString(FramePlace place) { return NameOf(FramePlaceNames, place); }
+
 // Engine subsystems that take part in the frame (physics, navigation, tweens, input, rendering).
 class RuntimeModule {
 public:
     virtual ~RuntimeModule() = default;
+    // Its place in every pass of the frame; one module at a time holds a place.
+    virtual FramePlace Place() const = 0;
     virtual void OnInput() {}
     virtual void OnPhysicsStep(float /*step*/) {}
     virtual void OnUpdate(float /*deltaTime*/) {}
@@ -208,7 +246,11 @@ public:
     Observable<Unit> EveryFrame() { return frameTick.AsObservable(); }
     Observable<Unit> EveryPhysicsStep() { return physicsTick.AsObservable(); }
 
-    void AddModule(RuntimeModule& module) { modules.push_back(&module); }
+    // Joins the frame at the module's place (FramePlace), also during a pass: a module placed
+    // after the one running takes part in that pass, one placed before it from the next pass.
+    // Throws std::logic_error when another module holds that place, since the order between the
+    // two would be the order they happened to be created in.
+    void AddModule(RuntimeModule& module);
     void RemoveModule(RuntimeModule& module);
 
     // A per-runtime engine service (render settings, input, physics world, …), created on first
@@ -292,7 +334,10 @@ private:
     Engine::Trace trace;
     Subject<Unit> frameTick;
     Subject<Unit> physicsTick;
-    std::vector<RuntimeModule*> modules;
+    std::vector<RuntimeModule*> modules;  // in FramePlace order
+    // The module a pass is calling, while one runs; modules joining or leaving keep it in step.
+    size_t moduleCursor = 0;
+    bool inModulePass = false;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services;
 
     std::vector<BuildScene> buildScenes;

@@ -47,6 +47,7 @@ std::vector<uint32_t> VibrationPattern(std::span<const RumblePulse> pulses);
 
 class Haptics final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Haptics; }
     Haptics() = default;
     ~Haptics() override;
     Haptics(const Haptics&) = delete;

@@ -71,6 +71,7 @@ protected:
 
 class Input final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Input; }
     // The input service of the current runtime.
     static Input& Current() { return Runtime::Current().Service<Input>(); }
 

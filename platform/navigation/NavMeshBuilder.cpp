@@ -72,7 +72,7 @@ void NavGeometry::AddBox(const glm::mat4& toWorld, const glm::vec3& center, cons
             // The face's corners in a cycle over the two other axes.
             std::array<int, 4> quad{};
             const int cycle[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k) quad[k] = (side << axis) | (cycle[k][0] << u) | (cycle[k][1] << v);
+            for (size_t k = 0; k < 4; ++k) quad[k] = (side << axis) | (cycle[k][0] << u) | (cycle[k][1] << v);
             glm::vec3 outward(0.0f);
             outward[axis] = side ? 1.0f : -1.0f;
             const glm::vec3 normal =
@@ -273,7 +273,7 @@ NavTileCache::Bytes BakeTile(const NavGeometry& geometry, const TileInput& input
     for (int i = 0; i < triangleCount; ++i) {
         if (!geometry.WalkableSurface[static_cast<size_t>(input.triangles[static_cast<size_t>(i)])]) continue;
         rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, geometry.Vertices.data(), vertexCount,
-                                triangles.data() + 3 * i, 1, areas.data() + i);
+                                triangles.data() + 3 * static_cast<ptrdiff_t>(i), 1, areas.data() + i);
     }
     RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     Require(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,

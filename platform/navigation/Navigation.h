@@ -70,6 +70,7 @@ struct NavPath {
 
 class Navigation final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Navigation; }
     Navigation();
     ~Navigation() override;
     Navigation(const Navigation&) = delete;

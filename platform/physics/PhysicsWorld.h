@@ -67,6 +67,7 @@ enum class TriggerHits { Ignore, Collide };
 
 class PhysicsWorld final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Physics; }
     static constexpr uint32_t AllLayers = ~0u;
 
     // Joins the runtime's frame as a module; leaves it when destroyed.

@@ -206,7 +206,8 @@ std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
 std::string FileUri(const std::filesystem::path& path, std::string_view query) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : std::filesystem::absolute(path).string()) {
+    for (const char character : std::filesystem::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(character);
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += static_cast<char>(c);
         } else {

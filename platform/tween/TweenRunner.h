@@ -21,6 +21,7 @@ namespace Engine {
 
 class TweenRunner final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Tweens; }
     // The runner of the current runtime (installed on first use); throws std::logic_error when
     // no runtime is running.
     static TweenRunner& Current();

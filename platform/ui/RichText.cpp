@@ -30,7 +30,7 @@ std::optional<glm::vec4> ParseHex(std::string_view value, float alpha) {
     }
     glm::vec4 color{0.0f, 0.0f, 0.0f, alpha};
     if (value.size() == 3) {
-        for (int i = 0; i < 3; ++i) color[i] = static_cast<float>(digits[i] * 17) / 255.0f;
+        for (int i = 0; i < 3; ++i) color[i] = static_cast<float>(digits[static_cast<size_t>(i)] * 17) / 255.0f;
         return color;
     }
     for (size_t i = 0; i < value.size() / 2; ++i) {

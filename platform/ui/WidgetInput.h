@@ -32,6 +32,7 @@ class Joystick;
 
 class WidgetInput final : public RuntimeModule, public FingerRouter {
 public:
+    FramePlace Place() const override { return FramePlace::WidgetInput; }
     static WidgetInput& Current() { return Runtime::Current().Service<WidgetInput>(); }
 
     WidgetInput();

@@ -29,6 +29,7 @@ namespace Engine {
 
 class Analytics final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Analytics; }
     using Clock = std::function<double()>;  // seconds, monotonic
 
     static constexpr double RetryBase = 1.0;

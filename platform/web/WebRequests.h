@@ -44,6 +44,7 @@ struct WebTimeouts {
 
 class WebRequests final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::WebRequests; }
     static constexpr std::size_t MaxResponseBytes = 1 << 20;
 
     using Headers = std::map<std::string, std::string>;

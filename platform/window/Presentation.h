@@ -47,6 +47,7 @@ struct LoopSettings {
 
 class Presentation final : public RuntimeModule {
 public:
+    FramePlace Place() const override { return FramePlace::Presentation; }
     using Overlay = std::function<void(const glm::ivec2& drawableSize)>;
     using EventTap = std::function<void(const SDL_Event&)>;
 

@@ -163,7 +163,7 @@ protected:
 
     glm::vec3 ZoneSky(int zone) const {
         const json zoning = E2E::ReadJson(GameTest::ContentRoot() / "assets/zones/Zoning.json");
-        return Vec3(zoning["fields"]["skyboxColors"][zone]);
+        return Vec3(zoning["fields"]["skyboxColors"][static_cast<size_t>(zone)]);
     }
 
     E2E::Run Windowed(std::vector<std::string> arguments) const {
@@ -395,7 +395,7 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         const int down = RingEdge(*picture, origin, {0, 1}, limit);
         ASSERT_GT(left, 0) << "no ring left of " << origin.x << "," << origin.y;
         ASSERT_GT(down, 0) << "no ring below " << origin.x << "," << origin.y;
-        EXPECT_NEAR(left, down, 2 + left / 25) << "the ring is round";
+        EXPECT_NEAR(left, down, 2 + left / 25.0) << "the ring is round";
         glm::ivec2 knobLow{picture->width, picture->height}, knobHigh{-1, -1};
         // Within one and a half ring radii: far enough to see a knob that left its ring, near
         // enough to miss the white of the world around it.

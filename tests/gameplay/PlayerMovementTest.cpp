@@ -126,7 +126,7 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     }
     ASSERT_GE(finish, 0);
     ASSERT_GT(end, finish) << "OnFinishReached, then GameEnd";
-    EXPECT_EQ(raises[end]["frame"], finishFrame);
+    EXPECT_EQ(raises[static_cast<size_t>(end)]["frame"], finishFrame);
     EXPECT_EQ(world.Traced("throw").back()["frame"], finishFrame) << "the carried crate leaves in the same frame";
     EXPECT_EQ(crate.Parent(), nullptr);
 

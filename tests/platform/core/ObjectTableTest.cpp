@@ -33,7 +33,7 @@ TEST(ObjectTable, ObjectsMadeAfterOthersWentTakeTheLowestSlotsInTheOrderTheyAreM
     // Gone newest first, then in a shuffled order: the second world's order must not follow either.
     for (const std::vector<int>& order : {std::vector<int>{4, 3, 2, 1, 0}, std::vector<int>{2, 0, 4, 1, 3}}) {
         SCOPED_TRACE(::testing::PrintToString(order));
-        for (int index : order) first[index].reset();
+        for (int index : order) first[static_cast<size_t>(index)].reset();
         first = Make(5);
         const std::vector<ObjectId> ids = IdsOf(first);
         ASSERT_TRUE(std::is_sorted(ids.begin(), ids.end()));

@@ -351,8 +351,8 @@ TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
         }
         agent.SetDestination({6, 0, 0});
         for (int frame = 0; frame < 60; ++frame) {
-            if (c.owner == Owner::MovingParent) carrier.GetTransform().SetPosition({0, 0, 0.02f * frame});
-            if (c.owner == Owner::MovedByCode) agent.GetTransform().SetPosition({-6, 0.5f, 0.01f * frame});
+            if (c.owner == Owner::MovingParent) carrier.GetTransform().SetPosition({0, 0, 0.02f * static_cast<float>(frame)});
+            if (c.owner == Owner::MovedByCode) agent.GetTransform().SetPosition({-6, 0.5f, 0.01f * static_cast<float>(frame)});
             f.runtime.RunFrame();
         }
         EXPECT_EQ(agent.IsOnNavMesh(), c.driven);

@@ -16,13 +16,16 @@ using namespace Engine;
 
 namespace {
 
-// Counts physics steps; added before the world so that a step's notifications see its number.
-struct StepCounter : RuntimeModule {
-    explicit StepCounter(Runtime& runtime) : runtime(runtime) { runtime.AddModule(*this); }
-    ~StepCounter() override { runtime.RemoveModule(*this); }
-    void OnPhysicsStep(float) override { ++steps; }
-    Runtime& runtime;
+// Counts physics steps on the physics-step stream, which runs before the world steps, so that a
+// step's notifications see its number.
+struct StepCounter {
+    explicit StepCounter(Runtime& runtime)
+        : counting(runtime.EveryPhysicsStep().Subscribe([this](const Unit&) { ++steps; })) {}
+    ~StepCounter() { counting.Dispose(); }
+    StepCounter(const StepCounter&) = delete;
+    StepCounter& operator=(const StepCounter&) = delete;
     int steps = 0;
+    Subscription counting;
 };
 
 struct Event {

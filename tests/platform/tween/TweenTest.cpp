@@ -209,7 +209,7 @@ TEST_F(TweenTest, CompleteFinishesAtOnceAndKillStopsWithoutCompletion) {
     });
     runtime.RunFrames(10);
     killed.Kill();
-    const size_t written = std::count(log.begin(), log.end(), std::string("k update"));
+    const auto written = std::count(log.begin(), log.end(), std::string("k update"));
     runtime.RunFrames(40);
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("k update")), written);
     EXPECT_TRUE(killed.IsKilled());
