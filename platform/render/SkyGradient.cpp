@@ -58,21 +58,31 @@ int SkyGradient::Draw(const Camera& camera, float aspect, const RenderSettings& 
     if (clip.w <= 0.0f) return 0;
     const float horizon = clip.y / clip.w;
     if (horizon >= 1.0f) return 0;
-    // From the horizon up: fog, then sky from BlendHeight above it (the clear's colour is below).
+    // Fog up to the horizon (the clear above), then a band turning into the sky, then the sky,
+    // cleared rather than drawn: a clear costs a software renderer far less than shaded pixels.
     const float bottom = std::max(horizon, -1.0f);
-    const float top = std::max(std::min(horizon + BlendHeight, 1.0f), bottom);
-    const float reached = top >= horizon + BlendHeight ? 1.0f : (top - horizon) / BlendHeight;
+    const float top = std::min(horizon + BlendHeight, 1.0f);
+    const float reached = (top - horizon) / BlendHeight;
+    if (top < 1.0f) {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const auto from = static_cast<GLint>(std::floor((top * 0.5f + 0.5f) * static_cast<float>(viewport[3])));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0], viewport[1] + from, viewport[2], viewport[3] - from);
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
     const glm::vec3 fog(look.FogColor);
     const glm::vec3 upper = glm::mix(fog, glm::vec3(sky), reached);
-    const std::array<SkyVertex, 6> strip{{
+    // A little over the cleared sky, so no gap opens where the band's edge is rounded to pixels.
+    const float overlap = top < 1.0f ? 1.0f / 256.0f : 0.0f;
+    const std::array<SkyVertex, 4> strip{{
         {-1, bottom, fog.r, fog.g, fog.b},
         {1, bottom, fog.r, fog.g, fog.b},
-        {-1, top, upper.r, upper.g, upper.b},
-        {1, top, upper.r, upper.g, upper.b},
-        {-1, 1, sky.r, sky.g, sky.b},
-        {1, 1, sky.r, sky.g, sky.b},
+        {-1, top + overlap, upper.r, upper.g, upper.b},
+        {1, top + overlap, upper.r, upper.g, upper.b},
     }};
-    const int count = top < 1.0f ? 6 : 4;
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(strip)), strip.data(), GL_STREAM_DRAW);
@@ -80,7 +90,7 @@ int SkyGradient::Draw(const Camera& camera, float aspect, const RenderSettings& 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     program->Use();
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     return 1;
