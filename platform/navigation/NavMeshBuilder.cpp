@@ -393,7 +393,7 @@ int NavMeshTiles::Bake(const NavGeometry& geometry, const NavMeshSettings& setti
             }
             if (tile->empty()) continue;
             // The mesh frees what it holds with dtFree, so it gets a copy of its own.
-            auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile->size()), DT_ALLOC_PERM));
+            auto* data = static_cast<unsigned char*>(dtAlloc(tile->size(), DT_ALLOC_PERM));
             Require(data != nullptr, "Detour tile allocation");
             std::memcpy(data, tile->data(), tile->size());
             const auto* header = reinterpret_cast<const dtMeshHeader*>(data);

@@ -33,7 +33,7 @@ struct AtTheFinish : GameTest::PlayWorld {
     // `fingers` fingers down together and up, then `gap` more frames.
     void Tap(int gap = 2, int fingers = 1) {
         Input& input = Input::Current();
-        for (int id = 0; id < fingers; ++id) input.InjectFingerDown(id, {540.0f + 100.0f * id, 1000});
+        for (int id = 0; id < fingers; ++id) input.InjectFingerDown(id, {540.0f + 100.0f * static_cast<float>(id), 1000});
         runtime.RunFrame();
         for (int id = 0; id < fingers; ++id) input.InjectFingerUp(id);
         runtime.RunFrame();
