@@ -225,7 +225,7 @@ TEST(Prove, ALevelNotWonFailsTheRun) {
     const ContentCopy content(sandbox);
     json config = content.Read("resources/GameConfig.json");
     config["fields"]["EnemySpeed"] = 30;
-    config["fields"]["ThrowPower"] = 0.2;
+    config["fields"]["ThrowPower"] = 0.05;
     content.Write("resources/GameConfig.json", config);
 
     const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);

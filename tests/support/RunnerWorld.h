@@ -57,7 +57,7 @@ struct RunnerScene {
             managers.AddComponent<Game::HapticManager>();
             Game::Pool pool;
             pool.Name = "Domino";
-            pool.Size = 2;
+            pool.Size = 10;  // grows past it: the rows here take up to 60 copies
             pool.Template = {"templates/Domino"};
             s.CreateObject("Pools").AddComponent<Game::PoolManager>().pools.push_back(pool);
             SceneObject& root = s.CreateObject("Runner");
