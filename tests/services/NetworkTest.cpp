@@ -174,7 +174,7 @@ TEST(PostTest, SendsItsBodyAndHeadersAndReportsTheAnswerAsAValueOrAnError) {
     VornFramework::Post notWeb("file:///etc/passwd");
     observe(notWeb);
     runtime.RunFrame();
-    EXPECT_EQ(heard, std::vector<std::string>{"error Only http and https addresses can be requested"});
+    EXPECT_EQ(heard, std::vector<std::string>{"error Only http and https addresses can be requested: expected an http:// or https:// address"});
 }
 
 TEST(LogControllerTest, WritesItsLineThenNothingElseIsLogged) {
