@@ -11,7 +11,8 @@
 // - GetFromPool uses the first pool with the exact name (later namesakes are never used), hands
 //   out its first free copy and grows the pool by one copy when none is free. An unknown name
 //   yields nullptr and nothing else.
-// - A pool grows to GrowthFactor times the copies it made in advance, and never past
+// - A pool grows to GrowthFactor times the copies it made in advance (room for a stack runner's
+//   whole stack from a small pool), and never past
 //   MaxPoolCopies: content that takes a copy for each copy it takes (an effect that brings a
 //   throwable whose contacts bring the effect) must not grow it without end. A pool at its limit
 //   with every copy in use yields nullptr, and says so once (a warning in the log and the trace).
@@ -41,7 +42,7 @@ class PoolManager final : public VornFramework::MonoSingleton<PoolManager> {
 public:
     OVERHEAD_TYPE("GameAssets.Scripts.PoolManager")
 
-    static constexpr size_t GrowthFactor = 10;
+    static constexpr size_t GrowthFactor = 100;
 
     std::vector<Pool> pools;
     int32_t defaultPoolAmount = 10;

@@ -156,7 +156,8 @@ TEST_F(PoolManagerTest, APoolGrowsToItsLimitAndThenHandsOutNoneAndSaysSoOnce) {
     EXPECT_EQ(manager->GetFromPool("Smoke"), nullptr);
     EXPECT_EQ(Copies(0).size(), limit);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_NE(log.Entries().at(0).message.find("'Smoke' has grown to its limit of 20 copies"), std::string::npos);
+    EXPECT_NE(log.Entries().at(0).message.find("'Smoke' has grown to its limit of " + std::to_string(limit) + " copies"),
+              std::string::npos);
 
     manager->ReturnToPool(*Copies(0)[3], 0);
     runtime.RunFrame();
