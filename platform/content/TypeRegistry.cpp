@@ -47,6 +47,7 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> result;
+    result.reserve(byName.size());
     for (const auto& [name, info] : byName) result.push_back(info.get());
     return result;
 }
