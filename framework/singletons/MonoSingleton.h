@@ -33,6 +33,10 @@ public:
     bool IsInitialized() const { return isInitialized; }
 
 private:
+    // Only T derives from MonoSingleton<T>: another class doing so would share T's instance.
+    MonoSingleton() = default;
+    friend T;
+
     void Initialize() { isInitialized = true; }
 
     static inline Engine::Ref<T> instance;

@@ -38,6 +38,10 @@ public:
     }
 
 private:
+    // Only T derives from SingletonAsset<T>: another class doing so would share T's instance.
+    SingletonAsset() = default;
+    friend T;
+
     static inline Engine::Ref<T> _instance;
 };
 

@@ -29,7 +29,7 @@ nlohmann::json Vector(const glm::vec3& v) {
     return {round(v.x), round(v.y), round(v.z)};
 }
 
-void Record(std::string_view kind, nlohmann::json fields) {
+void Record(std::string_view kind, const nlohmann::json& fields) {
     Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record(kind, fields);
 }

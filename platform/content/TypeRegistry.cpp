@@ -58,6 +58,7 @@ std::vector<std::string> TypeRegistry::AbsentReferences(Object& object) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> result;
+    result.reserve(byName.size());
     for (const auto& [name, info] : byName) result.push_back(info.get());
     return result;
 }

@@ -222,6 +222,7 @@ Scene* Runtime::GetSceneByName(std::string_view name) const {
 
 std::vector<Scene*> Runtime::LoadedScenes() const {
     std::vector<Scene*> result;
+    result.reserve(scenes.size());
     for (const auto& scene : scenes) result.push_back(scene.get());
     return result;
 }
@@ -251,7 +252,7 @@ void Runtime::EndOfFrame() {
     auto lastSingle = std::find_if(ready.rbegin(), ready.rend(),
                                    [](const auto& l) { return l->mode == LoadMode::Single; });
     if (lastSingle != ready.rend()) {
-        auto single = *lastSingle;
+        const auto& single = *lastSingle;
         while (!scenes.empty()) Unload(*scenes.back());
         LoadNow(*single);
     }

@@ -5,7 +5,7 @@
 namespace Engine::Streams {
 
 Observable<Unit> Timer(double seconds) {
-    return Observable<Unit>([seconds](Observer<Unit> observer) {
+    return Observable<Unit>([seconds](const Observer<Unit>& observer) {
         Scheduler& scheduler = Runtime::Current().Scheduler();
         auto handle = std::make_shared<TimerHandle>();
         *handle = scheduler.After(seconds, [observer] {
@@ -19,7 +19,7 @@ Observable<Unit> Timer(double seconds) {
 }
 
 Observable<Unit> Interval(double seconds) {
-    return Observable<Unit>([seconds](Observer<Unit> observer) {
+    return Observable<Unit>([seconds](const Observer<Unit>& observer) {
         auto handle = std::make_shared<TimerHandle>();
         auto tick = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> weakTick = tick;

@@ -53,8 +53,8 @@ public:
     explicit ClipVolume(const glm::mat4& worldToClip) {
         const glm::mat4 rows = glm::transpose(worldToClip);
         for (int axis = 0; axis < 3; ++axis) {
-            planes[static_cast<size_t>(2 * axis)] = rows[3] + rows[axis];
-            planes[static_cast<size_t>(2 * axis + 1)] = rows[3] - rows[axis];
+            planes[2 * static_cast<size_t>(axis)] = rows[3] + rows[axis];
+            planes[2 * static_cast<size_t>(axis) + 1] = rows[3] - rows[axis];
         }
         // Unit normals, so that a plane's value at a point is its distance.
         for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
