@@ -7,7 +7,7 @@
 
 namespace Overhead {
 
-// The process exit codes; `overhead --help` and the README list them.
+// The process exit codes; `overhead --help` and docs/saved-data.md list them.
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitBadArguments = 2;
 inline constexpr int ExitContentErrors = 3;

@@ -80,7 +80,7 @@ struct AutoplayedLevel {
     // The bot reads the screen and queues its input before the frame, as a player's fingers do.
     void Prepare() { bot->BeforeFrame(); }
     // One measured frame; kept out of line so that a profiler can count exactly the game's
-    // frames (see the README).
+    // frames (see docs/benchmarks.md).
     [[gnu::noinline]] void Play() { runtime.RunFrame(); }
 };
 

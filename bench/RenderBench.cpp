@@ -63,7 +63,7 @@ Engine::SdlWindow* SharedWindow() {
 }
 
 // Clears to the sky and swaps: the floor every windowed frame pays. Kept out of line, as the
-// scene's frame is, so that a profiler can count each of them apart (see the README).
+// scene's frame is, so that a profiler can count each of them apart (see docs/benchmarks.md).
 [[gnu::noinline]] void DrawEmptyFrame(Engine::SdlWindow& window) {
     // A window's frame takes in its events, as the scene's frame does.
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
