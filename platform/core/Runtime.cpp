@@ -32,7 +32,8 @@ void Runtime::NoRuntime() { throw std::logic_error("No engine runtime is running
 void Runtime::SetPreferences(std::unique_ptr<Preferences> value) { preferences = std::move(value); }
 
 void Runtime::AddModule(RuntimeModule& module) {
-    const auto at = std::ranges::find_if(modules, [&](const RuntimeModule* m) { return m->Place() >= module.Place(); });
+    const auto at = std::find_if(modules.begin(), modules.end(),
+                                 [&](const RuntimeModule* m) { return m->Place() >= module.Place(); });
     if (at != modules.end() && (*at)->Place() == module.Place()) {
         throw std::logic_error("Two engine modules at the frame place " + std::string(ToString(module.Place())));
     }
@@ -42,7 +43,7 @@ void Runtime::AddModule(RuntimeModule& module) {
 }
 
 void Runtime::RemoveModule(RuntimeModule& module) {
-    const auto at = std::ranges::find(modules, &module);
+    const auto at = std::find(modules.begin(), modules.end(), &module);
     if (at == modules.end()) return;
     const auto index = static_cast<size_t>(at - modules.begin());
     modules.erase(at);

@@ -1,8 +1,8 @@
 #include "platform/particles/ParticleEmitter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/constants.hpp>
 
@@ -43,7 +43,11 @@ void ParticleEmitter::Play() {
     ++plays;
     const glm::vec3 at = GetTransform().Position();
     uint64_t seed = Mix(static_cast<uint64_t>(static_cast<uint32_t>(Seed)) * 0x9E3779B97F4A7C15ULL + plays);
-    for (const float coordinate : {at.x, at.y, at.z}) seed = Mix(seed ^ std::bit_cast<uint32_t>(coordinate));
+    for (const float coordinate : {at.x, at.y, at.z}) {
+        uint32_t bits = 0;  // the browser's library has no std::bit_cast
+        std::memcpy(&bits, &coordinate, sizeof bits);
+        seed = Mix(seed ^ bits);
+    }
     random.Seed(seed);
     particles.clear();
     particles.reserve(static_cast<size_t>(std::max(MaxParticles, 0)));
