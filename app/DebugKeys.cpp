@@ -9,7 +9,9 @@ void DebugKeyBinding::OnUpdate() {
 }
 
 void RegisterDebugKeyTypes(Engine::TypeRegistry& registry) {
-    registry.Component<DebugKeyBinding>().Field("Key", &DebugKeyBinding::Key).Field("OnPressed", &DebugKeyBinding::OnPressed);
+    registry.Component<DebugKeyBinding>()
+        .Field("Key", &DebugKeyBinding::Key)
+        .Field("OnPressed", &DebugKeyBinding::OnPressed);
 }
 
 }  // namespace Overhead

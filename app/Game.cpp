@@ -63,19 +63,20 @@ bool IsWithin(const fs::path& path, const fs::path& folder) {
 // The trace and the screenshot are written over whatever they name, so neither may name one of
 // the run's inputs: the saved progress (its database and the files beside it), the input script,
 // or anything in the content folder. Says which it names; nothing when none.
-std::optional<std::string> OutputNamesAnInput(const fs::path& output, const fs::path& dataDir, const Options& options,
-                                              const fs::path& contentRoot) {
+std::optional<std::string> OutputNamesAnInput(const fs::path& output, const fs::path& dataDir,
+                                              const Options& options, const fs::path& contentRoot) {
     std::error_code error;
     const fs::path file = fs::weakly_canonical(output, error);
     if (error) return std::nullopt;
     const fs::path dir = fs::weakly_canonical(dataDir, error);
-    if (!error && ((file.parent_path() == dir && (file.filename().string().starts_with(Engine::SqlitePreferences::FileName) ||
-                                                  file.filename().string().starts_with(NavTileCacheFile))) ||
+    if (!error && ((file.parent_path() == dir &&
+                    (file.filename().string().starts_with(Engine::SqlitePreferences::FileName) ||
+                     file.filename().string().starts_with(NavTileCacheFile))) ||
                    fs::equivalent(file, dir / Engine::SqlitePreferences::FileName, error))) {
         return "the saved progress in " + dataDir.string();
     }
-    if (!options.inputFile.empty() &&
-        (file == fs::weakly_canonical(options.inputFile, error) || fs::equivalent(file, options.inputFile, error))) {
+    if (!options.inputFile.empty() && (file == fs::weakly_canonical(options.inputFile, error) ||
+                                       fs::equivalent(file, options.inputFile, error))) {
         return "the --input script of this run";
     }
     if (IsWithin(file, contentRoot)) return "inside the content folder " + contentRoot.string();
@@ -90,7 +91,8 @@ void PrintProblems(const std::vector<Engine::ContentProblem>& problems) {
 // Queues analytics calls in the saved-data file, next to the preferences, and delivers them to
 // the command line's endpoint or else the project's. Without a usable queue the calls of this
 // run are kept in memory only, which is said once.
-void OpenAnalytics(Engine::Runtime& runtime, const Engine::SqlitePreferences& preferences, const Options& options) {
+void OpenAnalytics(Engine::Runtime& runtime, const Engine::SqlitePreferences& preferences,
+                   const Options& options) {
     Engine::Analytics& analytics = runtime.Service<Engine::Analytics>();
     // A copy of the game whose folder another copy holds keeps its calls in memory, as its
     // progress, so that the two never deliver the same queue.
@@ -101,13 +103,15 @@ void OpenAnalytics(Engine::Runtime& runtime, const Engine::SqlitePreferences& pr
             std::cerr << "overhead: analytics calls are not kept after this run: " << error.what() << '\n';
         }
     }
-    analytics.SetEndpoint(!options.analyticsUrl.empty() ? options.analyticsUrl
-                                                        : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
+    analytics.SetEndpoint(!options.analyticsUrl.empty()
+                              ? options.analyticsUrl
+                              : runtime.Service<Engine::ProjectSettings>().AnalyticsEndpoint);
 }
 
 // A stale list still plays (each platform opens when its listed enemies are dead), so only
 // validate rejects it, never the start-up check, and `overhead platforms` can still rewrite it.
-std::vector<Engine::ContentProblem> StalePlatformProblems(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+std::vector<Engine::ContentProblem> StalePlatformProblems(Engine::Runtime& runtime,
+                                                          Engine::ContentLoader& loader) {
     Engine::ContentReview review(runtime, loader);
     std::vector<Engine::ContentProblem> problems;
     for (const auto& list : GameAssets::Scripts::FindStalePlatformLists(review)) {
@@ -127,7 +131,8 @@ int RewritePlatforms(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
         std::cerr << "overhead: " << error.what() << '\n';
         return ExitContentErrors;
     }
-    for (const auto& list : lists) std::cout << "Rewrote the enemies list of '" << list.platform << "' in " << list.file << "\n";
+    for (const auto& list : lists)
+        std::cout << "Rewrote the enemies list of '" << list.platform << "' in " << list.file << "\n";
     std::cout << lists.size() << " platform lists rewritten.\n";
     return ExitDone;
 }
@@ -192,8 +197,9 @@ std::optional<int> GameSession::Start() {
         std::cout << "Content is valid: " << runtime.BuildSceneCount() << " scenes.\n";
         return ExitDone;
     }
-    const std::string startScene =
-        options.scene.empty() ? runtime.Service<Engine::ProjectSettings>().BuildScenes.front() : options.scene;
+    const std::string startScene = options.scene.empty()
+                                       ? runtime.Service<Engine::ProjectSettings>().BuildScenes.front()
+                                       : options.scene;
     if (runtime.BuildIndexOf(startScene) < 0) {
         std::cerr << "overhead: --scene: '" << startScene << "' is not a scene of the build\n";
         return ExitBadArguments;
@@ -214,7 +220,8 @@ std::optional<int> GameSession::Start() {
     for (const std::string& output : {options.traceFile, options.screenshotFile}) {
         if (output.empty()) continue;
         if (const auto input = OutputNamesAnInput(output, dataDir, options, loader.Root())) {
-            std::cerr << "overhead: '" << output << "' is " << *input << "; write the trace or screenshot elsewhere\n";
+            std::cerr << "overhead: '" << output << "' is " << *input
+                      << "; write the trace or screenshot elsewhere\n";
             return ExitBadArguments;
         }
     }
@@ -273,10 +280,12 @@ void GameSession::PlayHeadless() {
 int GameSession::Finish(int exitCode, bool windowed) {
     if (exitCode == ExitDone && runtime.Prefs().SaveProblem()) exitCode = ExitProgressNotSaved;
     if (!windowed && !options.screenshotFile.empty()) {
-        std::cerr << "overhead: no screenshot written to " << options.screenshotFile << ": the run had no window\n";
+        std::cerr << "overhead: no screenshot written to " << options.screenshotFile
+                  << ": the run had no window\n";
         exitCode = ExitOutputFailed;
     }
-    Engine::NavTileCache::Process().Save(DataDir(options) / NavTileCacheFile);  // what play baked beyond the check
+    Engine::NavTileCache::Process().Save(DataDir(options) /
+                                         NavTileCacheFile);  // what play baked beyond the check
     Engine::Log::SetSink(nullptr);
     if (!runtime.Trace().Close()) {
         std::cerr << "overhead: the trace file " << options.traceFile << " could not be written in full\n";
@@ -303,7 +312,9 @@ int RunGame(const Options& options) {
             auto game = std::make_shared<WindowedGame>(WindowedGame{session, std::move(window)});
             session.reset();
             Engine::Host::RunFrames(
-                [game] { return game->window->Frame([&game](uint64_t frame) { game->session->Feed(frame); }); },
+                [game] {
+                    return game->window->Frame([&game](uint64_t frame) { game->session->Feed(frame); });
+                },
                 [game] {
                     const int framesExit = game->window->ExitCode();
                     game->window.reset();

@@ -3,6 +3,11 @@
 #include "app/DebugKeys.h"
 #include "economy/EconomyTypes.h"
 #include "flow/FlowRules.h"
+#include "flow/level/LevelTypes.h"
+#include "flow/state/StateTypes.h"
+#include "flow/tutorials/TutorialTypes.h"
+#include "framework/FrameworkRules.h"
+#include "framework/FrameworkTypes.h"
 #include "gameplay/animation/AnimationTypes.h"
 #include "gameplay/config/ConfigRules.h"
 #include "gameplay/config/ConfigTypes.h"
@@ -21,14 +26,9 @@
 #include "platform/PlatformTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "services/ServiceTypes.h"
 #include "services/pools/PoolRules.h"
 #include "services/pools/PoolTypes.h"
-#include "services/ServiceTypes.h"
-#include "flow/level/LevelTypes.h"
-#include "flow/state/StateTypes.h"
-#include "flow/tutorials/TutorialTypes.h"
-#include "framework/FrameworkRules.h"
-#include "framework/FrameworkTypes.h"
 #include "ui/panels/PanelRules.h"
 #include "ui/panels/PanelTypes.h"
 #include "ui/texts/TextTypes.h"
@@ -81,7 +81,8 @@ std::vector<Engine::ContentRule> GameContentRules() {
     return rules;
 }
 
-std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime,
+                                                     Engine::ContentLoader& loader) {
     try {
         loader.LoadProject(runtime);
     } catch (const Engine::ContentError& error) {
@@ -90,7 +91,8 @@ std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, E
     return CheckScenesAndRules(runtime, loader);
 }
 
-std::vector<Engine::ContentProblem> CheckScenesAndRules(Engine::Runtime& runtime, Engine::ContentLoader& loader) {
+std::vector<Engine::ContentProblem> CheckScenesAndRules(Engine::Runtime& runtime,
+                                                        Engine::ContentLoader& loader) {
     std::vector<Engine::ContentProblem> problems = loader.CheckScenesAndTemplates(runtime);
     if (!problems.empty()) return problems;
     Engine::ContentReview review(runtime, loader);

@@ -16,6 +16,7 @@ std::vector<Engine::ContentRule> GameContentRules();
 std::vector<Engine::ContentProblem> CheckGameContent(Engine::Runtime& runtime, Engine::ContentLoader& loader);
 // The part of it after the project and assets have loaded: every scene and template, then the
 // rules. Builds nothing live, so it can check edited files while the game runs.
-std::vector<Engine::ContentProblem> CheckScenesAndRules(Engine::Runtime& runtime, Engine::ContentLoader& loader);
+std::vector<Engine::ContentProblem> CheckScenesAndRules(Engine::Runtime& runtime,
+                                                        Engine::ContentLoader& loader);
 
 }  // namespace Overhead

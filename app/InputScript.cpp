@@ -3,9 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <limits>
-
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "platform/content/JsonText.h"
 #include "platform/input/Input.h"
@@ -16,7 +15,8 @@ namespace Overhead {
 namespace {
 
 float Number(const nlohmann::json& entry, const char* key) {
-    if (!entry.contains(key) || !entry[key].is_number()) throw InputScriptError(std::string("needs a number \"") + key + "\"");
+    if (!entry.contains(key) || !entry[key].is_number())
+        throw InputScriptError(std::string("needs a number \"") + key + "\"");
     const double number = entry[key].get<double>();
     if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
         throw InputScriptError(std::string("the number \"") + key + "\" is out of range");
@@ -25,14 +25,16 @@ float Number(const nlohmann::json& entry, const char* key) {
 }
 
 std::string Text(const nlohmann::json& entry, const char* key) {
-    if (!entry.contains(key) || !entry[key].is_string()) throw InputScriptError(std::string("needs a text \"") + key + "\"");
+    if (!entry.contains(key) || !entry[key].is_string())
+        throw InputScriptError(std::string("needs a text \"") + key + "\"");
     return entry[key].get<std::string>();
 }
 
 int FingerId(const nlohmann::json& entry) {
     if (!entry.contains("id")) return 0;
     const nlohmann::json& id = entry["id"];
-    if (!id.is_number_integer() || (id.is_number_unsigned() && id.get<uint64_t>() > std::numeric_limits<int>::max()) ||
+    if (!id.is_number_integer() ||
+        (id.is_number_unsigned() && id.get<uint64_t>() > std::numeric_limits<int>::max()) ||
         (!id.is_number_unsigned() && (id.get<int64_t>() < std::numeric_limits<int>::min() ||
                                       id.get<int64_t>() > std::numeric_limits<int>::max()))) {
         throw InputScriptError("\"id\" must be a whole number");
@@ -90,15 +92,17 @@ InputScript InputScript::Read(std::istream& in, const std::string& path) {
             script.actions[frame].push_back(entry);
             // A "key" is a press: released on the next frame.
             if (entry["action"] == "key") {
-                script.actions[frame + 1].push_back({{"frame", frame + 1}, {"action", "key_up"}, {"key", entry["key"]}});
+                script.actions[frame + 1].push_back(
+                    {{"frame", frame + 1}, {"action", "key_up"}, {"key", entry["key"]}});
             }
         } catch (const Engine::JsonTextError& error) {
-            throw InputScriptError(path + ":" + std::to_string(number) + ": " + (error.Pointer().empty() ? "not JSON: " : "") +
-                                   error.what());
+            throw InputScriptError(path + ":" + std::to_string(number) + ": " +
+                                   (error.Pointer().empty() ? "not JSON: " : "") + error.what());
         } catch (const InputScriptError& error) {
             throw InputScriptError(path + ":" + std::to_string(number) + ": " + error.what());
         } catch (const nlohmann::json::exception& error) {
-            throw InputScriptError(path + ":" + std::to_string(number) + ": a value of the wrong kind: " + error.what());
+            throw InputScriptError(path + ":" + std::to_string(number) +
+                                   ": a value of the wrong kind: " + error.what());
         }
     }
     return script;
@@ -107,7 +111,9 @@ InputScript InputScript::Read(std::istream& in, const std::string& path) {
 void InputScript::Feed(uint64_t frame, Engine::Input& input) const {
     const auto it = actions.find(frame);
     if (it == actions.end()) return;
-    const ClickSink click = [](std::string path) { Engine::WidgetInput::Current().InjectClick(std::move(path)); };
+    const ClickSink click = [](std::string path) {
+        Engine::WidgetInput::Current().InjectClick(std::move(path));
+    };
     for (const nlohmann::json& entry : it->second) Apply(entry, input, click);
 }
 

@@ -87,7 +87,8 @@ std::string LevelWatch::Relative(const fs::path& file) const {
 
 void LevelWatch::Follow(const Engine::Scene& level, bool keepOthers) {
     std::vector<fs::path> wanted;
-    for (const std::string& file : FilesOfScene(loader.Root(), level.Name())) wanted.push_back(loader.Root() / file);
+    for (const std::string& file : FilesOfScene(loader.Root(), level.Name()))
+        wanted.push_back(loader.Root() / file);
     // The files are read as they are on disk now, which may be a broken edit; so while the same
     // level plays on, the files it was built from stay watched beside them, and fixing or editing
     // any of them is noticed. (A file it no longer uses costs one needless reload when edited.)
@@ -148,7 +149,8 @@ void LevelWatch::BeforeFrame() {
         nlohmann::json watched = nlohmann::json::array();
         for (const fs::path& file : files.Files()) watched.push_back(Relative(file));
         runtime.Trace().Record("watch", {{"level", level->Name()}, {"files", watched}});
-        std::cerr << "overhead: watching " << level->Name() << " (" << watched.size() << " files)" << std::endl;
+        std::cerr << "overhead: watching " << level->Name() << " (" << watched.size() << " files)"
+                  << std::endl;
         return;
     }
     if (reloading) return;
@@ -156,7 +158,8 @@ void LevelWatch::BeforeFrame() {
     if (!edited.empty()) TakeEdit(*levelLoader, edited);
 }
 
-void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const std::vector<fs::path>& edited) {
+void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader,
+                          const std::vector<fs::path>& edited) {
     nlohmann::json names = nlohmann::json::array();
     Engine::ContentLoader checked = loader;
     for (const fs::path& file : edited) {
@@ -168,7 +171,8 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
         problems = CheckScenesAndRules(runtime, checked);
     } catch (const std::exception& error) {
         // Whatever the edit holds, the running game is not the price of checking it.
-        problems.push_back({names.front().get<std::string>(), "", std::string("could not be checked: ") + error.what()});
+        problems.push_back(
+            {names.front().get<std::string>(), "", std::string("could not be checked: ") + error.what()});
     }
     const std::string& levelName = followedName;
     if (!problems.empty()) {
@@ -176,11 +180,13 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
         std::cerr << "overhead: " << levelName << " not reloaded: " << problems.size()
                   << (problems.size() == 1 ? " content problem" : " content problems") << '\n';
         for (const Engine::ContentProblem& problem : problems) {
-            listed.push_back({{"file", problem.file}, {"jsonPath", problem.jsonPath}, {"message", problem.message}});
+            listed.push_back(
+                {{"file", problem.file}, {"jsonPath", problem.jsonPath}, {"message", problem.message}});
             std::cerr << problem.ToString() << '\n';
         }
         std::cerr.flush();
-        runtime.Trace().Record("watch_problems", {{"level", levelName}, {"files", names}, {"problems", listed}});
+        runtime.Trace().Record("watch_problems",
+                               {{"level", levelName}, {"files", names}, {"problems", listed}});
         overlay.Show(problems);
         Follow(*followed, true);
         return;
@@ -190,8 +196,9 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const s
     loader.AdoptDocuments(std::move(checked));
     overlay.Clear();
     const bool started = static_cast<bool>(playedIn);
-    runtime.Trace().Record("watch_reload",
-                              {{"level", levelName}, {"files", names}, {"started", started}, {"camera", CameraPose()}});
+    runtime.Trace().Record(
+        "watch_reload",
+        {{"level", levelName}, {"files", names}, {"started", started}, {"camera", CameraPose()}});
     reloading = levelLoader.ReloadCurrentLevel(started, [this, levelName = followedName] {
         reloadedName = levelName;
         framesUntilReported = 2;  // the pose is reported once the fresh level has run a frame

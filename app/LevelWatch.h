@@ -47,9 +47,11 @@ private:
     // The content files (relative to the content folder) that the build scene `sceneName` depends
     // on as they are on disk: its own file first, then every template it uses, directly or
     // through other templates. Files that do not read as JSON add nothing beyond themselves.
-    static std::vector<std::string> FilesOfScene(const std::filesystem::path& contentRoot, const std::string& sceneName);
+    static std::vector<std::string> FilesOfScene(const std::filesystem::path& contentRoot,
+                                                 const std::string& sceneName);
     void Follow(const Engine::Scene& level, bool keepOthers);
-    void TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader, const std::vector<std::filesystem::path>& edited);
+    void TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader,
+                  const std::vector<std::filesystem::path>& edited);
     std::string Relative(const std::filesystem::path& file) const;
     // Keeps listening to the start and the end of the registry's game, whose channels may change
     // with the game scene.
@@ -62,7 +64,7 @@ private:
     Engine::Ref<Engine::Scene> followed;
     std::string followedName;
     double nextPoll = 0.0;
-    bool reloading = false;  // until the rebuilt level is in place
+    bool reloading = false;       // until the rebuilt level is in place
     int framesUntilReported = 0;  // after a reload: frames the fresh level runs before it is reported
     std::string reloadedName;
     Engine::Ref<Tessel::GameEventBase> heardStart;  // the GameStart channel listened to

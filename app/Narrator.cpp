@@ -34,14 +34,18 @@ void Narrate(const nlohmann::ordered_json& line) {
     } else if (kind == "analytics") {
         const bool started = Text(line, "call") == "level_started";
         sentence = "Analytics hears that " + Text(line, "level") +
-                   (started ? " started." : (line.value("completed", false) ? " was won" : " was lost") +
-                                                std::string(" with a score of ") + Text(line, "score") + ".");
+                   (started ? " started."
+                            : (line.value("completed", false) ? " was won" : " was lost") +
+                                  std::string(" with a score of ") + Text(line, "score") + ".");
     } else if (kind == "pickup") {
-        sentence = "The character picks up \"" + Text(line, "object") + "\" (level " + Text(line, "level") + ").";
+        sentence =
+            "The character picks up \"" + Text(line, "object") + "\" (level " + Text(line, "level") + ").";
     } else if (kind == "throw") {
-        sentence = "The character throws \"" + Text(line, "object") + "\" with an impulse of " + Text(line, "impulse") + ".";
+        sentence = "The character throws \"" + Text(line, "object") + "\" with an impulse of " +
+                   Text(line, "impulse") + ".";
     } else if (kind == "levelup") {
-        sentence = "Carry level " + Text(line, "carryPower") + "; the next bar needs " + Text(line, "levelXp") + " experience.";
+        sentence = "Carry level " + Text(line, "carryPower") + "; the next bar needs " +
+                   Text(line, "levelXp") + " experience.";
     } else if (kind == "unlock") {
         sentence = "\"" + Text(line, "object") + "\" (level " + Text(line, "level") + ") is unlocked.";
     } else if (kind == "enemy_kill") {
@@ -55,17 +59,21 @@ void Narrate(const nlohmann::ordered_json& line) {
     } else if (kind == "power_tap") {
         sentence = "A tap charges the power meter to " + Text(line, "meter") + ".";
     } else if (kind == "power_throw") {
-        sentence = "The character hurls \"" + Text(line, "object") + "\" with an impulse of " + Text(line, "impulse") + ".";
+        sentence = "The character hurls \"" + Text(line, "object") + "\" with an impulse of " +
+                   Text(line, "impulse") + ".";
     } else if (kind == "finish_enemy_hit") {
         sentence = "The finish throw knocks over \"" + Text(line, "enemy") + "\".";
     } else if (kind == "finish_win") {
         sentence = "The thrown object has slowed to " + Text(line, "speed") + "; the level is won.";
     } else if (kind == "runner_gate") {
-        sentence = "The runner goes through \"" + Text(line, "gate") + "\": " + Text(line, "count") + " items join the row.";
+        sentence = "The runner goes through \"" + Text(line, "gate") + "\": " + Text(line, "count") +
+                   " items join the row.";
     } else if (kind == "runner_knock") {
-        sentence = "\"" + Text(line, "obstacle") + "\" knocks " + Text(line, "count") + " items off the " + Text(line, "row") + " row.";
+        sentence = "\"" + Text(line, "obstacle") + "\" knocks " + Text(line, "count") + " items off the " +
+                   Text(line, "row") + " row.";
     } else if (kind == "runner_finish") {
-        sentence = "The runner crosses the finish with " + Text(line, "items") + " items; they count into coins.";
+        sentence =
+            "The runner crosses the finish with " + Text(line, "items") + " items; they count into coins.";
     } else if (kind == "camera") {
         sentence = "The view goes to the camera \"" + Text(line, "live") + "\".";
     } else if (kind == "finger_down") {
@@ -73,11 +81,14 @@ void Narrate(const nlohmann::ordered_json& line) {
     } else if (kind == "error") {
         sentence = "Error in " + Text(line, "where") + ": " + Text(line, "message");
     } else if (kind == "watch") {
-        sentence = "Watching " + Text(line, "level") + " and the templates it uses for edits: " + Text(line, "files") + ".";
+        sentence = "Watching " + Text(line, "level") +
+                   " and the templates it uses for edits: " + Text(line, "files") + ".";
     } else if (kind == "watch_reload") {
-        sentence = "An edit of " + Text(line, "files") + " passed the checks; " + Text(line, "level") + " reloads in place.";
+        sentence = "An edit of " + Text(line, "files") + " passed the checks; " + Text(line, "level") +
+                   " reloads in place.";
     } else if (kind == "watch_reloaded") {
-        sentence = Text(line, "level") + " is reloaded; the camera stays at " + Text(line["camera"], "position") + ".";
+        sentence = Text(line, "level") + " is reloaded; the camera stays at " +
+                   Text(line["camera"], "position") + ".";
     } else if (kind == "watch_problems") {
         sentence = "An edit of " + Text(line, "files") + " has content problems; " + Text(line, "level") +
                    " is not reloaded: " + Text(line, "problems");

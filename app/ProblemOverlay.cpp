@@ -18,7 +18,8 @@ void ProblemOverlay::Show(const std::vector<Engine::ContentProblem>& problems) {
     lines = 1;
     for (size_t i = 0; i < problems.size() && i < MaxListed; ++i) {
         const Engine::ContentProblem& problem = problems[i];
-        text += "\n" + problem.file + ":" + (problem.jsonPath.empty() ? "/" : problem.jsonPath) + "\n  " + problem.message;
+        text += "\n" + problem.file + ":" + (problem.jsonPath.empty() ? "/" : problem.jsonPath) + "\n  " +
+                problem.message;
         lines += 2;
     }
     if (problems.size() > MaxListed) {
@@ -68,7 +69,8 @@ void ProblemOverlay::Build() {
 }
 
 void ProblemOverlay::Apply() {
-    panel->Size = {-2.0f * Padding, text.empty() ? 0.0f : LineHeight * static_cast<float>(lines) + 2.0f * Padding};
+    panel->Size = {-2.0f * Padding,
+                   text.empty() ? 0.0f : LineHeight * static_cast<float>(lines) + 2.0f * Padding};
     panel->Owner().SetActive(!text.empty());
     label->SetText(text);
 }

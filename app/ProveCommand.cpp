@@ -96,7 +96,7 @@ struct LevelProof {
 // The middle value of one figure over runs (the lower of the two middle ones for an even count,
 // so it is one a run really had).
 template <typename T>
-T Median(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
+T Median(const std::vector<LevelProof>& runs, T LevelProof::* figure) {
     std::vector<T> values;
     for (const LevelProof& run : runs) values.push_back(run.*figure);
     std::sort(values.begin(), values.end());
@@ -104,7 +104,7 @@ T Median(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
 }
 
 template <typename T>
-T Worst(const std::vector<LevelProof>& runs, T LevelProof::*figure) {
+T Worst(const std::vector<LevelProof>& runs, T LevelProof::* figure) {
     T worst = runs.front().*figure;
     for (const LevelProof& run : runs) worst = std::max(worst, run.*figure);
     return worst;
@@ -143,8 +143,8 @@ LevelProof Prove(const fs::path& content, uint64_t seed, std::optional<int> numb
         }
         // Caught errors are the game's own faults; the table cannot show them.
         if (kind == "error" && ++errors <= 3) {
-            std::cerr << "overhead: " << name << ": error in " << line.value("where", "") << ": " << line.value("message", "")
-                      << '\n';
+            std::cerr << "overhead: " << name << ": error in " << line.value("where", "") << ": "
+                      << line.value("message", "") << '\n';
         }
     });
     runtime.AddStartupHook(&VornFramework::LogController::SetupLogging);
@@ -211,8 +211,8 @@ int ProveLevels(const Options& options) {
         range = ParseLevelRange(options.proveLevels).value_or(LevelRange{0, 0});
     }
     if (range.first < 1 || range.last > levelCount) {
-        std::cerr << "overhead: prove --levels " << options.proveLevels << ": the content has levels 1 to " << levelCount
-                  << '\n';
+        std::cerr << "overhead: prove --levels " << options.proveLevels << ": the content has levels 1 to "
+                  << levelCount << '\n';
         return ExitBadArguments;
     }
 
@@ -232,7 +232,9 @@ int ProveLevels(const Options& options) {
             return ExitBadArguments;
         }
     }
-    const auto label = [](const std::optional<int>& course) { return course ? std::to_string(*course) : std::string(RunnerLabel); };
+    const auto label = [](const std::optional<int>& course) {
+        return course ? std::to_string(*course) : std::string(RunnerLabel);
+    };
 
     // The table is what prove says; the game's start-up log lines would only break it up.
     Engine::Log::SetEnabled(false);
@@ -244,9 +246,9 @@ int ProveLevels(const Options& options) {
         for (const std::optional<int>& course : courses) {
             const LevelProof proof = Prove(content, options.seed, course);
             won += proof.won ? 1 : 0;
-            std::printf("%5s  %-6s %7.2f s %6d %7d %5d %7llu\n", label(course).c_str(), proof.won ? "won" : "lost",
-                        proof.seconds, proof.kills, proof.throws, proof.finishHits,
-                        static_cast<unsigned long long>(proof.frames));
+            std::printf("%5s  %-6s %7.2f s %6d %7d %5d %7llu\n", label(course).c_str(),
+                        proof.won ? "won" : "lost", proof.seconds, proof.kills, proof.throws,
+                        proof.finishHits, static_cast<unsigned long long>(proof.frames));
             std::fflush(stdout);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -262,8 +264,9 @@ int ProveLevels(const Options& options) {
             const LevelProof proof = Prove(content, seed, courses[i]);
             won += proof.won ? 1 : 0;
             if (!proof.won) {
-                std::printf("%s %s lost at seed %llu (%.2f s, %d kills)\n", courses[i] ? "level" : "the", label(courses[i]).c_str(),
-                            static_cast<unsigned long long>(seed), proof.seconds, proof.kills);
+                std::printf("%s %s lost at seed %llu (%.2f s, %d kills)\n", courses[i] ? "level" : "the",
+                            label(courses[i]).c_str(), static_cast<unsigned long long>(seed), proof.seconds,
+                            proof.kills);
                 std::fflush(stdout);
             }
             proofs[i].push_back(proof);
@@ -273,14 +276,17 @@ int ProveLevels(const Options& options) {
     std::printf("level    won  median time  worst time  median kills  median throws\n");
     for (size_t i = 0; i < played; ++i) {
         const std::vector<LevelProof>& runs = proofs[i];
-        const auto count = std::count_if(runs.begin(), runs.end(), [](const LevelProof& proof) { return proof.won; });
-        std::printf("%5s %3lld/%-3zu %9.2f s %9.2f s %13d %14d\n", label(courses[i]).c_str(), static_cast<long long>(count),
-                    runs.size(), Median(runs, &LevelProof::seconds), Worst(runs, &LevelProof::seconds),
-                    Median(runs, &LevelProof::kills), Median(runs, &LevelProof::throws));
+        const auto count =
+            std::count_if(runs.begin(), runs.end(), [](const LevelProof& proof) { return proof.won; });
+        std::printf("%5s %3lld/%-3zu %9.2f s %9.2f s %13d %14d\n", label(courses[i]).c_str(),
+                    static_cast<long long>(count), runs.size(), Median(runs, &LevelProof::seconds),
+                    Worst(runs, &LevelProof::seconds), Median(runs, &LevelProof::kills),
+                    Median(runs, &LevelProof::throws));
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     const size_t total = proofs.front().size() * played;
-    std::printf("%zu of %zu levels won at seeds %s (%.1f s)\n", won, total, options.proveSeeds.c_str(), took.count());
+    std::printf("%zu of %zu levels won at seeds %s (%.1f s)\n", won, total, options.proveSeeds.c_str(),
+                took.count());
     return won == total ? ExitDone : ExitLevelNotWon;
 }
 

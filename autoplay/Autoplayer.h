@@ -41,7 +41,7 @@ private:
     Planner planner;
     RunnerPilot pilot;
     InputWriter writer;
-    bool played = false;   // the joystick has steered: the level is under way or over
+    bool played = false;  // the joystick has steered: the level is under way or over
     int waitedToStart = 0;
     int charged = 0;  // frames of the power meter so far
 };

@@ -91,7 +91,8 @@ glm::vec2 InputWriter::OnGround(glm::vec2 way, const glm::vec3& at, const Terrai
 
 glm::vec2 InputWriter::Steer(const Intent& intent, const Sight& sight, const Terrain& terrain) {
     const glm::vec3& at = sight.playerPosition;
-    const glm::vec2 hold = sight.carrying ? Towards(at, at + sight.playerForward, TurnDeflection) : glm::vec2(0.0f);
+    const glm::vec2 hold =
+        sight.carrying ? Towards(at, at + sight.playerForward, TurnDeflection) : glm::vec2(0.0f);
     switch (intent.kind) {
         case Intent::Kind::Throw:
         case Intent::Kind::Tap:
@@ -134,7 +135,8 @@ void InputWriter::Drag(float by, Engine::Input& input) {
     input.InjectFingerMove(0, next);
 }
 
-void InputWriter::Write(const Intent& intent, const Sight& sight, const Terrain& terrain, Engine::Input& input) {
+void InputWriter::Write(const Intent& intent, const Sight& sight, const Terrain& terrain,
+                        Engine::Input& input) {
     if (intent.kind == Intent::Kind::Drag) {
         if (fingerDown) {
             input.InjectFingerUp(0);

@@ -10,10 +10,9 @@
 // screen, away from the title's buttons; a drag starts there and, when the finger would leave
 // the screen's middle, lifts for a frame and starts there again.
 
+#include <glm/glm.hpp>
 #include <map>
 #include <optional>
-
-#include <glm/glm.hpp>
 
 #include "autoplay/Intent.h"
 #include "autoplay/Sight.h"

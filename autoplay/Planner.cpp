@@ -26,7 +26,8 @@ constexpr float UnreachedCost = 30.0f;
 const SeenEnemy* Nearest(const std::vector<SeenEnemy>& enemies, const glm::vec3& at) {
     const SeenEnemy* nearest = nullptr;
     for (const SeenEnemy& enemy : enemies) {
-        if (!nearest || GroundDistance(enemy.position, at) < GroundDistance(nearest->position, at)) nearest = &enemy;
+        if (!nearest || GroundDistance(enemy.position, at) < GroundDistance(nearest->position, at))
+            nearest = &enemy;
     }
     return nearest;
 }
@@ -39,7 +40,8 @@ float NearestEnemyDistance(const std::vector<SeenEnemy>& enemies, const glm::vec
 // An enemy walking at the character, not standing or falling limp.
 bool Chasing(const SeenEnemy& enemy, const Sight& sight) {
     const glm::vec2 towards = Ground(sight.playerPosition) - Ground(enemy.position);
-    return glm::length(towards) > 1e-4f && glm::dot(Ground(enemy.velocity), glm::normalize(towards)) > ChaseSpeed;
+    return glm::length(towards) > 1e-4f &&
+           glm::dot(Ground(enemy.velocity), glm::normalize(towards)) > ChaseSpeed;
 }
 
 // How far beside `point` a throw along the character's facing passes; infinite behind it.
@@ -78,12 +80,14 @@ void Planner::WatchHeadway(const Sight& sight) {
 
 ThrowWindow Planner::WindowFor(const SeenThrowable& thing) const {
     const float underside = tactics.carryHeight + 0.5f * thing.height + thing.underside;
-    const float nearest = tactics.nearestThrow + tactics.dropReach * std::max(0.0f, underside - tactics.enemyHeight);
+    const float nearest =
+        tactics.nearestThrow + tactics.dropReach * std::max(0.0f, underside - tactics.enemyHeight);
     return {nearest, std::max(tactics.throwReach, nearest + 4.0f)};
 }
 
 bool Planner::Fetchable(const SeenThrowable& thing, const Sight& sight) const {
-    return sight.CanLift(thing) && glm::length(thing.velocity) < tactics.thingSpeed && !shunned.contains(thing.id) &&
+    return sight.CanLift(thing) && glm::length(thing.velocity) < tactics.thingSpeed &&
+           !shunned.contains(thing.id) &&
            NearestEnemyDistance(sight.enemies, thing.position) >= tactics.thingClearance;
 }
 
@@ -106,13 +110,17 @@ const SeenThrowable* Planner::ChooseThing(const Sight& sight, const Terrain& ter
         const Route route = terrain.RouteBetween(sight.playerPosition, thing.position);
         float cost = route.length;
         if (!route.reached) {
-            cost += UnreachedCost + (route.corners.empty() ? 0.0f : GroundDistance(route.corners.back(), thing.position));
+            cost += UnreachedCost +
+                    (route.corners.empty() ? 0.0f : GroundDistance(route.corners.back(), thing.position));
         }
-        if (target) cost += std::max(0.0f, GroundDistance(thing.position, target->position) - (tactics.throwReach - 2.0f));
+        if (target)
+            cost += std::max(0.0f,
+                             GroundDistance(thing.position, target->position) - (tactics.throwReach - 2.0f));
         // A thing that rides too high to hit a chasing enemy is a last resort.
         if (WindowFor(thing).nearest > tactics.followDistance) cost += tactics.followDistance;
         // Enemies that could be at the thing about when the character gets there make it dear.
-        const float walkersReach = route.length / tactics.runSpeed * tactics.enemySpeed + tactics.thingClearance;
+        const float walkersReach =
+            route.length / tactics.runSpeed * tactics.enemySpeed + tactics.thingClearance;
         for (const SeenEnemy& enemy : sight.enemies) {
             cost += std::max(0.0f, walkersReach - GroundDistance(thing.position, enemy.position)) * 3.0f;
         }
@@ -131,7 +139,8 @@ Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     // Empty-handed with a chaser at its heels, any walk that is not away from it (to a thing
     // behind it, or into a closed gate) ends in its arms: outrun it first.
     const SeenEnemy* threat = Nearest(sight.enemies, sight.playerPosition);
-    if (GroundDistance(threat->position, sight.playerPosition) < tactics.nearestThrow && Chasing(*threat, sight)) {
+    if (GroundDistance(threat->position, sight.playerPosition) < tactics.nearestThrow &&
+        Chasing(*threat, sight)) {
         chosen.reset();
         return RunFrom(threat->position, sight, terrain);
     }
@@ -142,7 +151,8 @@ Intent Planner::Fetch(const Sight& sight, const Terrain& terrain) {
     }
     // A thrown thing still rolling may soon lie within reach again.
     for (const SeenThrowable& thing : sight.throwables) {
-        if (sight.CanLift(thing) && glm::length(thing.velocity) >= tactics.thingSpeed) return {Intent::Kind::Stand, {}};
+        if (sight.CanLift(thing) && glm::length(thing.velocity) >= tactics.thingSpeed)
+            return {Intent::Kind::Stand, {}};
     }
     return RunToFinish(sight);
 }
@@ -182,7 +192,8 @@ Intent Planner::Attack(const Sight& sight, const Terrain& terrain) {
     for (const SeenEnemy& enemy : sight.enemies) {
         const Route route = terrain.RouteBetween(sight.playerPosition, enemy.position);
         // Ways that got nowhere, or cannot be walked, come last.
-        const float length = route.length + (route.reached ? 0.0f : 1000.0f) + (shunned.contains(enemy.id) ? 2000.0f : 0.0f);
+        const float length =
+            route.length + (route.reached ? 0.0f : 1000.0f) + (shunned.contains(enemy.id) ? 2000.0f : 0.0f);
         if (!target || length < targetLength) {
             target = &enemy;
             targetLength = length;
@@ -211,7 +222,8 @@ std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
         const float distance = GroundDistance(enemy.position, sight.playerPosition);
         if (distance < carried.nearest || distance > carried.farthest) return std::nullopt;
         const glm::vec3 aim = enemy.position + enemy.velocity * (distance / tactics.throwSpeed);
-        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, sight.player)) return std::nullopt;
+        if (!terrain.ClearLine(head, aim + glm::vec3(0.0f, EnemyMiddle, 0.0f), enemy.id, sight.player))
+            return std::nullopt;
         return aim;
     };
     std::optional<glm::vec3> aim;
@@ -223,7 +235,8 @@ std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
         std::vector<const SeenEnemy*> byDistance;
         for (const SeenEnemy& enemy : sight.enemies) byDistance.push_back(&enemy);
         std::stable_sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
-            return GroundDistance(a->position, sight.playerPosition) < GroundDistance(b->position, sight.playerPosition);
+            return GroundDistance(a->position, sight.playerPosition) <
+                   GroundDistance(b->position, sight.playerPosition);
         });
         for (const SeenEnemy* enemy : byDistance) {
             if ((aim = hittable(*enemy))) {
@@ -244,7 +257,8 @@ Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terra
     float bestRoom = -std::numeric_limits<float>::infinity();
     for (int i = 0; i < RunDirections; ++i) {
         const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / RunDirections;
-        const glm::vec3 step = sight.playerPosition + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * RunStep;
+        const glm::vec3 step =
+            sight.playerPosition + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * RunStep;
         // A step beyond a wall or a raised bridge has ground too, but no way to it: a character
         // that runs at it stands still while the chaser closes in.
         if (!terrain.HasGround(step)) continue;

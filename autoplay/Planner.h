@@ -31,14 +31,14 @@ struct Tactics {
     float throwReach = 10.0f;      // the farthest throw of a low thing that still kills
     float nearestThrow = 3.0f;     // nearer than this the bot backs away before it throws
     float backAwayMore = 2.0f;     // and backs away until this much farther
-    float carryHeight = 2.0f;      // how high over the feet a carried thing's middle rides, less half its height
-    float enemyHeight = 2.0f;      // how high an enemy is hit
-    float dropReach = 8.0f;        // how much farther a throw flies per unit it must fall to hit
-    float enemySpeed = 2.0f;       // how fast a chasing enemy walks
-    float runSpeed = 5.0f;         // how fast the character runs
-    float throwSpeed = 10.0f;      // how fast a throw flies, to lead a walking enemy
-    float aimSlack = 0.4f;         // how far beside an enemy's middle a throw may pass
-    float thingSpeed = 1.0f;       // a thing moving faster is flying or rolling: not to fetch
+    float carryHeight = 2.0f;  // how high over the feet a carried thing's middle rides, less half its height
+    float enemyHeight = 2.0f;  // how high an enemy is hit
+    float dropReach = 8.0f;    // how much farther a throw flies per unit it must fall to hit
+    float enemySpeed = 2.0f;   // how fast a chasing enemy walks
+    float runSpeed = 5.0f;     // how fast the character runs
+    float throwSpeed = 10.0f;  // how fast a throw flies, to lead a walking enemy
+    float aimSlack = 0.4f;     // how far beside an enemy's middle a throw may pass
+    float thingSpeed = 1.0f;   // a thing moving faster is flying or rolling: not to fetch
     float thingClearance = 2.5f;   // a thing this near an enemy is left lying
     double giveUpAfter = 1.5;      // seconds of no headway before the bot gives up what it walks for
     double shunFor = 8.0;          // and leaves it for this long
@@ -47,7 +47,8 @@ struct Tactics {
 
 class Planner {
 public:
-    explicit Planner(Tactics tactics = {}) : tactics(tactics), carried{tactics.nearestThrow, tactics.throwReach} {}
+    explicit Planner(Tactics tactics = {})
+        : tactics(tactics), carried{tactics.nearestThrow, tactics.throwReach} {}
 
     // Called on frames on which the joystick steers.
     Intent Decide(const Sight& sight, const Terrain& terrain);
@@ -65,8 +66,8 @@ private:
     void WatchHeadway(const Sight& sight);
 
     Tactics tactics;
-    std::optional<Engine::ObjectId> chosen;  // the thing being fetched
-    ThrowWindow carried;                     // of the thing last fetched, so of the one carried
+    std::optional<Engine::ObjectId> chosen;      // the thing being fetched
+    ThrowWindow carried;                         // of the thing last fetched, so of the one carried
     std::map<Engine::ObjectId, double> shunned;  // things and enemies given up on, until then
     std::optional<Engine::ObjectId> walkingFor;  // what the walk of the last frame went for
     glm::vec3 headwayFrom{0.0f};
@@ -75,7 +76,7 @@ private:
     float backAwayTo = 0.0f;
     double backingSince = 0.0;
     std::optional<Engine::ObjectId> aimedAt;  // the enemy the carried thing is for
-    std::optional<glm::vec3> home;  // where the character first stood: the way back is clear
+    std::optional<glm::vec3> home;            // where the character first stood: the way back is clear
 };
 
 }  // namespace Autoplay

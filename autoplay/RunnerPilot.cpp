@@ -24,7 +24,9 @@ constexpr float DragGain = 14.0f;
 constexpr float DragDamping = 3.0f;
 constexpr float MaxDrag = 60.0f;
 
-bool Across(const Engine::Bounds& bounds, float x, float slack) { return x >= bounds.Min.x - slack && x <= bounds.Max.x + slack; }
+bool Across(const Engine::Bounds& bounds, float x, float slack) {
+    return x >= bounds.Min.x - slack && x <= bounds.Max.x + slack;
+}
 
 }  // namespace
 
@@ -41,13 +43,15 @@ float RunnerPilot::Worth(float x, const Sight& sight) const {
             continue;
         }
         // Behind: the items not yet past it.
-        worth -= static_cast<float>(std::count_if(sight.row.begin(), sight.row.end(), [&](const glm::vec3& item) {
-            return item.z <= obstacle.bounds.Max.z + ItemHalfWidth;
-        }));
+        worth -=
+            static_cast<float>(std::count_if(sight.row.begin(), sight.row.end(), [&](const glm::vec3& item) {
+                return item.z <= obstacle.bounds.Max.z + ItemHalfWidth;
+            }));
     }
     for (const SeenPiece& gate : sight.gates) {
         if (gate.bounds.Max.z < at || gate.bounds.Min.z > at + LookAhead) continue;
-        if (x >= gate.bounds.Min.x + GateInset && x <= gate.bounds.Max.x - GateInset) worth += static_cast<float>(gate.number.value_or(1));
+        if (x >= gate.bounds.Min.x + GateInset && x <= gate.bounds.Max.x - GateInset)
+            worth += static_cast<float>(gate.number.value_or(1));
     }
     // Of equal lanes, the nearest.
     return worth - 0.05f * std::abs(x - sight.playerPosition.x);

@@ -62,7 +62,8 @@ bool IsWithin(const Engine::SceneObject& object, const Engine::SceneObject& ance
 
 bool OnScreenCanvas(const Engine::SceneObject& object) {
     for (const Engine::SceneObject* at = &object; at; at = at->Parent()) {
-        if (const auto* canvas = at->GetComponent<Engine::Canvas>()) return canvas->RenderMode == Engine::CanvasRenderMode::ScreenSpace;
+        if (const auto* canvas = at->GetComponent<Engine::Canvas>())
+            return canvas->RenderMode == Engine::CanvasRenderMode::ScreenSpace;
     }
     return false;
 }
@@ -107,14 +108,16 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
                     // A struck enemy's collider goes off as it falls limp.
                     const auto* body = object.GetComponent<Engine::Collider>();
                     if (body && body->Enabled()) {
-                        sight.enemies.push_back({object.Id(), position, VelocityOf(object.Id(), position, sight.time)});
+                        sight.enemies.push_back(
+                            {object.Id(), position, VelocityOf(object.Id(), position, sight.time)});
                     }
                 } else if (object.CompareTag(Tags::Finish) && !sight.finish) {
                     sight.finish = BoundsOf(object);
                 } else if (object.CompareTag(Tags::Obstacle) || object.CompareTag(Tags::Gate)) {
                     const bool gate = object.CompareTag(Tags::Gate);
                     if (const auto bounds = BoundsOf(object)) {
-                        (gate ? sight.gates : sight.obstacles).push_back({*bounds, gate ? GateNumber(object) : std::nullopt});
+                        (gate ? sight.gates : sight.obstacles)
+                            .push_back({*bounds, gate ? GateNumber(object) : std::nullopt});
                     }
                 }
                 return true;
@@ -127,7 +130,9 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
         sight.playerVelocity = VelocityOf(player->Id(), sight.playerPosition, sight.time);
         if (const Engine::SceneObject* group = player->Parent()) {
             for (const Engine::SceneObject* item : group->Children()) {
-                if (item == player || !item->ActiveInHierarchy() || item->GetComponentInChildren<Engine::Camera>()) continue;
+                if (item == player || !item->ActiveInHierarchy() ||
+                    item->GetComponentInChildren<Engine::Camera>())
+                    continue;
                 sight.row.push_back(item->GetTransform().Position());
             }
         }
@@ -152,8 +157,9 @@ Sight SceneReader::Read(Engine::Runtime& runtime) {
     }
     for (const Engine::SceneObject* thing : throwables) {
         const glm::vec3 position = thing->GetTransform().Position();
-        SeenThrowable& seen = sight.throwables.emplace_back(SeenThrowable{thing->Id(), position, VelocityOf(thing->Id(), position, sight.time),
-                                                                          ShownNumber(*thing), player && IsWithin(*thing, *player)});
+        SeenThrowable& seen = sight.throwables.emplace_back(
+            SeenThrowable{thing->Id(), position, VelocityOf(thing->Id(), position, sight.time),
+                          ShownNumber(*thing), player && IsWithin(*thing, *player)});
         for (const Engine::Collider* shape : thing->GetComponents<Engine::Collider>()) {
             if (shape->IsTrigger()) continue;
             const Engine::Bounds bounds = shape->WorldBounds();

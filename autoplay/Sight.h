@@ -3,10 +3,9 @@
 // scene by SceneReader. Positions are world positions; velocities come from the change since the
 // frame before (zero the first time a thing is seen).
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
@@ -74,7 +73,9 @@ struct Sight {
     std::vector<SeenPiece> gates;
 
     // A thing can be lifted when no label says it is too heavy.
-    bool CanLift(const SeenThrowable& thing) const { return !thing.carried && (!thing.label || *thing.label <= carryLevel); }
+    bool CanLift(const SeenThrowable& thing) const {
+        return !thing.carried && (!thing.label || *thing.label <= carryLevel);
+    }
 };
 
 }  // namespace Autoplay

@@ -25,7 +25,8 @@ Route Terrain::RouteBetween(const glm::vec3& from, const glm::vec3& to) const {
         route.corners = std::move(path.Corners);
         route.reached = path.Reached;
     }
-    for (size_t i = 1; i < route.corners.size(); ++i) route.length += GroundDistance(route.corners[i - 1], route.corners[i]);
+    for (size_t i = 1; i < route.corners.size(); ++i)
+        route.length += GroundDistance(route.corners[i - 1], route.corners[i]);
     return route;
 }
 
@@ -37,7 +38,8 @@ bool Terrain::HasGround(const glm::vec3& point) const {
     return GroundDistance(NearestWalkable(point), point) < 0.05f;
 }
 
-bool Terrain::ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::ObjectId target, Engine::ObjectId player) const {
+bool Terrain::ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::ObjectId target,
+                        Engine::ObjectId player) const {
     Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current();
     if (!physics) return true;
     glm::vec3 origin = from;
@@ -55,7 +57,8 @@ bool Terrain::ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::Obje
         bool passes = false;
         for (const Engine::SceneObject* at = &collider->Owner(); at; at = at->Parent()) {
             if (at->Id() == target) return true;
-            if (at->Id() == player || at->CompareTag(Tags::Throwable) || at->CompareTag(Tags::Enemy)) passes = true;
+            if (at->Id() == player || at->CompareTag(Tags::Throwable) || at->CompareTag(Tags::Enemy))
+                passes = true;
         }
         if (!passes) return false;
         const float step = hit->Distance + 0.05f;

@@ -2,10 +2,9 @@
 // The ground as the player bot knows it: where the character can walk (routes over the level's
 // navigation mesh) and whether a throw has a clear line (nothing solid between, by a ray).
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Object.h"
 
@@ -33,7 +32,8 @@ public:
     bool HasGround(const glm::vec3& point) const;
     // Nothing solid lies between `from` and `to` but the things under `target` (a ray between them;
     // triggers and the character are not solid for it).
-    bool ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::ObjectId target, Engine::ObjectId player) const;
+    bool ClearLine(const glm::vec3& from, const glm::vec3& to, Engine::ObjectId target,
+                   Engine::ObjectId player) const;
 
 private:
     Engine::Runtime& runtime;

@@ -5,11 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <boost/signals2/signal.hpp>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <boost/signals2/signal.hpp>
 
 #include "framework/events/GameEventBase.h"
 #include "platform/core/Runtime.h"

@@ -10,9 +10,8 @@
 // the level is in place (a bridge coming down, say). LoadFrame gives each level's slowest frame of
 // its load.
 
-#include <benchmark/benchmark.h>
-
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -65,14 +64,16 @@ struct AutoplayedLevel {
         runtime.Service<Engine::TemplateLibrary>().SetLoader(&loader);
         loader.LoadProject(runtime);
         for (const auto* levelLoader : runtime.Assets().AllOfType<GameAssets::Scripts::LevelLoader>()) {
-            if (levelLoader->levelSystem) runtime.SetPreferences(Overhead::ProgressAt(*levelLoader->levelSystem, number - 1));
+            if (levelLoader->levelSystem)
+                runtime.SetPreferences(Overhead::ProgressAt(*levelLoader->levelSystem, number - 1));
         }
         modules.emplace(runtime);
         runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
             const std::string event = line.value("kind", "") == "raise" ? line.value("event", "") : "";
             if (event == "GameWon" || event == "GameLost") ended = true;
         });
-        runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
+        runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
+                          Engine::LoadMode::Single);
         bot.emplace(runtime);
     }
 
@@ -106,7 +107,8 @@ public:
 
     // The game's world steps through the runtime's fixed step; so does this one.
     [[gnu::noinline]] void Step() {
-        world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame, Engine::Runtime::PhysicsStep);
+        world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame,
+                             Engine::Runtime::PhysicsStep);
     }
 
     size_t Objects() const { return objects.size(); }
@@ -156,13 +158,16 @@ private:
         if (const btRigidBody* body = btRigidBody::upcast(&original)) {
             const btScalar mass = body->getInvMass() > 0 ? 1 / body->getInvMass() : 0;
             const btVector3 inverse = body->getInvInertiaDiagLocal();
-            const btVector3 inertia(inverse.x() > 0 ? 1 / inverse.x() : 0, inverse.y() > 0 ? 1 / inverse.y() : 0,
+            const btVector3 inertia(inverse.x() > 0 ? 1 / inverse.x() : 0,
+                                    inverse.y() > 0 ? 1 / inverse.y() : 0,
                                     inverse.z() > 0 ? 1 / inverse.z() : 0);
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, original.getCollisionShape(), inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, original.getCollisionShape(),
+                                                          inertia);
             info.m_startWorldTransform = original.getWorldTransform();
             auto rigid = std::make_unique<btRigidBody>(info);
             rigid->setDamping(body->getLinearDamping(), body->getAngularDamping());
-            rigid->setSleepingThresholds(body->getLinearSleepingThreshold(), body->getAngularSleepingThreshold());
+            rigid->setSleepingThresholds(body->getLinearSleepingThreshold(),
+                                         body->getAngularSleepingThreshold());
             rigid->setLinearFactor(body->getLinearFactor());
             rigid->setAngularFactor(body->getAngularFactor());
             rigid->setFlags(body->getFlags());
@@ -200,7 +205,8 @@ private:
         switch (original.getConstraintType()) {
             case CONETWIST_CONSTRAINT_TYPE: {
                 const auto& cone = static_cast<const btConeTwistConstraint&>(original);
-                auto joint = std::make_unique<btConeTwistConstraint>(a, b, cone.getAFrame(), cone.getBFrame());
+                auto joint =
+                    std::make_unique<btConeTwistConstraint>(a, b, cone.getAFrame(), cone.getBFrame());
                 joint->setLimit(cone.getSwingSpan1(), cone.getSwingSpan2(), cone.getTwistSpan(),
                                 cone.getLimitSoftness(), cone.getBiasFactor(), cone.getRelaxationFactor());
                 copy = std::move(joint);
@@ -216,7 +222,8 @@ private:
             }
             case D6_SPRING_2_CONSTRAINT_TYPE: {  // the game's fixed joints
                 auto& fixed = static_cast<btGeneric6DofSpring2Constraint&>(original);
-                copy = std::make_unique<btFixedConstraint>(a, b, fixed.getFrameOffsetA(), fixed.getFrameOffsetB());
+                copy = std::make_unique<btFixedConstraint>(a, b, fixed.getFrameOffsetA(),
+                                                           fixed.getFrameOffsetB());
                 break;
             }
             default:
@@ -235,7 +242,8 @@ private:
         copy.setWorldTransform(original.getWorldTransform());
         // A kinematic body's step takes its velocity from its last pose to this one; the copy's
         // last pose is the original's at the previous frame, so it moves as the original did.
-        if (!original.isKinematicObject()) copy.setInterpolationWorldTransform(original.getInterpolationWorldTransform());
+        if (!original.isKinematicObject())
+            copy.setInterpolationWorldTransform(original.getInterpolationWorldTransform());
         copy.forceActivationState(original.getActivationState());
         copy.setDeactivationTime(original.getDeactivationTime());
         if (const btRigidBody* body = btRigidBody::upcast(&original)) {
@@ -277,7 +285,8 @@ public:
             crowd.reset();
             return;
         }
-        if (!crowd || navigation.BakeCount() != bake || game->getAgentCount() != crowd->getAgentCount()) Build(navigation);
+        if (!crowd || navigation.BakeCount() != bake || game->getAgentCount() != crowd->getAgentCount())
+            Build(navigation);
         for (int slot = 0; slot < game->getAgentCount(); ++slot) {
             const dtCrowdAgent& twin = *game->getAgent(slot);
             Twin& mine = twins[static_cast<size_t>(slot)];
@@ -327,7 +336,8 @@ private:
         crowd.reset(dtAllocCrowd());
         // The game's crowd was made for the same mesh with the same room and the same avoidance.
         const dtCrowd& game = *navigation.NativeCrowd();
-        if (!crowd->init(game.getAgentCount(), CrowdMaxAgentRadius, const_cast<dtNavMesh*>(navigation.NativeMesh()))) {
+        if (!crowd->init(game.getAgentCount(), CrowdMaxAgentRadius,
+                         const_cast<dtNavMesh*>(navigation.NativeMesh()))) {
             throw std::runtime_error("the bare crowd could not be set up");
         }
         Engine::ConfigureCrowdAvoidance(*crowd);
@@ -384,7 +394,8 @@ PlayedFrames PlayThrough(int level) {
 // in the process's cache: so does this.
 void CheckContent(int level) {
     AutoplayedLevel checked(level);
-    if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty()) throw std::runtime_error("bad content");
+    if (!Overhead::CheckScenesAndRules(checked.runtime, checked.loader).empty())
+        throw std::runtime_error("bad content");
 }
 
 void AutoplayedFrames(benchmark::State& state) {
@@ -398,7 +409,8 @@ void AutoplayedFrames(benchmark::State& state) {
                 fastest = std::move(frames);
                 continue;
             }
-            if (frames.game.size() != fastest.game.size()) throw std::logic_error("the level played differently");
+            if (frames.game.size() != fastest.game.size())
+                throw std::logic_error("the level played differently");
             for (size_t i = 0; i < frames.game.size(); ++i) {
                 fastest.game[i] = std::min(fastest.game[i], frames.game[i]);
                 fastest.anchor[i] = std::min(fastest.anchor[i], frames.anchor[i]);
@@ -415,7 +427,8 @@ void AutoplayedFrames(benchmark::State& state) {
     const auto play = fastest.game.begin() + static_cast<std::ptrdiff_t>(fastest.loaded);
     const auto worstInPlay = std::max_element(play, fastest.game.end());
     std::vector<double> sorted = fastest.game;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
     const auto frames = static_cast<double>(fastest.game.size());
     state.counters["frames"] = frames;
     state.counters["FrameUs"] = game / frames;

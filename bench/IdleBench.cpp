@@ -15,12 +15,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/EngineModules.h"
 #include "app/GameTypes.h"
@@ -44,7 +43,8 @@ enum class Extra { None, IdleEnemies, People };
 
 // The shipped content copied with `extra` characters added to Level1.
 fs::path ContentWith(Extra extra) {
-    const fs::path root = fs::temp_directory_path() / ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)));
+    const fs::path root =
+        fs::temp_directory_path() / ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)));
     fs::remove_all(root);
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path scene = root / "scenes" / "Level1.json";
@@ -134,7 +134,9 @@ void AddedCharacters(benchmark::State& state, Extra extra) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(AddedCharacters, IdleEnemies, Extra::IdleEnemies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AddedCharacters, IdleEnemies, Extra::IdleEnemies)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AddedCharacters, People, Extra::People)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -5,7 +5,6 @@
 // Target: engine / bare <= 1.25 at 10 and 100 agents.
 
 #include <benchmark/benchmark.h>
-
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -84,7 +83,8 @@ void Bare_CrowdFrame(benchmark::State& state) {
     {
         Engine::Runtime runtime;
         Engine::Scene& scene = runtime.CreateScene("Bench", BuildLevel);
-        mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry({&scene}), Engine::NavMeshSettings{}, Engine::NavTileCache::Process());
+        mesh = Engine::BuildNavMesh(Engine::GatherNavGeometry({&scene}), Engine::NavMeshSettings{},
+                                    Engine::NavTileCache::Process());
     }
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     query->init(mesh.get(), 2048);

@@ -13,7 +13,6 @@
 // the same work. Targets: engine / matched bare <= 1.15 at rest, <= 1.1 falling.
 
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -27,7 +26,7 @@
 
 namespace {
 
-constexpr int Steps = 150;         // three measured seconds
+constexpr int Steps = 150;          // three measured seconds
 constexpr int SettlingSteps = 400;  // eight seconds: every box lands and falls asleep
 constexpr float Step = Engine::Runtime::PhysicsStep;
 constexpr float Friction = 0.6f;  // the engine's default collider friction
@@ -71,7 +70,8 @@ void Engine_Step(benchmark::State& state) {
         ground.AddComponent<Engine::BoxCollider>().SetSize({200, 1, 200});
         for (int i = 0; i < count; ++i) {
             Engine::SceneObject* parent = nullptr;
-            for (int level = 0; state.range(2) == 1 && level < 3; ++level) parent = &scene.CreateObject("Shelf", parent);
+            for (int level = 0; state.range(2) == 1 && level < 3; ++level)
+                parent = &scene.CreateObject("Shelf", parent);
             Engine::SceneObject& box = scene.CreateObject("Box", parent);
             const btVector3 p = BoxStart(i, count);
             box.GetTransform().SetPosition({p.x(), p.y(), p.z()});

@@ -27,10 +27,12 @@ struct PoolScene {
 
     PoolScene() {
         runtime.Service<Engine::TemplateLibrary>().Add(
-            "templates/effects/Hit", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+            "templates/effects/Hit",
+            [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("Hit", parent);
                 root.AddComponent<PooledObject>().lifeTime = 0.8f;
-                scene.CreateObject("Visual", &root).AddComponent<Engine::MeshRenderer>().Mesh = Engine::PrimitiveMesh::Sphere;
+                scene.CreateObject("Visual", &root).AddComponent<Engine::MeshRenderer>().Mesh =
+                    Engine::PrimitiveMesh::Sphere;
                 return root;
             });
         runtime.CreateScene("Game", [&](Engine::Scene& scene) {

@@ -66,7 +66,8 @@ void Load(benchmark::State& state, const std::string& level, bool cold) {
 void BridgeDown(benchmark::State& state) {
     LoadedLevel loaded("Level12");
     Engine::Navigation& navigation = loaded.Navigation();
-    Engine::TweenAnimation& bridge = *loaded.runtime.FindAll<GameAssets::Scripts::Platform>(false).front()->bridgeAnimation;
+    Engine::TweenAnimation& bridge =
+        *loaded.runtime.FindAll<GameAssets::Scripts::Platform>(false).front()->bridgeAnimation;
     Engine::Transform& moved = bridge.Animated().GetTransform();
     const glm::vec3 position = moved.LocalPosition();
     const glm::quat rotation = moved.LocalRotation();
@@ -91,7 +92,8 @@ BENCHMARK_CAPTURE(Load, Level12, "Level12", false)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(Load, ColdLevel12, "Level12", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BridgeDown)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
-    Engine::Log::SetEnabled(false);  // a level alone misses the Game scene's managers, and says so on every load
+    Engine::Log::SetEnabled(
+        false);  // a level alone misses the Game scene's managers, and says so on every load
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 //   taskset -c 0-3 xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/bench/bench_render
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,13 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
 #include "flow/tutorials/TutorialPanel.h"
@@ -97,8 +95,8 @@ fs::path ContentWithCrates(int crates) {
             fs::remove_all(path, ignored);
         }
     };
-    static Folder folder{fs::temp_directory_path() /
-                         ("overhead-bench-" + std::to_string(crates) + "-crates-" + std::to_string(getpid()))};
+    static Folder folder{fs::temp_directory_path() / ("overhead-bench-" + std::to_string(crates) +
+                                                      "-crates-" + std::to_string(getpid()))};
     const fs::path& root = folder.path;
     fs::remove_all(root);
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
@@ -122,7 +120,8 @@ fs::path ContentWithCrates(int crates) {
     if (!siblings) throw std::runtime_error("level 1 has no crate to copy");
     for (int i = 0; count < crates; ++i, ++count) {
         crate["name"] = "Crate" + std::to_string(count + 1);
-        crate["position"] = {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.5f, -6.0f + static_cast<float>(i / 10) * 2.5f};
+        crate["position"] = {-10.0f + static_cast<float>(i % 10) * 2.2f, 0.5f,
+                             -6.0f + static_cast<float>(i / 10) * 2.5f};
         siblings->push_back(crate);
     }
     std::ofstream(level) << scene.dump(2);
@@ -164,7 +163,8 @@ constexpr int PlayWarmUpFrames = 70;
 constexpr int TutorialWaitFrames = 60 * 60;
 
 bool TutorialShowing(const Engine::Runtime& runtime) {
-    for (const GameAssets::Scripts::TutorialPanel* panel : runtime.FindAll<GameAssets::Scripts::TutorialPanel>(false)) {
+    for (const GameAssets::Scripts::TutorialPanel* panel :
+         runtime.FindAll<GameAssets::Scripts::TutorialPanel>(false)) {
         const Engine::SceneObject* content = panel->content.Get();
         if (content && content->ActiveInHierarchy()) return true;
     }
@@ -201,9 +201,11 @@ void GameScene(benchmark::State& state, SceneCase setup) {
     // never makes; it shows once per install, so the frames measured are those of a player who
     // has seen it.
     runtime.Prefs().SetInt("tutorial_move", 1);
-    runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(), Engine::LoadMode::Single);
+    runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
+                      Engine::LoadMode::Single);
     {
-        Engine::Presentation presentation(runtime, *window, Engine::RendererSettings{.Shadows = setup.shadows});
+        Engine::Presentation presentation(runtime, *window,
+                                          Engine::RendererSettings{.Shadows = setup.shadows});
         std::unique_ptr<Engine::UiRenderer> ui;
         if (setup.ui) {
             ui = std::make_unique<Engine::UiRenderer>(window->Handle(), window->GlContext());
@@ -254,7 +256,8 @@ void GameScene(benchmark::State& state, SceneCase setup) {
         const auto iterations = static_cast<double>(state.iterations());
         state.counters["SceneMs"] = std::chrono::duration<double, std::milli>(scene).count() / iterations;
         state.counters["EmptyMs"] = std::chrono::duration<double, std::milli>(empty).count() / iterations;
-        state.counters["ScenePerEmpty"] = std::chrono::duration<double>(scene) / std::chrono::duration<double>(empty);
+        state.counters["ScenePerEmpty"] =
+            std::chrono::duration<double>(scene) / std::chrono::duration<double>(empty);
         state.counters["SceneCpuMs"] = sceneCpu * 1000.0 / iterations;
         state.counters["CpuPerEmpty"] = sceneCpu / emptyCpu;
         state.counters["Instances"] = presentation.GetRenderer().LastFrame().Instances;
@@ -266,13 +269,19 @@ void GameScene(benchmark::State& state, SceneCase setup) {
 
 BENCHMARK(EmptyFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameScene, Level1, SceneCase{})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1With200Crates, SceneCase{.crates = 200})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameScene, Level1OnMainPanel, SceneCase{.inPlay = false})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With200Crates, SceneCase{.crates = 200})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1OnMainPanel, SceneCase{.inPlay = false})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameScene, Level1With200CratesOnMainPanel, SceneCase{.crates = 200, .inPlay = false})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 // Where the frame's time goes.
-BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, SceneCase{.ui = false})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameScene, Level1With3DOnly, SceneCase{.ui = false})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameScene, Level1With200CratesWith3DOnly, SceneCase{.ui = false, .crates = 200})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

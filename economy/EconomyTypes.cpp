@@ -69,21 +69,26 @@ void RegisterEconomyTypes(Engine::TypeRegistry& registry) {
 Engine::ContentRule UpgradeListsRule() {
     return [](Engine::ContentReview& review) {
         for (const UpgradeConfig* config : review.Assets().AllOfType<UpgradeConfig>()) {
-            const auto check = [&](const char* pricesName, const std::vector<int32_t>& prices, const char* valuesName,
-                                   const std::vector<float>& values) {
+            const auto check = [&](const char* pricesName, const std::vector<int32_t>& prices,
+                                   const char* valuesName, const std::vector<float>& values) {
                 const std::string member = std::string("/fields/") + pricesName;
                 if (prices.empty()) review.Problem(*config, member, "an upgrade needs at least one price");
                 for (size_t i = 0; i < prices.size(); ++i) {
-                    if (prices[i] <= 0) review.Problem(*config, member + "/" + std::to_string(i), "prices are above 0");
+                    if (prices[i] <= 0)
+                        review.Problem(*config, member + "/" + std::to_string(i), "prices are above 0");
                 }
                 if (values.size() < prices.size()) {
-                    review.Problem(*config, std::string("/fields/") + valuesName,
-                                   "needs a value for each of the " + std::to_string(prices.size()) + " levels");
+                    review.Problem(
+                        *config, std::string("/fields/") + valuesName,
+                        "needs a value for each of the " + std::to_string(prices.size()) + " levels");
                 }
             };
-            check("coinRequiredSpeed", config->coinRequiredSpeed, "speedUpgradeValues", config->speedUpgradeValues);
-            check("coinRequiredPower", config->coinRequiredPower, "powerUpgradeValues", config->powerUpgradeValues);
-            check("coinRequiredIncome", config->coinRequiredIncome, "incomeUpgradeValues", config->incomeUpgradeValues);
+            check("coinRequiredSpeed", config->coinRequiredSpeed, "speedUpgradeValues",
+                  config->speedUpgradeValues);
+            check("coinRequiredPower", config->coinRequiredPower, "powerUpgradeValues",
+                  config->powerUpgradeValues);
+            check("coinRequiredIncome", config->coinRequiredIncome, "incomeUpgradeValues",
+                  config->incomeUpgradeValues);
         }
     };
 }

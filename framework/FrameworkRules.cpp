@@ -14,7 +14,8 @@ template <typename Raiser>
 void CheckTags(Engine::ContentReview& review, const Engine::SceneObject& root) {
     for (Raiser* raiser : root.GetComponentsInChildren<Raiser>(true)) {
         if (!review.Settings().HasTag(raiser->tag)) {
-            review.Problem(*raiser, "/fields/tag", "the tag '" + raiser->tag + "' is not one of the project's tags");
+            review.Problem(*raiser, "/fields/tag",
+                           "the tag '" + raiser->tag + "' is not one of the project's tags");
         }
     }
 }
@@ -31,7 +32,8 @@ void UtilityReferencesRule(Engine::ContentReview& review) {
         for (auto* c : root.GetComponentsInChildren<VornFramework::DestroyComponent>(true)) {
             RequireReference(review, *c, "componentToDestroy", c->componentToDestroy);
         }
-        for (auto* c : root.GetComponentsInChildren<VornFramework::UiText>(true)) RequireReference(review, *c, "text", c->text);
+        for (auto* c : root.GetComponentsInChildren<VornFramework::UiText>(true))
+            RequireReference(review, *c, "text", c->text);
         for (auto* c : root.GetComponentsInChildren<VornFramework::SceneSwitch>(true)) {
             const auto& scenes = review.Settings().BuildScenes;
             if (std::find(scenes.begin(), scenes.end(), c->sceneName) == scenes.end()) {
@@ -44,7 +46,8 @@ void UtilityReferencesRule(Engine::ContentReview& review) {
         for (auto* c : root.GetComponentsInChildren<VornFramework::RandomTextEventRaiser>(true)) {
             RequireReference(review, *c, "gameEvent", c->gameEvent);
             if (!c->richTextField && !c->plainTextField) {
-                review.Problem(*c, "/fields", "set 'richTextField' or 'plainTextField': the texts have nowhere to show");
+                review.Problem(*c, "/fields",
+                               "set 'richTextField' or 'plainTextField': the texts have nowhere to show");
             }
         }
     });

@@ -35,14 +35,18 @@ void RegisterKind(Engine::TypeRegistry& registry) {
     using Value = typename Channel::ValueType;
     ChannelAsset<Channel>(registry)
         .Field("_debugValue", &Channel::_debugValue)
-        .Operation("RaiseValue", static_cast<void (TypedGameEventBase<Value>::*)(Value)>(&TypedGameEventBase<Value>::Raise));
-    ListenerComponent<Listener>(registry).Field("_debugValue", &Listener::_debugValue).Field("response", &Listener::response);
+        .Operation("RaiseValue", static_cast<void (TypedGameEventBase<Value>::*)(Value)>(
+                                     &TypedGameEventBase<Value>::Raise));
+    ListenerComponent<Listener>(registry)
+        .Field("_debugValue", &Listener::_debugValue)
+        .Field("response", &Listener::response);
 }
 
 }  // namespace
 
 void RegisterFrameworkTypes(Engine::TypeRegistry& registry) {
-    registry.Record<DeveloperDescription>("Tessel.DeveloperDescription").Field("_value", &DeveloperDescription::_value);
+    registry.Record<DeveloperDescription>("Tessel.DeveloperDescription")
+        .Field("_value", &DeveloperDescription::_value);
     ChannelAsset<GameEvent>(registry);
     ListenerComponent<GameEventListener>(registry);
     RegisterKind<BoolGameEvent, BoolGameEventListener>(registry);

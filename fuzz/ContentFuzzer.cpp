@@ -24,10 +24,14 @@ enum class Kind : uint8_t { Scene, Template, Asset, Project, Count };
 
 const char* FileOf(Kind kind) {
     switch (kind) {
-        case Kind::Scene: return "scenes/Fuzz.json";
-        case Kind::Template: return "templates/Fuzz.json";
-        case Kind::Asset: return "assets/Fuzz.json";
-        default: return "project.json";
+        case Kind::Scene:
+            return "scenes/Fuzz.json";
+        case Kind::Template:
+            return "templates/Fuzz.json";
+        case Kind::Asset:
+            return "assets/Fuzz.json";
+        default:
+            return "project.json";
     }
 }
 

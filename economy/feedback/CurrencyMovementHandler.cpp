@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/screen/Screen.h"
-#include "platform/ui/Canvas.h"
-#include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 
 namespace GameAssets::Scripts {
 

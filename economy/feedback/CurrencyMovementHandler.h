@@ -15,9 +15,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "economy/feedback/CurrencyPopup.h"
 #include "platform/content/TemplateLibrary.h"

@@ -18,8 +18,9 @@ constexpr float PunchSeconds = 0.25f;
 void CurrencyPopup::OnCreate() {
     UpdateCoinText();
     balanceObservation =
-        Engine::Streams::TakeUntilDestroy(
-            Engine::Streams::ObserveEveryValueChanged<int32_t>([this] { return currency->CurrentCurrency(); }), *this)
+        Engine::Streams::TakeUntilDestroy(Engine::Streams::ObserveEveryValueChanged<int32_t>(
+                                              [this] { return currency->CurrentCurrency(); }),
+                                          *this)
             .Subscribe([this](const int32_t& balance) {
                 if (balance < shown) Show(balance);
             });

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 #include "platform/core/TimeStreams.h"
+#include "platform/log/Log.h"
 
 namespace GameAssets::Scripts {
 
@@ -29,10 +29,11 @@ void UpgradeContainer::OnCreate() {
 }
 
 void UpgradeContainer::OnFirstFrame() {
-    balanceObservation = Engine::Streams::TakeUntilDisable(
-                             Engine::Streams::ObserveEveryValueChanged<int32_t>([this] { return currency->CurrentCurrency(); }),
-                             *this)
-                             .Subscribe([this](const int32_t&) { CheckStatusUpgrades(); });
+    balanceObservation =
+        Engine::Streams::TakeUntilDisable(Engine::Streams::ObserveEveryValueChanged<int32_t>(
+                                              [this] { return currency->CurrentCurrency(); }),
+                                          *this)
+            .Subscribe([this](const int32_t&) { CheckStatusUpgrades(); });
     speedUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnSpeedClicked>(this));
     incomeUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnIncomeClicked>(this));
     powerUpgrade->OnClicked.AddListener(Engine::Action::Bind<&UpgradeContainer::OnPowerClicked>(this));
@@ -122,7 +123,8 @@ void UpgradeContainer::CheckStatusUpgrades() {
     const Upgrade upgrades[] = {Speed(), Income(), Power()};
     for (const Upgrade& upgrade : upgrades) upgrade.button->UpdateLevelText(Level(upgrade));
     for (const Upgrade& upgrade : upgrades) {
-        upgrade.button->UpdateCoinText(upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)], IsMax(upgrade));
+        upgrade.button->UpdateCoinText(upgrade.prices[static_cast<size_t>(Level(upgrade) - 1)],
+                                       IsMax(upgrade));
     }
     for (const Upgrade& upgrade : upgrades) upgrade.button->SetActive(CanBuy(upgrade));
 }

@@ -41,7 +41,8 @@ std::function<void()> LevelLoader::DivertGameStart() {
     // type over without touching the designer's entries; one left by a reload that never became
     // ready goes first.
     const Engine::Ref<Tessel::GameEventBase> leftover(reloadStart.get());
-    if (leftover) std::erase_if(registry.events, [&](const GameEvents& entry) { return entry.gameEvent == leftover; });
+    if (leftover)
+        std::erase_if(registry.events, [&](const GameEvents& entry) { return entry.gameEvent == leftover; });
     reloadStart = std::make_unique<Tessel::GameEvent>();
     reloadStart->SetTraceEventType(std::string(ToString(GameEventType::GameStart)));
     const Engine::Ref<Tessel::GameEventBase> start(*reloadStart);
@@ -70,7 +71,8 @@ void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelE
     Engine::Runtime& runtime = Engine::Runtime::Current();
     // The saved number has no scene when the build does not hold its level scene at position
     // `number`; a scene of another kind after the levels (the runner) does not count as one.
-    if (runtime.BuildSceneCount() < number + 1 || runtime.BuildIndexOf(LevelExtensions::LevelSceneName(number)) != number) {
+    if (runtime.BuildSceneCount() < number + 1 ||
+        runtime.BuildIndexOf(LevelExtensions::LevelSceneName(number)) != number) {
         number = 1;
     }
     if (runtime.GetSceneByName(LevelExtensions::LevelSceneName(number))) runtime.UnloadScene(number);
@@ -81,7 +83,8 @@ void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelE
 }
 
 void LevelLoader::LoadLevelAndRaise(int32_t number, std::function<void()> ready) {
-    LoadLevelAsync(number, [self = Engine::Ref<LevelLoader>(this), ready = std::move(ready)](const LevelElements& elements) {
+    LoadLevelAsync(number, [self = Engine::Ref<LevelLoader>(this),
+                            ready = std::move(ready)](const LevelElements& elements) {
         if (!self) return;
         self->currentLevelElements = elements;
         self->RaiseNextLevelLoaded();

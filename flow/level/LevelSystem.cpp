@@ -41,8 +41,9 @@ void LevelSystem::KeepPlayable() {
     if (levels.empty()) return;
     const int32_t count = LevelCountInChapter();
     if (count == 0 || currentLevelIndexInChapter < count) return;
-    Engine::Log::Warning("The saved position (chapter index " + std::to_string(Prefs().GetInt(chapterKey, 0)) +
-                             ", level index " + std::to_string(Prefs().GetInt(levelKey, 0)) +
+    Engine::Log::Warning("The saved position (chapter index " +
+                             std::to_string(Prefs().GetInt(chapterKey, 0)) + ", level index " +
+                             std::to_string(Prefs().GetInt(levelKey, 0)) +
                              ") has no level in this game; playing level index " + std::to_string(count - 1) +
                              " of chapter index " + std::to_string(currentChapterIndex) + " instead",
                          LogContext());

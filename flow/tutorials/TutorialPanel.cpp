@@ -7,13 +7,15 @@ namespace GameAssets::Scripts {
 void TutorialPanel::OnCreate() {
     thisTutorialLevel = false;
     SetContentShown(false);
-    subscriptions.Add(onFirstTutorialShowed->AsObservable().Subscribe([this](const Engine::Unit&) { thisTutorialLevel = true; }));
+    subscriptions.Add(onFirstTutorialShowed->AsObservable().Subscribe(
+        [this](const Engine::Unit&) { thisTutorialLevel = true; }));
     cue.Watch(*onGameStart, *onFirstTutorialShowed, subscriptions, [this] { Show(); });
 }
 
 void TutorialPanel::Show() {
     SetContentShown(true);
-    Engine::Runtime::Current().Scheduler().After(skipTutorialDuration, [this] { SetContentShown(false); }, this);
+    Engine::Runtime::Current().Scheduler().After(
+        skipTutorialDuration, [this] { SetContentShown(false); }, this);
 }
 
 void TutorialPanel::SetContentShown(bool shown) {

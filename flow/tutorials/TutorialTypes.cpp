@@ -37,7 +37,8 @@ void TutorialLevelsRule(Engine::ContentReview& review) {
             if (tutorial.level < 0 || tutorial.level >= levels) {
                 review.Problem(*manager, "/fields/tutorialData/" + std::to_string(i) + "/level",
                                "the tutorial '" + tutorial.tutorialName + "' is for level index " +
-                                   std::to_string(tutorial.level) + ", but the levels are 0 to " + std::to_string(levels - 1));
+                                   std::to_string(tutorial.level) + ", but the levels are 0 to " +
+                                   std::to_string(levels - 1));
             }
         }
     }

@@ -44,7 +44,9 @@ public:
     void AddStackTrace(const std::any&) final {}
 
     // The unit stream: one notification per parameterless raise.
-    Engine::Subscription Subscribe(Engine::Observer<Unit> observer) { return subject.Subscribe(std::move(observer)); }
+    Engine::Subscription Subscribe(Engine::Observer<Unit> observer) {
+        return subject.Subscribe(std::move(observer));
+    }
     Engine::Observable<Unit> AsObservable() { return subject.AsObservable(); }
 
     // The game-event type the registry maps this channel to, written into the trace of a raise.
@@ -93,13 +95,19 @@ public:
         NotifyCallbacks();
         typedSubject.OnNext(value);
     }
-    void AddListener(IGameEventListenerOf<T>& listener) final { _typedListeners.Add(ListenerEntry(listener)); }
-    void RemoveListener(IGameEventListenerOf<T>& listener) final { _typedListeners.Remove(ListenerEntry(listener)); }
+    void AddListener(IGameEventListenerOf<T>& listener) final {
+        _typedListeners.Add(ListenerEntry(listener));
+    }
+    void RemoveListener(IGameEventListenerOf<T>& listener) final {
+        _typedListeners.Remove(ListenerEntry(listener));
+    }
     void AddListener(const Engine::Delegate<void(T)>& callback) { _typedActions.Add(callback); }
     void RemoveListener(const Engine::Delegate<void(T)>& callback) { _typedActions.Remove(callback); }
     void RemoveAll() final { GameEventBase::RemoveAll(); }
 
-    Engine::Subscription Subscribe(Engine::Observer<T> observer) { return typedSubject.Subscribe(std::move(observer)); }
+    Engine::Subscription Subscribe(Engine::Observer<T> observer) {
+        return typedSubject.Subscribe(std::move(observer));
+    }
     Engine::Observable<T> AsTypedObservable() { return typedSubject.AsObservable(); }
 
     // "GameEventBase<" + the value type's name + ">".

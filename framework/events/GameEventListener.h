@@ -6,9 +6,8 @@
 // dropped only when the listener itself is destroyed (its response list is gone with it).
 
 #include <any>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "framework/events/GameEventBase.h"
 #include "platform/core/ResponseList.h"
@@ -62,7 +61,9 @@ public:
     bool HasResponse() const override { return !_response.IsEmpty(); }
 
     void OnEnable() override {
-        if (_event) ListenerRegistration::Register(_previouslyRegisteredEvent, _event, static_cast<IGameEventListener&>(*this));
+        if (_event)
+            ListenerRegistration::Register(_previouslyRegisteredEvent, _event,
+                                           static_cast<IGameEventListener&>(*this));
     }
     void OnDisable() override {
         if (_event) _event->RemoveListener(static_cast<IGameEventListener&>(*this));

@@ -3,10 +3,9 @@
 // The game's own code uses GameEvent and IntGameEvent; the others exist for designer wiring.
 
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "framework/events/GameEventBase.h"
 #include "framework/events/GameEventListener.h"
@@ -14,15 +13,15 @@
 
 namespace Tessel {
 
-#define TESSEL_CHANNEL_KIND(Kind, Value, valueName)                                              \
-    class Kind##GameEvent final : public TypedGameEventBase<Value> {                             \
-    public:                                                                                      \
-        OVERHEAD_TYPE("Tessel." #Kind "GameEvent")                                               \
-        std::string_view ValueTypeName() const override { return valueName; }                    \
-    };                                                                                           \
+#define TESSEL_CHANNEL_KIND(Kind, Value, valueName)                                               \
+    class Kind##GameEvent final : public TypedGameEventBase<Value> {                              \
+    public:                                                                                       \
+        OVERHEAD_TYPE("Tessel." #Kind "GameEvent")                                                \
+        std::string_view ValueTypeName() const override { return valueName; }                     \
+    };                                                                                            \
     class Kind##GameEventListener final : public TypedGameEventListener<Value, Kind##GameEvent> { \
-    public:                                                                                      \
-        OVERHEAD_TYPE("Tessel." #Kind "GameEventListener")                                       \
+    public:                                                                                       \
+        OVERHEAD_TYPE("Tessel." #Kind "GameEventListener")                                        \
     };
 
 TESSEL_CHANNEL_KIND(Bool, bool, "Boolean")

@@ -31,7 +31,9 @@ struct ListenerEntry {
     }
     bool IsAlive() const { return owner.generation == 0 || Engine::ObjectTable::IsAlive(owner); }
     explicit operator bool() const { return listener != nullptr; }
-    bool operator==(const ListenerEntry& other) const { return listener == other.listener && owner == other.owner; }
+    bool operator==(const ListenerEntry& other) const {
+        return listener == other.listener && owner == other.owner;
+    }
 };
 
 template <typename Entry>
@@ -44,12 +46,15 @@ public:
         if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
     }
     void Remove(const Entry& entry) {
-        if (auto it = std::find(entries.begin(), entries.end(), entry); it != entries.end()) entries.erase(it);
+        if (auto it = std::find(entries.begin(), entries.end(), entry); it != entries.end())
+            entries.erase(it);
     }
     void Clear() { entries.clear(); }
     // Registered entries, dead ones not yet dropped included.
     size_t Count() const { return entries.size(); }
-    bool Contains(const Entry& entry) const { return std::find(entries.begin(), entries.end(), entry) != entries.end(); }
+    bool Contains(const Entry& entry) const {
+        return std::find(entries.begin(), entries.end(), entry) != entries.end();
+    }
 
     template <typename Notify>
     void WalkBackward(Notify&& notify) {

@@ -6,7 +6,8 @@
 namespace VornFramework {
 
 template <typename Contact>
-void ContactEventRaiser<Contact>::Happened(const Engine::SceneObject* other, Contact contact, const char* logPrefix) {
+void ContactEventRaiser<Contact>::Happened(const Engine::SceneObject* other, Contact contact,
+                                           const char* logPrefix) {
     if (!isEnable || !other || !other->CompareTag(tag)) return;
     Engine::Log::Info(std::string(logPrefix) + std::string(TypeName()), Owner().LogContext());
     InvokeLater(startDuration, *this, &ContactEventRaiser::onHappened, std::move(contact));

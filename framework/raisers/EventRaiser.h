@@ -15,7 +15,7 @@ namespace VornFramework {
 // raiser, or its object, leaves it running, and a raiser that is gone by then has the list
 // invoked as it stood when the wait began.
 template <typename Raiser, typename... Args>
-void InvokeLater(double seconds, Raiser& raiser, Engine::ResponseList<Args...> Raiser::*list, Args... args) {
+void InvokeLater(double seconds, Raiser& raiser, Engine::ResponseList<Args...> Raiser::* list, Args... args) {
     Engine::Runtime::Current().Scheduler().After(
         seconds,
         [self = Engine::Ref<Raiser>(raiser), list, orphan = raiser.*list, ... args = std::move(args)] {

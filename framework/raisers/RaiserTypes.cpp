@@ -28,7 +28,9 @@ void RegisterContactRaiser(Engine::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterRaiserTypes(Engine::TypeRegistry& registry) {
-    registry.Component<GameEventRaiser>().Field("onHappened", &GameEventRaiser::onHappened).Operation("Raise", &GameEventRaiser::Raise);
+    registry.Component<GameEventRaiser>()
+        .Field("onHappened", &GameEventRaiser::onHappened)
+        .Operation("Raise", &GameEventRaiser::Raise);
     RegisterLifecycleRaiser<AwakeRaiser>(registry);
     RegisterLifecycleRaiser<StartRaiser>(registry);
     RegisterLifecycleRaiser<OnEnableRaiser>(registry);
@@ -45,20 +47,25 @@ void RegisterRaiserTypes(Engine::TypeRegistry& registry) {
         .Field("raiseOnce", &RandomGameEventProxy::raiseOnce)
         .Field("gameEvent", &RandomGameEventProxy::gameEvent)
         .Field("onGameEventTriggered", &RandomGameEventProxy::onGameEventTriggered)
-        .Operation("RaiseRandomResponse", static_cast<void (RandomGameEventProxy::*)()>(&RandomGameEventProxy::RaiseRandomResponse));
+        .Operation("RaiseRandomResponse",
+                   static_cast<void (RandomGameEventProxy::*)()>(&RandomGameEventProxy::RaiseRandomResponse));
     registry.Component<RandomTextEventRaiser>()
         .Field("randomTexts", &RandomTextEventRaiser::randomTexts)
         .Field("richTextField", &RandomTextEventRaiser::richTextField)
         .Field("plainTextField", &RandomTextEventRaiser::plainTextField)
         .Field("raiseOnce", &RandomTextEventRaiser::raiseOnce)
         .Field("gameEvent", &RandomTextEventRaiser::gameEvent);
-    registry.Component<StartAfter>().Field("delay", &StartAfter::delay).Field("onDelayPassed", &StartAfter::onDelayPassed);
+    registry.Component<StartAfter>()
+        .Field("delay", &StartAfter::delay)
+        .Field("onDelayPassed", &StartAfter::onDelayPassed);
     registry.Component<OnClick>().Field("onClicked", &OnClick::onClicked);
     registry.Component<DestroyComponent>()
         .Field("componentToDestroy", &DestroyComponent::componentToDestroy)
         .Operation("Destroy", &DestroyComponent::Destroy);
     registry.Component<DestroySceneObject>().Operation("Destroy", &DestroySceneObject::Destroy);
-    registry.Component<SceneSwitch>().Field("sceneName", &SceneSwitch::sceneName).Operation("Load", &SceneSwitch::Load);
+    registry.Component<SceneSwitch>()
+        .Field("sceneName", &SceneSwitch::sceneName)
+        .Operation("Load", &SceneSwitch::Load);
     // One operation name per parameter type: a number channel's listener calls SetNumber.
     registry.Component<UiText>()
         .Field("text", &UiText::text)

@@ -7,9 +7,7 @@ namespace VornFramework {
 
 namespace {
 
-int PickIndex(size_t count) {
-    return Engine::Runtime::Current().Rng().Range(0, static_cast<int>(count));
-}
+int PickIndex(size_t count) { return Engine::Runtime::Current().Rng().Range(0, static_cast<int>(count)); }
 
 // Leaves the channel at once, so no second raise reaches the component before it is gone.
 template <typename Component>
@@ -31,13 +29,14 @@ void RandomGameEventProxy::OnDisable() {
 void RandomGameEventProxy::OnEventRaised() {
     std::optional<Engine::ResponseList<>> orphan;
     if (raiseOnce) orphan = onGameEventTriggered;
-    Engine::Runtime::Current().Scheduler().After(delay, [self = Engine::Ref<RandomGameEventProxy>(this), orphan]() mutable {
-        if (self) {
-            self->RaiseRandomResponse();
-        } else if (orphan) {
-            RaiseRandomResponse(*orphan);
-        }
-    });
+    Engine::Runtime::Current().Scheduler().After(
+        delay, [self = Engine::Ref<RandomGameEventProxy>(this), orphan]() mutable {
+            if (self) {
+                self->RaiseRandomResponse();
+            } else if (orphan) {
+                RaiseRandomResponse(*orphan);
+            }
+        });
     if (raiseOnce) EndAfterFirstRaise(*this, Callback());
 }
 

@@ -12,9 +12,10 @@ Engine::Subscription SceneLoadNotifier::Subscribe(std::function<void(const Scene
 }
 
 void SceneLoaded::OnEnable() {
-    subscription = Engine::Runtime::Current().Service<SceneLoadNotifier>().Subscribe([this](const SceneLoadInfo& load) {
-        if (load.mode == Engine::LoadMode::Additive) onHappened.Invoke(load);
-    });
+    subscription =
+        Engine::Runtime::Current().Service<SceneLoadNotifier>().Subscribe([this](const SceneLoadInfo& load) {
+            if (load.mode == Engine::LoadMode::Additive) onHappened.Invoke(load);
+        });
 }
 
 }  // namespace VornFramework

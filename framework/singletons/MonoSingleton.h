@@ -27,7 +27,8 @@ public:
     // Instance for callers that cannot go on without it: throws MissingReferenceError when none.
     static T& Require() {
         if (T* found = Instance()) return *found;
-        throw Engine::MissingReferenceError("No active " + std::string(T::StaticTypeName) + " in the loaded scenes");
+        throw Engine::MissingReferenceError("No active " + std::string(T::StaticTypeName) +
+                                            " in the loaded scenes");
     }
 
     bool IsInitialized() const { return isInitialized; }

@@ -34,7 +34,8 @@ public:
 
     static T& Require() {
         if (T* found = Instance()) return *found;
-        throw Engine::MissingReferenceError("No " + std::string(T::StaticTypeName) + " in the resources folder");
+        throw Engine::MissingReferenceError("No " + std::string(T::StaticTypeName) +
+                                            " in the resources folder");
     }
 
 private:

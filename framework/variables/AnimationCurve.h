@@ -24,7 +24,9 @@ struct AnimationCurve {
         for (size_t i = 1; i < keys.size(); ++i) {
             const Keyframe& a = keys[i - 1];
             const Keyframe& b = keys[i];
-            if (time <= b.time) return b.time > a.time ? a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time) : b.value;
+            if (time <= b.time)
+                return b.time > a.time ? a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time)
+                                       : b.value;
         }
         return keys.back().value;
     }

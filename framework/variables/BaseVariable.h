@@ -55,7 +55,9 @@ public:
     // The value a write of `v` would store, without storing it (a refused write keeps the old one).
     T SetValue(const T& v) const {
         if (_readOnly) {
-            if (_raiseWarning) Engine::Log::Warning("Tried to set value on " + Name() + ", but value is readonly!", LogContext());
+            if (_raiseWarning)
+                Engine::Log::Warning("Tried to set value on " + Name() + ", but value is readonly!",
+                                     LogContext());
             return _value;
         }
         if (Clampable() && IsClamped()) return ClampValue(v);

@@ -50,7 +50,9 @@ public:
         if (auto it = std::find(_list.begin(), _list.end(), value); it != _list.end()) _list.erase(it);
     }
     void Clear() { _list.clear(); }
-    bool Contains(const T& value) const { return std::find(_list.begin(), _list.end(), value) != _list.end(); }
+    bool Contains(const T& value) const {
+        return std::find(_list.begin(), _list.end(), value) != _list.end();
+    }
     int IndexOf(const T& value) const {
         auto it = std::find(_list.begin(), _list.end(), value);
         return it == _list.end() ? -1 : static_cast<int>(it - _list.begin());
@@ -63,19 +65,26 @@ public:
     std::type_index Type() const final { return typeid(T); }
     size_t Count() const final { return _list.size(); }
     std::any At(size_t index) const final { return _list.at(index); }
-    void SetAt(size_t index, const std::any& value) final { _list.at(index) = std::any_cast<const T&>(value); }
+    void SetAt(size_t index, const std::any& value) final {
+        _list.at(index) = std::any_cast<const T&>(value);
+    }
     bool Contains(const std::any& value) const final { return Contains(std::any_cast<const T&>(value)); }
-    std::vector<std::any> UntypedList() const final { return std::vector<std::any>(_list.begin(), _list.end()); }
+    std::vector<std::any> UntypedList() const final {
+        return std::vector<std::any>(_list.begin(), _list.end());
+    }
 
     // "Collection<" + the item type's name + ">(" + Count + ")".
-    std::string ToString() const { return "Collection<" + std::string(ValueTypeName()) + ">(" + std::to_string(Count()) + ")"; }
+    std::string ToString() const {
+        return "Collection<" + std::string(ValueTypeName()) + ">(" + std::to_string(Count()) + ")";
+    }
     virtual std::string_view ValueTypeName() const = 0;
 
     std::vector<T> _list;
 
 private:
     static void CheckIndex(size_t index, size_t limit) {
-        if (index >= limit) throw std::out_of_range("Index " + std::to_string(index) + " is outside the collection");
+        if (index >= limit)
+            throw std::out_of_range("Index " + std::to_string(index) + " is outside the collection");
     }
 };
 

@@ -5,11 +5,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <string>
-#include <type_traits>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <type_traits>
 
 #include "framework/variables/DecimalText.h"
 #include "platform/core/Object.h"
@@ -52,7 +51,8 @@ std::string ValueText(const T& value) {
         return value ? "True" : "False";
     } else if constexpr (std::is_same_v<T, char16_t>) {
         // Characters outside one byte print as their code: the game's texts are ASCII.
-        return value < 0x80 ? std::string(1, static_cast<char>(value)) : "\\u" + ValueTextDetail::Number(static_cast<int>(value));
+        return value < 0x80 ? std::string(1, static_cast<char>(value))
+                            : "\\u" + ValueTextDetail::Number(static_cast<int>(value));
     } else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, uint8_t>) {
         return ValueTextDetail::Number(static_cast<int>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
@@ -60,7 +60,8 @@ std::string ValueText(const T& value) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         return value;
     } else if constexpr (std::is_same_v<T, glm::quat>) {
-        return "(" + ValueText(value.x) + ", " + ValueText(value.y) + ", " + ValueText(value.z) + ", " + ValueText(value.w) + ")";
+        return "(" + ValueText(value.x) + ", " + ValueText(value.y) + ", " + ValueText(value.z) + ", " +
+               ValueText(value.w) + ")";
     } else if constexpr (requires { T::length(); }) {
         return ValueTextDetail::Components<T, T::length()>(value);
     } else if constexpr (requires { value.Get(); }) {

@@ -10,7 +10,8 @@ template <>
 struct FieldCodec<glm::u8vec4> {
     static void Read(glm::u8vec4& field, const nlohmann::json& value, LoadContext& context) {
         if (!value.is_array() || value.size() != 4) ThrowExpected("an array of 4 whole numbers 0…255", value);
-        for (glm::length_t i = 0; i < 4; ++i) FieldCodec<uint8_t>::Read(field[i], value[static_cast<size_t>(i)], context);
+        for (glm::length_t i = 0; i < 4; ++i)
+            FieldCodec<uint8_t>::Read(field[i], value[static_cast<size_t>(i)], context);
     }
 };
 
@@ -62,7 +63,9 @@ void RegisterKind(Engine::TypeRegistry& registry) {
 }  // namespace
 
 void RegisterVariableTypes(Engine::TypeRegistry& registry) {
-    registry.Record<Keyframe>("Tessel.Keyframe").Field("time", &Keyframe::time).Field("value", &Keyframe::value);
+    registry.Record<Keyframe>("Tessel.Keyframe")
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value);
     registry.Record<AnimationCurve>("Tessel.AnimationCurve").Field("keys", &AnimationCurve::keys);
     registry.Record<SceneDescription>("Tessel.SceneDescription")
         .Field("sceneName", &SceneDescription::sceneName)

@@ -4,10 +4,9 @@
 // aspect); the rest exists for designer wiring.
 
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "framework/variables/AnimationCurve.h"
 #include "framework/variables/BaseReference.h"
@@ -29,26 +28,27 @@ struct SceneDescription {
     std::string ToString() const { return sceneName; }
 };
 
-#define TESSEL_VARIABLE_KIND(Kind, Value, Base, valueName)                                                      \
-    class Kind##Variable final : public Base<Value> {                                                           \
-    public:                                                                                                     \
-        OVERHEAD_TYPE("Tessel." #Kind "Variable")                                                               \
-    };                                                                                                          \
-    class Kind##Reference final : public BaseReferenceOf<Value, Kind##Variable> {                               \
-    public:                                                                                                     \
-        using BaseReferenceOf::BaseReferenceOf;                                                                 \
-        static constexpr std::string_view StaticTypeName = "Tessel." #Kind "Reference";                         \
-        /* A new reference in the same mode, sharing (not copying) the variable. */                             \
-        Kind##Reference CreateCopy() const { return *this; }                                                    \
-    };                                                                                                          \
-    class Kind##Collection final : public Collection<Value> {                                                   \
-    public:                                                                                                     \
-        OVERHEAD_TYPE("Tessel." #Kind "Collection")                                                             \
-        std::string_view ValueTypeName() const override { return valueName; }                                   \
+#define TESSEL_VARIABLE_KIND(Kind, Value, Base, valueName)                              \
+    class Kind##Variable final : public Base<Value> {                                   \
+    public:                                                                             \
+        OVERHEAD_TYPE("Tessel." #Kind "Variable")                                       \
+    };                                                                                  \
+    class Kind##Reference final : public BaseReferenceOf<Value, Kind##Variable> {       \
+    public:                                                                             \
+        using BaseReferenceOf::BaseReferenceOf;                                         \
+        static constexpr std::string_view StaticTypeName = "Tessel." #Kind "Reference"; \
+        /* A new reference in the same mode, sharing (not copying) the variable. */     \
+        Kind##Reference CreateCopy() const { return *this; }                            \
+    };                                                                                  \
+    class Kind##Collection final : public Collection<Value> {                           \
+    public:                                                                             \
+        OVERHEAD_TYPE("Tessel." #Kind "Collection")                                     \
+        std::string_view ValueTypeName() const override { return valueName; }           \
     };
 
 #define TESSEL_KIND(Kind, Value, valueName) TESSEL_VARIABLE_KIND(Kind, Value, BaseVariableOf, valueName)
-#define TESSEL_NUMERIC_KIND(Kind, Value, valueName) TESSEL_VARIABLE_KIND(Kind, Value, ClampedVariable, valueName)
+#define TESSEL_NUMERIC_KIND(Kind, Value, valueName) \
+    TESSEL_VARIABLE_KIND(Kind, Value, ClampedVariable, valueName)
 
 TESSEL_KIND(Bool, bool, "Boolean")
 TESSEL_NUMERIC_KIND(Byte, uint8_t, "Byte")

@@ -33,9 +33,8 @@ void AnimationController::IdleCarryAnimation() {
     // The timer ends with this component's next disable, so a character switched off in time is
     // left animated. The animator is looked up when the timer fires: if it is gone by then, the
     // failure is recorded like any callback's.
-    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(FreezeDelay), *this).Subscribe([this](const Engine::Unit&) {
-        animator->SetEnabled(false);
-    });
+    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(FreezeDelay), *this)
+        .Subscribe([this](const Engine::Unit&) { animator->SetEnabled(false); });
 }
 
 }  // namespace GameAssets::Scripts

@@ -18,8 +18,9 @@ Engine::ContentRule OneTuningAssetRule() {
             }
         }
         if (inResources != 1) {
-            review.Problem("resources", "", "the game needs exactly one " + std::string(GameConfig::StaticTypeName) +
-                                                " in the resources folder, found " + std::to_string(inResources));
+            review.Problem("resources", "",
+                           "the game needs exactly one " + std::string(GameConfig::StaticTypeName) +
+                               " in the resources folder, found " + std::to_string(inResources));
         }
     };
 }

@@ -20,7 +20,8 @@ Engine::SceneObject& FindWithTag(std::string_view tag) {
             if (found) return *found;
         }
     }
-    throw Engine::MissingReferenceError("No active object tagged '" + std::string(tag) + "' in the loaded scenes");
+    throw Engine::MissingReferenceError("No active object tagged '" + std::string(tag) +
+                                        "' in the loaded scenes");
 }
 
 void RecordMoment(std::string_view kind, const nlohmann::json& fields) {

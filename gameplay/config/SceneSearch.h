@@ -2,10 +2,9 @@
 // Lookups of the loaded scenes that gameplay makes by the designers' tags and trace lines of
 // gameplay moments.
 
-#include <string_view>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/core/SceneObject.h"
 

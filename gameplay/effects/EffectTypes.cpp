@@ -13,7 +13,9 @@
 namespace GameAssets::Scripts {
 
 void RegisterEffectTypes(Engine::TypeRegistry& registry) {
-    registry.Component<ScreenShake>().Field("virtualCamera", &ScreenShake::virtualCamera).Operation("Shake", &ScreenShake::Shake);
+    registry.Component<ScreenShake>()
+        .Field("virtualCamera", &ScreenShake::virtualCamera)
+        .Operation("Shake", &ScreenShake::Shake);
     registry.Component<HitStop>()
         .Field("duration", &HitStop::duration)
         .Field("onResumed", &HitStop::onResumed)
@@ -44,7 +46,8 @@ void EffectsRule(Engine::ContentReview& review) {
         for (ScreenShake* shake : root.GetComponentsInChildren<ScreenShake>(true)) {
             Tessel::RequireReference(review, *shake, "virtualCamera", shake->virtualCamera);
             if (shake->virtualCamera && !shake->virtualCamera->Noise()) {
-                review.Problem(*shake, "/fields/virtualCamera", "the shake camera needs an Engine.CameraNoise beside it");
+                review.Problem(*shake, "/fields/virtualCamera",
+                               "the shake camera needs an Engine.CameraNoise beside it");
             }
         }
         for (GestureTutorial* tutorial : root.GetComponentsInChildren<GestureTutorial>(true)) {
@@ -53,23 +56,28 @@ void EffectsRule(Engine::ContentReview& review) {
             Tessel::RequireReference(review, *tutorial, "crateArrow", tutorial->crateArrow);
             Tessel::RequireReference(review, *tutorial, "throwHint", tutorial->throwHint);
             Tessel::RequireReference(review, *tutorial, "onGameStart", tutorial->onGameStart);
-            Tessel::RequireReference(review, *tutorial, "onFirstTutorialShowed", tutorial->onFirstTutorialShowed);
+            Tessel::RequireReference(review, *tutorial, "onFirstTutorialShowed",
+                                     tutorial->onFirstTutorialShowed);
         }
         for (CameraAspectSetter* setter : root.GetComponentsInChildren<CameraAspectSetter>(true)) {
             Tessel::RequireReference(review, *setter, "aspect", setter->aspect);
             Tessel::RequireReference(review, *setter, "camera", setter->camera);
             if (setter->camera && &setter->camera->Owner() != &setter->Owner()) {
-                review.Problem(*setter, "/fields/camera", "the camera must be the one on the setter's own object");
+                review.Problem(*setter, "/fields/camera",
+                               "the camera must be the one on the setter's own object");
             }
         }
         for (RoadText* road : root.GetComponentsInChildren<RoadText>(true)) {
             const auto& tiles = road->Owner().Children();
             for (size_t i = 0; i < tiles.size(); ++i) {
-                const Engine::SceneObject* part = tiles[i]->Children().empty() ? nullptr : tiles[i]->Children().front();
-                const Engine::SceneObject* holder = part && !part->Children().empty() ? part->Children().front() : nullptr;
+                const Engine::SceneObject* part =
+                    tiles[i]->Children().empty() ? nullptr : tiles[i]->Children().front();
+                const Engine::SceneObject* holder =
+                    part && !part->Children().empty() ? part->Children().front() : nullptr;
                 if (!holder || !holder->GetComponent<Engine::RichLabel>()) {
-                    review.Problem(*road, "", "road tile " + std::to_string(i) + " ('" + tiles[i]->Name() +
-                                                  "') needs a rich-text label on its first child's first child");
+                    review.Problem(*road, "",
+                                   "road tile " + std::to_string(i) + " ('" + tiles[i]->Name() +
+                                       "') needs a rich-text label on its first child's first child");
                 }
             }
         }

@@ -15,7 +15,9 @@ namespace GameAssets::Scripts {
 
 namespace {
 
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace
 
@@ -53,12 +55,13 @@ void GestureTutorial::OnLateUpdate() {
         const ThrowableObject* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (const ThrowableObject* throwable : Engine::Runtime::Current().FindAll<ThrowableObject>(false)) {
-            if (throwable->ReturnLevel() > hands.CarryPower || &throwable->Owner() == hands.CarryingObject()) continue;
+            if (throwable->ReturnLevel() > hands.CarryPower || &throwable->Owner() == hands.CarryingObject())
+                continue;
             const float distance = GroundDistance(throwable->GetTransform().Position(), at);
             if (distance < best) best = distance, nearest = throwable;
         }
         Show(*crateArrow, nearest && PlaceAt(*crateArrow, nearest->GetTransform().Position() +
-                                                               glm::vec3(0.0f, OverCrate, 0.0f)));
+                                                              glm::vec3(0.0f, OverCrate, 0.0f)));
     } else if (step == Step::Throw) {
         const Enemy* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
@@ -70,7 +73,7 @@ void GestureTutorial::OnLateUpdate() {
             }
         }
         Show(*throwHint, nearest && PlaceAt(*throwHint, nearest->GetTransform().Position() +
-                                                             glm::vec3(0.0f, OverEnemy, 0.0f)));
+                                                            glm::vec3(0.0f, OverEnemy, 0.0f)));
     }
 }
 

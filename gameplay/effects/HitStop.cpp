@@ -15,7 +15,9 @@ constexpr double AfterTheHold = 1e-4;
 void HitStop::Stop() {
     Engine::Runtime& runtime = Engine::Runtime::Current();
     runtime.HoldGameTime(duration);
-    if (runtime.Trace().IsOn()) runtime.Trace().Record("hit_stop", {{"seconds", std::round(static_cast<double>(duration) * 1e4) / 1e4}});
+    if (runtime.Trace().IsOn())
+        runtime.Trace().Record("hit_stop",
+                               {{"seconds", std::round(static_cast<double>(duration) * 1e4) / 1e4}});
     runtime.Scheduler().After(AfterTheHold, [this] { onResumed.Invoke(); }, this);
 }
 

@@ -13,7 +13,8 @@ constexpr uint32_t NeverTurned = ~0u;
 }  // namespace
 
 void CanvasRotation::OnEnable() {
-    for (CanvasRotate* canvas : Engine::Runtime::Current().FindAll<CanvasRotate>(false)) canvases.emplace_back(canvas);
+    for (CanvasRotate* canvas : Engine::Runtime::Current().FindAll<CanvasRotate>(false))
+        canvases.emplace_back(canvas);
     turnedAt.clear();
 }
 
@@ -38,7 +39,8 @@ namespace {
 
 Engine::SceneObject& FirstChild(const Engine::SceneObject& object) {
     if (object.Children().empty()) {
-        throw Engine::MissingReferenceError("Road tile part '" + object.Path() + "' has no child to carry its label");
+        throw Engine::MissingReferenceError("Road tile part '" + object.Path() +
+                                            "' has no child to carry its label");
     }
     return *object.Children().front();
 }
@@ -51,7 +53,9 @@ void RoadText::OnEnable() {
     for (size_t i = 0; i < count; ++i) {
         Engine::SceneObject& holder = FirstChild(FirstChild(*tiles[i]));
         auto* label = holder.GetComponent<Engine::RichLabel>();
-        if (!label) throw Engine::MissingReferenceError("Road tile label '" + holder.Path() + "' has no rich-text label");
+        if (!label)
+            throw Engine::MissingReferenceError("Road tile label '" + holder.Path() +
+                                                "' has no rich-text label");
         label->SetText(std::to_string(count - i) + "X");
     }
 }

@@ -10,8 +10,8 @@
 #include "gameplay/throwing/ThrowController.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/TimeStreams.h"
+#include "platform/core/Transform.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {
@@ -36,7 +36,9 @@ void Enemy::OnTriggerBegin(Engine::Collider& other) {
     Engine::SceneObject& object = other.Owner();
     if (!object.CompareTag(Tags::Throwable)) return;
     Engine::RigidBody* body = object.GetComponent<Engine::RigidBody>();
-    if (!body) throw Engine::MissingReferenceError("'" + object.Path() + "' is tagged Throwable but has no RigidBody");
+    if (!body)
+        throw Engine::MissingReferenceError("'" + object.Path() +
+                                            "' is tagged Throwable but has no RigidBody");
     const float speed = glm::length(body->Velocity());
     if (speed > KillSpeed && !isDead && !levelLost) OnEnemyDie(*body);
 }
@@ -59,13 +61,13 @@ void Enemy::OnEnemyDie(Engine::RigidBody& rb) {
     animationController->RunAnimation(false);
     navMeshAgent->Stop();
     navMeshAgent->SetEnabled(false);
-    RecordMoment("enemy_kill", {{"enemy", Owner().Path()}, {"by", rb.Owner().Path()}, {"at", TraceVector(position)}});
+    RecordMoment("enemy_kill",
+                 {{"enemy", Owner().Path()}, {"by", rb.Owner().Path()}, {"at", TraceVector(position)}});
     EnemyHandler::Require().RemoveFromList(*this);
     EventManager::Require().RaiseEvent(GameEventType::EnemyKill);
     if (onKilled) onKilled->Raise(Engine::Ref<Engine::SceneObject>(Owner()));
-    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(DeactivateDelay), *this).Subscribe([this](const Engine::Unit&) {
-        Owner().SetActive(false);
-    });
+    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(DeactivateDelay), *this)
+        .Subscribe([this](const Engine::Unit&) { Owner().SetActive(false); });
 }
 
 void Enemy::CheckDistance() {

@@ -18,7 +18,9 @@ void EnemyHandler::OnEnable() {
     const auto frames = Engine::Streams::EveryFrame()
                             .SkipUntil(events.GetEvent(GameEventType::GameStart).AsObservable())
                             .TakeUntil(events.GetEvent(GameEventType::GameLost).AsObservable());
-    Engine::Streams::TakeUntilDisable(frames, *this).Subscribe([this](const Engine::Unit&) { CheckMovement(); });
+    Engine::Streams::TakeUntilDisable(frames, *this).Subscribe([this](const Engine::Unit&) {
+        CheckMovement();
+    });
 }
 
 void EnemyHandler::CheckMovement() {
@@ -27,7 +29,8 @@ void EnemyHandler::CheckMovement() {
 }
 
 void EnemyHandler::RemoveFromList(Enemy& enemy) {
-    const auto it = std::find_if(enemys.begin(), enemys.end(), [&](const Engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
+    const auto it = std::find_if(enemys.begin(), enemys.end(),
+                                 [&](const Engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
     if (it != enemys.end()) enemys.erase(it);
     if (!enemys.empty()) return;
     PlayerMovement* player = Engine::Runtime::Current().FindFirstActive<PlayerMovement>();

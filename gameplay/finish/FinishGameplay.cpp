@@ -21,16 +21,20 @@ constexpr std::string_view PlayerTag = "Player";
 void FinishGameplay::OnEnable() {
     throwingObject->SetIsKinematic(true);
     EventManager& events = EventManager::Require();
-    events.SubscribeEvent(GameEventType::OnFinishReached, Engine::Action::Bind<&FinishGameplay::OnFinishReached>(this));
+    events.SubscribeEvent(GameEventType::OnFinishReached,
+                          Engine::Action::Bind<&FinishGameplay::OnFinishReached>(this));
     Engine::RigidBody& body = *throwingObject;
     const Engine::Ref<Engine::RigidBody> watched(body);
     const auto speed = Engine::Streams::ObserveEveryValueChanged<float>([watched] {
         const Engine::RigidBody* b = watched.Get();
         return b ? glm::length(b->Velocity()) : 0.0f;
     });
-    winWatch = Engine::Streams::TakeUntilDestroy(speed, body).Subscribe([this](const float& s) { WatchSpeed(s); });
-    events.SubscribeEvent(GameEventType::LevelLoaded, Engine::Action::Bind<&FinishGameplay::OnLevelLoaded>(this));
-    events.SubscribeEvent(GameEventType::OnObjectThrowed, Engine::Action::Bind<&FinishGameplay::ThrowObject>(this));
+    winWatch =
+        Engine::Streams::TakeUntilDestroy(speed, body).Subscribe([this](const float& s) { WatchSpeed(s); });
+    events.SubscribeEvent(GameEventType::LevelLoaded,
+                          Engine::Action::Bind<&FinishGameplay::OnLevelLoaded>(this));
+    events.SubscribeEvent(GameEventType::OnObjectThrowed,
+                          Engine::Action::Bind<&FinishGameplay::ThrowObject>(this));
     events.SubscribeEvent(GameEventType::GameLost, Engine::Action::Bind<&FinishGameplay::OnGameLost>(this));
 }
 
@@ -40,7 +44,9 @@ void FinishGameplay::OnLevelLoaded() {
     PlayerPos = FindWithTag(PlayerTag);
     Engine::SceneObject& main = FindWithTag(MainVirtualCamTag);
     Engine::VirtualCamera* camera = main.GetComponent<Engine::VirtualCamera>();
-    if (!camera) throw Engine::MissingReferenceError("'" + main.Path() + "' is tagged MainVirtualCam but has no VirtualCamera");
+    if (!camera)
+        throw Engine::MissingReferenceError("'" + main.Path() +
+                                            "' is tagged MainVirtualCam but has no VirtualCamera");
     finishCamera = *camera;
     playerSpine = FindWithTag(SpineTag);
 }

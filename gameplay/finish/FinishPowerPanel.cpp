@@ -7,8 +7,8 @@
 #include "gameplay/config/SceneSearch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/TimeStreams.h"
+#include "platform/core/Transform.h"
 #include "services/pools/PoolManager.h"
 
 namespace GameAssets::Scripts {
@@ -24,10 +24,13 @@ constexpr int ClickOffsetEnd = 2;
 void FinishPowerPanel::OnEnable() {
     Engine::Input::Current().AddFingerDownHandler(FingerDownHandler());
     EventManager& events = EventManager::Require();
-    events.SubscribeEvent(GameEventType::OnFinishReached, Engine::Action::Bind<&FinishPowerPanel::EnablePanel>(this));
-    events.SubscribeEvent(GameEventType::OnObjectThrowed, Engine::Action::Bind<&FinishPowerPanel::DisablePanel>(this));
+    events.SubscribeEvent(GameEventType::OnFinishReached,
+                          Engine::Action::Bind<&FinishPowerPanel::EnablePanel>(this));
+    events.SubscribeEvent(GameEventType::OnObjectThrowed,
+                          Engine::Action::Bind<&FinishPowerPanel::DisablePanel>(this));
     PlayerSpine = FindWithTag(SpineTag);
-    Engine::Streams::TakeUntilDisable(Engine::Streams::EveryPhysicsStep(), *this).Subscribe([this](const Engine::Unit&) { Drain(); });
+    Engine::Streams::TakeUntilDisable(Engine::Streams::EveryPhysicsStep(), *this)
+        .Subscribe([this](const Engine::Unit&) { Drain(); });
 }
 
 void FinishPowerPanel::OnDisable() { Engine::Input::Current().RemoveFingerDownHandler(FingerDownHandler()); }
@@ -58,7 +61,8 @@ void FinishPowerPanel::OnFingerDown(const Engine::Finger& /*finger*/) {
     const int a = rng.Range(ClickOffsetMin, ClickOffsetEnd);
     const int b = rng.Range(ClickOffsetMin, ClickOffsetEnd);
     const glm::vec3 p = PlayerPos->GetTransform().Position();
-    PoolManager::Require().GetFromPool(ClickPool, p + glm::vec3(a, ClickHeight, b), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    PoolManager::Require().GetFromPool(ClickPool, p + glm::vec3(a, ClickHeight, b),
+                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     const float value = slider.Value();
     RecordMoment("power_tap", {{"meter", std::round(static_cast<double>(value) * 1e4) / 1e4}});

@@ -11,8 +11,8 @@
 // ThrowThreshold.
 
 #include "platform/core/Component.h"
-#include "platform/input/Input.h"
 #include "platform/core/ResponseList.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 
 namespace GameAssets::Scripts {

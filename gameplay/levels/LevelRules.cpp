@@ -47,8 +47,10 @@ std::vector<LevelUnderCheck> LevelsToCheck(Engine::ContentReview& review) {
     for (const VornFramework::LevelSystem* system : review.Assets().AllOfType<VornFramework::LevelSystem>()) {
         for (int number = 1; number <= system->TotalLevelCount(); ++number) {
             const std::string name = LevelExtensions::LevelSceneName(number);
-            if (std::find(build.begin(), build.end(), name) == build.end() || !seen.insert(name).second) continue;
-            if (Engine::Scene* scene = review.BuiltScene(name)) levels.push_back({"scenes/" + name + ".json", *scene, game});
+            if (std::find(build.begin(), build.end(), name) == build.end() || !seen.insert(name).second)
+                continue;
+            if (Engine::Scene* scene = review.BuiltScene(name))
+                levels.push_back({"scenes/" + name + ".json", *scene, game});
         }
     }
     return levels;
@@ -109,8 +111,8 @@ std::string Count(size_t n) { return std::to_string(n); }
 
 std::string Text(const glm::vec3& point) {
     char text[64];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(point.x), static_cast<double>(point.y),
-                  static_cast<double>(point.z));
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(point.x),
+                  static_cast<double>(point.y), static_cast<double>(point.z));
     return text;
 }
 
@@ -119,20 +121,23 @@ void PiecesRule(Engine::ContentReview& review) {
         const size_t players = Players(level).size();
         if (players != 1) {
             review.Problem(level.file, "/objects",
-                           "a level needs exactly one object tagged \"Player\" (in the level or the game scene), found " +
+                           "a level needs exactly one object tagged \"Player\" (in the level or the game "
+                           "scene), found " +
                                Count(players));
         }
         const size_t finishes = FinishTriggers(level).size();
         if (finishes != 1) {
-            review.Problem(level.file, "/objects",
-                           "a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
-                           "collider), found " +
-                               Count(finishes));
+            review.Problem(
+                level.file, "/objects",
+                "a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
+                "collider), found " +
+                    Count(finishes));
         }
         const std::vector<Engine::SceneObject*> balls = Tagged(&level.scene, FinishThrowableTag);
         if (balls.size() != 1) {
-            review.Problem(level.file, "/objects",
-                           "a level needs exactly one object tagged \"FinishThrowable\", found " + Count(balls.size()));
+            review.Problem(
+                level.file, "/objects",
+                "a level needs exactly one object tagged \"FinishThrowable\", found " + Count(balls.size()));
         }
         const std::vector<FinishGameplay*> finishGameplays = Running<FinishGameplay>(&level.scene);
         if (finishGameplays.size() != 1) {
@@ -142,18 +147,22 @@ void PiecesRule(Engine::ContentReview& review) {
         } else {
             const FinishGameplay& finish = *finishGameplays.front();
             if (!finish.midPoint) {
-                review.Problem(finish, "/fields/midPoint", "the finish needs its midPoint, the spot the player is placed on for the final throw");
+                review.Problem(
+                    finish, "/fields/midPoint",
+                    "the finish needs its midPoint, the spot the player is placed on for the final throw");
             }
             const Engine::RigidBody* thrown = finish.throwingObject.Get();
             if (thrown && balls.size() == 1 && &thrown->Owner() != balls.front()) {
                 review.Problem(finish, "/fields/throwingObject",
-                               "the finish throws '" + thrown->Owner().Path() + "', but the object tagged \"FinishThrowable\" is '" +
+                               "the finish throws '" + thrown->Owner().Path() +
+                                   "', but the object tagged \"FinishThrowable\" is '" +
                                    balls.front()->Path() + "'");
             }
         }
         if (Running<FinishEnemy>(&level.scene).empty()) {
             review.Problem(level.file, "/objects",
-                           "a level needs at least one finish enemy (a " + std::string(FinishEnemy::StaticTypeName) +
+                           "a level needs at least one finish enemy (a " +
+                               std::string(FinishEnemy::StaticTypeName) +
                                ") for the final throw to knock over");
         }
     }
@@ -170,9 +179,10 @@ void EnemiesOnPlatformsRule(Engine::ContentReview& review) {
     for (const LevelUnderCheck& level : LevelsToCheck(review)) {
         for (const Enemy* enemy : Running<Enemy>(&level.scene)) {
             if (UnderAPlatform(enemy->Owner())) continue;
-            review.Problem(enemy->Owner(), "",
-                           "the enemy '" + enemy->Owner().Path() +
-                               "' stands under no platform; place it under a platform's object, whose bridge it guards");
+            review.Problem(
+                enemy->Owner(), "",
+                "the enemy '" + enemy->Owner().Path() +
+                    "' stands under no platform; place it under a platform's object, whose bridge it guards");
         }
     }
 }
@@ -217,19 +227,22 @@ void CarryLevelsRule(Engine::ContentReview& review) {
         const size_t kills = Running<Enemy>(&level.scene).size();
         const std::vector<ThrowableObject*> throwables = Running<ThrowableObject>(&level.scene);
         const bool liftableAtStart =
-            std::any_of(throwables.begin(), throwables.end(), [&](const ThrowableObject* t) { return t->objLevel <= start; });
+            std::any_of(throwables.begin(), throwables.end(),
+                        [&](const ThrowableObject* t) { return t->objLevel <= start; });
         if (kills > 0 && !liftableAtStart) {
             review.Problem(level.file, "/objects",
-                           "nothing in the level can be lifted at the start carry level " + std::to_string(start) +
+                           "nothing in the level can be lifted at the start carry level " +
+                               std::to_string(start) +
                                ", so no enemy can be killed and the carry level never rises");
         }
         const int32_t reached = liftableAtStart ? CarryPowerAfter(kills, start, config->XPAmount) : start;
         for (const ThrowableObject* throwable : throwables) {
             if (throwable->objLevel <= reached) continue;
             review.Problem(throwable->Owner(), "",
-                           "'" + throwable->Owner().Path() + "' is level " + std::to_string(throwable->objLevel) + ", but the " +
-                               Count(kills) + " kills the level offers raise the carry level only to " + std::to_string(reached) +
-                               ", so it can never be lifted");
+                           "'" + throwable->Owner().Path() + "' is level " +
+                               std::to_string(throwable->objLevel) + ", but the " + Count(kills) +
+                               " kills the level offers raise the carry level only to " +
+                               std::to_string(reached) + ", so it can never be lifted");
         }
     }
 }
@@ -312,8 +325,8 @@ private:
 // below. The floor nearest the box's middle may lie on a far side the way never gets to, while
 // the way still ends within the box's reach; that counts as reached.
 Engine::NavRoute WayInto(const dtNavMesh& mesh, const glm::vec3& start, const Engine::Bounds& box) {
-    const glm::vec3 reach =
-        box.Extents() + glm::vec3(MeshSettings.AgentRadius, MeshSettings.AgentHeight, MeshSettings.AgentRadius);
+    const glm::vec3 reach = box.Extents() + glm::vec3(MeshSettings.AgentRadius, MeshSettings.AgentHeight,
+                                                      MeshSettings.AgentRadius);
     const glm::vec3 startReach(2.0f, MeshSettings.AgentHeight, 2.0f);  // the player stands on the floor
     Engine::NavRoute route = Engine::FindNavRoute(mesh, start, startReach, box.Center(), reach);
     const Engine::Bounds touched{box.Center() - reach, box.Center() + reach};
@@ -330,15 +343,18 @@ bool CheckWayToTheFinish(Engine::ContentReview& review, const LevelUnderCheck& l
     const std::string name = "the \"Finish\" trigger '" + finish.Owner().Path() + "'";
     switch (route.Result) {
         case Engine::NavRoute::Outcome::StartOffMesh:
-            review.Problem(level.file, "/objects", "the player's start " + Text(start) + " is off the level's navigation mesh");
+            review.Problem(level.file, "/objects",
+                           "the player's start " + Text(start) + " is off the level's navigation mesh");
             return false;
         case Engine::NavRoute::Outcome::GoalOffMesh:
-            review.Problem(finish.Owner(), "", name + " is off the navigation mesh: no floor within its reach");
+            review.Problem(finish.Owner(), "",
+                           name + " is off the navigation mesh: no floor within its reach");
             break;
         case Engine::NavRoute::Outcome::EndsShort:
-            review.Problem(finish.Owner(), "",
-                           name + " cannot be reached from the player's start with every bridge down: the way ends at " +
-                               Text(route.End));
+            review.Problem(
+                finish.Owner(), "",
+                name + " cannot be reached from the player's start with every bridge down: the way ends at " +
+                    Text(route.End));
             break;
         case Engine::NavRoute::Outcome::Reached:
             break;
@@ -347,14 +363,16 @@ bool CheckWayToTheFinish(Engine::ContentReview& review, const LevelUnderCheck& l
 }
 
 Engine::Bounds BoundsOf(const Engine::SceneObject& object) {
-    if (const Engine::Collider* collider = object.GetComponent<Engine::Collider>()) return collider->WorldBounds();
+    if (const Engine::Collider* collider = object.GetComponent<Engine::Collider>())
+        return collider->WorldBounds();
     const glm::vec3 at = object.GetTransform().Position();
     return {at, at};
 }
 
 // Before the first kill no bridge has opened, so the first throwable has to be within the
 // player's walk with the bridges as written.
-void CheckFirstLift(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh, const glm::vec3& start) {
+void CheckFirstLift(Engine::ContentReview& review, const LevelUnderCheck& level, const dtNavMesh& mesh,
+                    const glm::vec3& start) {
     const ThrowController* thrower = StartingThrower(level);
     if (!thrower || Running<Enemy>(&level.scene).empty()) return;
     std::vector<const ThrowableObject*> liftable;
@@ -363,13 +381,15 @@ void CheckFirstLift(Engine::ContentReview& review, const LevelUnderCheck& level,
     }
     if (liftable.empty()) return;  // the carry-level rule reports it
     const bool reached = std::any_of(liftable.begin(), liftable.end(), [&](const ThrowableObject* throwable) {
-        return WayInto(mesh, start, BoundsOf(throwable->Owner())).Result == Engine::NavRoute::Outcome::Reached;
+        return WayInto(mesh, start, BoundsOf(throwable->Owner())).Result ==
+               Engine::NavRoute::Outcome::Reached;
     });
     if (reached) return;
-    review.Problem(level.file, "/objects",
-                   "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
-                       " can be walked to from the player's start while the bridges are up, so the first kill "
-                       "cannot be made");
+    review.Problem(
+        level.file, "/objects",
+        "nothing liftable at the start carry level " + std::to_string(thrower->CarryPower) +
+            " can be walked to from the player's start while the bridges are up, so the first kill "
+            "cannot be made");
 }
 
 void WaysRule(Engine::ContentReview& review) {
@@ -381,21 +401,26 @@ void WaysRule(Engine::ContentReview& review) {
         try {
             meshes.emplace(level);
         } catch (const std::exception& error) {
-            review.Problem(level.file, "/objects", std::string("the level's navigation mesh cannot be baked: ") + error.what());
+            review.Problem(level.file, "/objects",
+                           std::string("the level's navigation mesh cannot be baked: ") + error.what());
             continue;
         }
         if (!meshes->WithBridgesDown()) {
-            review.Problem(level.file, "/objects",
-                           "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
+            review.Problem(
+                level.file, "/objects",
+                "the level has no navigation mesh: no walkable NavMeshSurface geometry the player fits on");
             continue;
         }
         const glm::vec3 start = players.front()->GetTransform().Position();
-        if (!CheckWayToTheFinish(review, level, *meshes->WithBridgesDown(), start, *finishes.front())) continue;
+        if (!CheckWayToTheFinish(review, level, *meshes->WithBridgesDown(), start, *finishes.front()))
+            continue;
         if (meshes->AsWritten()) CheckFirstLift(review, level, *meshes->AsWritten(), start);
     }
 }
 
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 // Platforms are met in the order of their distance from the player's start, each with the carry
 // level the kills of the platforms before it give. For each one something of that level has to
@@ -412,7 +437,8 @@ void ArmedBeforeEachPlatformRule(Engine::ContentReview& review) {
         std::vector<const Platform*> platforms;
         for (const Platform* platform : Running<Platform>(&level.scene)) platforms.push_back(platform);
         std::stable_sort(platforms.begin(), platforms.end(), [&](const Platform* a, const Platform* b) {
-            return GroundDistance(a->GetTransform().Position(), start) < GroundDistance(b->GetTransform().Position(), start);
+            return GroundDistance(a->GetTransform().Position(), start) <
+                   GroundDistance(b->GetTransform().Position(), start);
         });
         std::vector<const ThrowableObject*> lying;
         for (const ThrowableObject* throwable : Running<ThrowableObject>(&level.scene)) {
@@ -436,11 +462,14 @@ void ArmedBeforeEachPlatformRule(Engine::ContentReview& review) {
                 });
             });
             if (armed) continue;
-            review.Problem(platform->Owner(), "",
-                           "nothing of carry level " + std::to_string(carry) + " or below (what the " + Count(killsBefore - guards.size()) +
-                               " kills before it give) lies nearer the start than the enemies of '" + platform->Owner().Path() +
-                               "' and " + std::to_string(static_cast<int>(config->FollowDistance)) +
-                               " or more from them, so the character has to walk into their chase to arm itself");
+            review.Problem(
+                platform->Owner(), "",
+                "nothing of carry level " + std::to_string(carry) + " or below (what the " +
+                    Count(killsBefore - guards.size()) +
+                    " kills before it give) lies nearer the start than the enemies of '" +
+                    platform->Owner().Path() + "' and " +
+                    std::to_string(static_cast<int>(config->FollowDistance)) +
+                    " or more from them, so the character has to walk into their chase to arm itself");
         }
     }
 }

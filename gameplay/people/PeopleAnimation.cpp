@@ -16,7 +16,8 @@ void PeopleAnimation::OnCollisionBegin(const Engine::Collision& collision) {
     const Engine::Collider* other = collision.OtherCollider.Get();
     if (!other || other->Owner().CompareTag(Tags::Player) || !isPickedUp) return;
     const Engine::Ref<Engine::Material>& grey = GameConfig::Require().greyMat;
-    for (const Engine::Ref<Engine::MeshRenderer>& renderer : skinnedMeshRenderer) renderer->SharedMaterial = grey;
+    for (const Engine::Ref<Engine::MeshRenderer>& renderer : skinnedMeshRenderer)
+        renderer->SharedMaterial = grey;
     ragdollController->WakeUp();
 }
 

@@ -20,7 +20,9 @@ void PeopleMovement::OnEnable() {
         const Engine::NavMeshAgent* a = watched.Get();
         return a ? a->RemainingDistance() : 0.0f;
     });
-    Engine::Streams::TakeUntilDestroy(distance, agent).Subscribe([this](const float&) { OnRemainingDistance(); });
+    Engine::Streams::TakeUntilDestroy(distance, agent).Subscribe([this](const float&) {
+        OnRemainingDistance();
+    });
 }
 
 void PeopleMovement::OnRemainingDistance() {

@@ -16,7 +16,8 @@ constexpr std::string_view DustPool = "Smoke";
 }  // namespace
 
 void Platform::OnEnable() {
-    EventManager::Require().SubscribeEvent(GameEventType::EnemyKill, Engine::Action::Bind<&Platform::CheckPlatformCleaned>(this));
+    EventManager::Require().SubscribeEvent(GameEventType::EnemyKill,
+                                           Engine::Action::Bind<&Platform::CheckPlatformCleaned>(this));
     if (Engine::TweenAnimation* bridge = bridgeAnimation.Get()) {
         bridge->OnComplete.AddListener(Engine::Action::Bind<&Platform::OnBridgeDown>(this));
     }

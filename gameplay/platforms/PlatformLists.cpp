@@ -76,7 +76,8 @@ void RewritePlatformLists(const std::string& contentRoot, const std::vector<Stal
             out << scene.dump(2) << '\n';
             if (!out.flush()) throw std::runtime_error(scratch + ": cannot be written");
         }
-        if (std::rename(scratch.c_str(), path.c_str()) != 0) throw std::runtime_error(path + ": cannot be replaced");
+        if (std::rename(scratch.c_str(), path.c_str()) != 0)
+            throw std::runtime_error(path + ": cannot be replaced");
     }
 }
 

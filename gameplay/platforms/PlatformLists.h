@@ -6,19 +6,18 @@
 // Designers never keep the lists by hand: `overhead platforms` rewrites every stale list of the
 // build's scenes, and `overhead validate` warns about each one it finds.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentReview.h"
 
 namespace GameAssets::Scripts {
 
 struct StalePlatformList {
-    std::string file;      // relative to the content folder, e.g. "scenes/Level1.json"
-    std::string jsonPath;  // of the Platform component
-    std::string platform;  // the platform's scene path
+    std::string file;        // relative to the content folder, e.g. "scenes/Level1.json"
+    std::string jsonPath;    // of the Platform component
+    std::string platform;    // the platform's scene path
     nlohmann::json enemies;  // the list it should store, as content references
 };
 

@@ -7,8 +7,8 @@
 #include "gameplay/throwing/ThrowController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/TimeStreams.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 
 namespace GameAssets::Scripts {
@@ -31,7 +31,8 @@ void PlayerMovement::MovementStep() {
     const float v = dynamicJoystick->Vertical();
     const float deltaTime = Engine::Runtime::Current().Time().deltaTime;
     Engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() + glm::vec3(h * speed * deltaTime, 0.0f, v * speed * deltaTime));
+    transform.SetPosition(transform.Position() +
+                          glm::vec3(h * speed * deltaTime, 0.0f, v * speed * deltaTime));
 
     if (v != 0.0f || h != 0.0f) {
         if (ThrowController::Require().IsCarrying) {
@@ -54,7 +55,8 @@ void PlayerMovement::MovementStep() {
 void PlayerMovement::TurnTowardsDirection(float deltaTime) {
     Engine::Transform& transform = GetTransform();
     const glm::quat facing = Engine::LookRotation(direction, {0.0f, 1.0f, 0.0f});
-    transform.SetRotation(Engine::Slerp(transform.Rotation(), facing, GameConfig::Require().RotateSpeed * deltaTime));
+    transform.SetRotation(
+        Engine::Slerp(transform.Rotation(), facing, GameConfig::Require().RotateSpeed * deltaTime));
 }
 
 void PlayerMovement::OnTriggerBegin(Engine::Collider& other) {

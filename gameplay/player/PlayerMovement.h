@@ -23,9 +23,9 @@
 
 #include "gameplay/animation/AnimationController.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Joystick.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/streams/Observable.h"
+#include "platform/ui/Joystick.h"
 
 namespace GameAssets::Scripts {
 

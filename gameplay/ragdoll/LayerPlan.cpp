@@ -41,8 +41,9 @@ Engine::ContentRule LayerPlanRule() {
             if (settings.LayerNames[static_cast<size_t>(layer)] == PlayerLayerName) playerLayer = layer;
         }
         if (playerLayer < 0) {
-            review.Problem(ProjectFile, "/layers",
-                           "the player needs a layer of its own named '" + std::string(PlayerLayerName) + "'");
+            review.Problem(
+                ProjectFile, "/layers",
+                "the player needs a layer of its own named '" + std::string(PlayerLayerName) + "'");
         }
         const int ragdollLayer = RagdollController::noneCollisionLayer;
         auto mustIgnore = [&](int layer, int other, const std::string& why) {
@@ -53,8 +54,9 @@ Engine::ContentRule LayerPlanRule() {
         };
         for (int layer : {CarriedLayer, ragdollLayer}) {
             if (!settings.Layers.Collides(layer, 0)) {
-                review.Problem(ProjectFile, "/collisionMatrix",
-                               LayerText(layer) + " must collide with layer 0, or nothing on it lands on the ground");
+                review.Problem(
+                    ProjectFile, "/collisionMatrix",
+                    LayerText(layer) + " must collide with layer 0, or nothing on it lands on the ground");
             }
         }
         if (playerLayer >= 0) {
@@ -71,9 +73,11 @@ Engine::ContentRule LayerPlanRule() {
             }
             if (playerLayer < 0) return;
             root.VisitHierarchy(true, [&](const Engine::SceneObject& object) {
-                if (object.CompareTag(PlayerTag) && TakesPartInPhysics(object) && object.Layer() != playerLayer) {
-                    review.Problem(object, "/layer",
-                                   "'" + object.Path() + "' is tagged Player and belongs on " + LayerText(playerLayer));
+                if (object.CompareTag(PlayerTag) && TakesPartInPhysics(object) &&
+                    object.Layer() != playerLayer) {
+                    review.Problem(
+                        object, "/layer",
+                        "'" + object.Path() + "' is tagged Player and belongs on " + LayerText(playerLayer));
                 }
                 return true;
             });

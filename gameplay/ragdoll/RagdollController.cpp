@@ -46,7 +46,8 @@ void RagdollController::Topple(const glm::vec3& velocity) {
     const float span = std::max(highest - lowest, 1e-3f);
     for (const auto& body : rigidbodies) {
         const float height = (body->GetTransform().Position().y - lowest) / span;
-        body->AddForce(velocity * (FeetShare + (1.0f - FeetShare) * height), Engine::ForceMode::VelocityChange);
+        body->AddForce(velocity * (FeetShare + (1.0f - FeetShare) * height),
+                       Engine::ForceMode::VelocityChange);
     }
 }
 

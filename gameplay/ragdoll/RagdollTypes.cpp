@@ -38,7 +38,8 @@ void CheckJoints(Engine::ContentReview& review, const RagdollController& control
     for (const Engine::Joint* joint : controller.Owner().GetComponentsInChildren<Engine::Joint>(true)) {
         const Engine::RigidBody* connected = joint->ConnectedBody.Get();
         if (!connected) {
-            review.Problem(*joint, "/fields/ConnectedBody", "a ragdoll joint must name the body it hangs from");
+            review.Problem(*joint, "/fields/ConnectedBody",
+                           "a ragdoll joint must name the body it hangs from");
         } else if (!IsSelfOrDescendant(connected->Owner(), controller.Owner())) {
             review.Problem(*joint, "/fields/ConnectedBody",
                            "'" + connected->Owner().Path() + "' is not part of the character '" +

@@ -21,7 +21,8 @@ std::optional<Engine::Bounds> Footprint(const Engine::Component& piece) {
 }
 
 bool Covers(const Engine::Bounds& footprint, const glm::vec3& point) {
-    return point.x >= footprint.Min.x && point.x <= footprint.Max.x && point.z >= footprint.Min.z && point.z <= footprint.Max.z;
+    return point.x >= footprint.Min.x && point.x <= footprint.Max.x && point.z >= footprint.Min.z &&
+           point.z <= footprint.Max.z;
 }
 
 void Record(const char* kind, const nlohmann::json& fields) {
@@ -30,7 +31,8 @@ void Record(const char* kind, const nlohmann::json& fields) {
 }
 
 // The index of the first item (past the model) of `row` inside `footprint`; 0 when none is.
-size_t FirstCovered(const std::vector<Engine::Ref<Engine::SceneObject>>& row, const Engine::Bounds& footprint) {
+size_t FirstCovered(const std::vector<Engine::Ref<Engine::SceneObject>>& row,
+                    const Engine::Bounds& footprint) {
     for (size_t i = 1; i < row.size(); ++i) {
         if (row[i] && Covers(footprint, row[i]->GetTransform().Position())) return i;
     }
@@ -59,7 +61,8 @@ void RunnerObstacle::OnPhysicsStep() {
         const auto& row = front ? stacks.FrontStack() : stacks.BackStack();
         const size_t first = FirstCovered(row, *footprint);
         if (first == 0) continue;
-        const std::vector<Engine::Ref<Engine::SceneObject>> knocked(row.begin() + static_cast<std::ptrdiff_t>(first), row.end());
+        const std::vector<Engine::Ref<Engine::SceneObject>> knocked(
+            row.begin() + static_cast<std::ptrdiff_t>(first), row.end());
         if (front) {
             stacks.RemoveFromFrontStack(*knocked.front(), true);
         } else {
@@ -68,7 +71,8 @@ void RunnerObstacle::OnPhysicsStep() {
         for (size_t i = 0; i < knocked.size(); ++i) {
             if (knocked[i]) Tumble(*knocked[i], i % 2 == 0 ? 1.0f : -1.0f);
         }
-        Record("runner_knock", {{"obstacle", Owner().Path()}, {"row", front ? "front" : "back"}, {"count", knocked.size()}});
+        Record("runner_knock",
+               {{"obstacle", Owner().Path()}, {"row", front ? "front" : "back"}, {"count", knocked.size()}});
     }
 }
 
@@ -78,7 +82,8 @@ void RunnerGate::OnPhysicsStep() {
     if (!footprint || !Covers(*footprint, runner->playerModel->GetTransform().Position())) return;
     passed = true;
     for (int32_t i = 0; i < count; ++i) {
-        Engine::SceneObject* item = PoolManager::Require().GetFromPool(StackController::PoolName, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        Engine::SceneObject* item = PoolManager::Require().GetFromPool(
+            StackController::PoolName, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         if (item) runner->CollectBackStack(item);
     }
     Record("runner_gate", {{"gate", Owner().Path()}, {"count", count}});
@@ -92,9 +97,8 @@ void RunnerFinish::OnPhysicsStep() {
     runner->DisableControls();
     runner->SetEnabled(false);
     Record("runner_finish", {{"items", runner->BackStack().size() + runner->FrontStack().size() - 2}});
-    counting = Engine::Streams::TakeUntilDisable(Engine::Streams::Interval(countInterval), *this).Subscribe([this](const Engine::Unit&) {
-        CountNext();
-    });
+    counting = Engine::Streams::TakeUntilDisable(Engine::Streams::Interval(countInterval), *this)
+                   .Subscribe([this](const Engine::Unit&) { CountNext(); });
 }
 
 void RunnerFinish::CountNext() {

@@ -61,7 +61,9 @@ void CheckCoursePieces(Engine::ContentReview& review, const Engine::SceneObject&
     for (const Piece* piece : object.GetComponents<Piece>()) {
         Tessel::RequireReference(review, *piece, "runner", piece->runner);
         if (!object.GetComponent<Engine::Collider>()) {
-            review.Problem(*piece, "", "a runner's course piece needs a collider on its object: the collider's box is where it lies");
+            review.Problem(*piece, "",
+                           "a runner's course piece needs a collider on its object: the collider's box is "
+                           "where it lies");
         }
     }
 }
@@ -77,11 +79,13 @@ void RunnerScenesRule(Engine::ContentReview& review) {
             for (const StackController* runner : object->GetComponents<StackController>()) {
                 Tessel::RequireReference(review, *runner, "playerModel", runner->playerModel);
                 if (!OffersDominoPool(*scene)) {
-                    review.Problem(*runner, "", "the scene '" + name +
-                                                    "' holds a stack runner but no pool \"Domino\" with a template");
+                    review.Problem(*runner, "",
+                                   "the scene '" + name +
+                                       "' holds a stack runner but no pool \"Domino\" with a template");
                 }
                 if (!OffersHaptics(*scene)) {
-                    review.Problem(*runner, "", "the scene '" + name + "' holds a stack runner but no HapticManager");
+                    review.Problem(*runner, "",
+                                   "the scene '" + name + "' holds a stack runner but no HapticManager");
                 }
             }
         }

@@ -22,7 +22,9 @@ constexpr float HeadFollow = 7.5f;
 // The sideways lag of item i: clamp(step × (14 + 2^(i/10)), 0, 1), so items further down a row
 // follow faster and, at a 0.02 s step, rigidly from index 52 on.
 float FollowerFraction(size_t index) {
-    return std::clamp(Engine::Runtime::PhysicsStep * (14.0f + std::pow(2.0f, static_cast<float>(index) / 10.0f)), 0.0f, 1.0f);
+    return std::clamp(
+        Engine::Runtime::PhysicsStep * (14.0f + std::pow(2.0f, static_cast<float>(index) / 10.0f)), 0.0f,
+        1.0f);
 }
 
 // Trace positions to a tenth of a millimetre: enough to follow the steering, and readable.
@@ -41,7 +43,8 @@ void FollowRow(const std::vector<Engine::Ref<Engine::SceneObject>>& row) {
 }  // namespace
 
 void StackController::Initialize() {
-    EventManager::Require().SubscribeEvent(GameEventType::GameStart, Engine::Action::Bind<&StackController::OnLevelStart>(this));
+    EventManager::Require().SubscribeEvent(GameEventType::GameStart,
+                                           Engine::Action::Bind<&StackController::OnLevelStart>(this));
     frontStack.push_back(playerModel);
     backStack.push_back(playerModel);
     for (int count = 0; static_cast<float>(count) < startStackCount; ++count) CollectFromPool();
@@ -49,10 +52,16 @@ void StackController::Initialize() {
 
 void StackController::OnLevelStart() {
     using namespace Engine::Streams;
-    touchDisposable = TakeUntilDisable(EveryFrame(), *this).Subscribe([this](const Engine::Unit&) { ListenToFingers(); });
-    horizontalMovement = TakeUntilDisable(EveryPhysicsStep(), *this).Subscribe([this](const Engine::Unit&) { ControlStacks(); });
-    forwardMovement = TakeUntilDisable(EveryPhysicsStep(), *this).Subscribe([this](const Engine::Unit&) { MoveForward(); });
-    TakeUntilDisable(Interval(FeedInterval), *this).Subscribe([this](const Engine::Unit&) { CollectFromPool(); });
+    touchDisposable =
+        TakeUntilDisable(EveryFrame(), *this).Subscribe([this](const Engine::Unit&) { ListenToFingers(); });
+    horizontalMovement = TakeUntilDisable(EveryPhysicsStep(), *this).Subscribe([this](const Engine::Unit&) {
+        ControlStacks();
+    });
+    forwardMovement =
+        TakeUntilDisable(EveryPhysicsStep(), *this).Subscribe([this](const Engine::Unit&) { MoveForward(); });
+    TakeUntilDisable(Interval(FeedInterval), *this).Subscribe([this](const Engine::Unit&) {
+        CollectFromPool();
+    });
 }
 
 void StackController::ListenToFingers() {
@@ -89,15 +98,18 @@ void StackController::ControlStacks() {
 
 void StackController::TraceSteering(float modelX) {
     constexpr float Visible = 0.001f;
-    if (std::abs(targetPosition.x - tracedTargetX) < Visible && std::abs(modelX - tracedModelX) < Visible) return;
+    if (std::abs(targetPosition.x - tracedTargetX) < Visible && std::abs(modelX - tracedModelX) < Visible)
+        return;
     tracedTargetX = targetPosition.x;
     tracedModelX = modelX;
     Engine::Trace& trace = Engine::Runtime::Current().Trace();
-    if (trace.IsOn()) trace.Record("runner_steer", {{"target", Rounded(targetPosition.x)}, {"model", Rounded(modelX)}});
+    if (trace.IsOn())
+        trace.Record("runner_steer", {{"target", Rounded(targetPosition.x)}, {"model", Rounded(modelX)}});
 }
 
 void StackController::CollectFromPool() {
-    Engine::SceneObject* item = PoolManager::Require().GetFromPool(PoolName, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    Engine::SceneObject* item =
+        PoolManager::Require().GetFromPool(PoolName, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     if (item) CollectBackStack(item);
 }
 
@@ -109,14 +121,16 @@ void StackController::CollectBackStack(Engine::Ref<Engine::SceneObject> stack) {
     Collect(backStack, "back", currentBackStackOffset, -backStackOffset, *stack);
 }
 
-void StackController::Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep, Engine::SceneObject& stack) {
+void StackController::Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep,
+                              Engine::SceneObject& stack) {
     HapticManager::Require().HapticFeedback(HapticType::Light);
     row.push_back(&stack);
     Engine::Trace& trace = Engine::Runtime::Current().Trace();
     if (trace.IsOn()) trace.Record("runner_collect", {{"row", rowName}, {"count", row.size()}});
     stack.SetParent(&Owner(), true);
     currentOffset += spacingStep;
-    stack.GetTransform().SetLocalPosition(row[0]->GetTransform().LocalPosition() + glm::vec3(0, 0, currentOffset));
+    stack.GetTransform().SetLocalPosition(row[0]->GetTransform().LocalPosition() +
+                                          glm::vec3(0, 0, currentOffset));
     StartWave(row);
 }
 
@@ -135,15 +149,17 @@ void StackController::StartWave(Row& row) {
 void StackController::Punch(Engine::SceneObject& item) {
     // Finished punches say nothing any more; dropping them keeps the search short.
     std::erase_if(scalePunches, [](const Engine::Tween& tween) { return !tween.IsActive(); });
-    const auto previous = std::find_if(scalePunches.begin(), scalePunches.end(),
-                                       [&](const Engine::Tween& tween) { return tween.Target().Get() == &item; });
+    const auto previous =
+        std::find_if(scalePunches.begin(), scalePunches.end(),
+                     [&](const Engine::Tween& tween) { return tween.Target().Get() == &item; });
     if (previous != scalePunches.end()) {
         Engine::Tween finished = *previous;
         scalePunches.erase(previous);
         finished.Complete();  // back to the scale the punch started from
     }
     const glm::vec3 punch = item.GetTransform().LocalScale() * wavePunchScale;
-    scalePunches.push_back(Engine::Tweens::PunchScale(item, punch, PunchDuration, PunchVibrato, PunchElasticity));
+    scalePunches.push_back(
+        Engine::Tweens::PunchScale(item, punch, PunchDuration, PunchVibrato, PunchElasticity));
 }
 
 void StackController::RemoveFromFrontStack(Engine::SceneObject& removedStack, bool killRemaining) {
@@ -154,8 +170,10 @@ void StackController::RemoveFromBackStack(Engine::SceneObject& removedStack, boo
     Remove(backStack, currentBackStackOffset, -backStackOffset, removedStack, killRemaining);
 }
 
-void StackController::Remove(Row& row, float& currentOffset, float spacingStep, Engine::SceneObject& removed, bool killRemaining) {
-    const auto found = std::find_if(row.begin(), row.end(), [&](const auto& item) { return item.Get() == &removed; });
+void StackController::Remove(Row& row, float& currentOffset, float spacingStep, Engine::SceneObject& removed,
+                             bool killRemaining) {
+    const auto found =
+        std::find_if(row.begin(), row.end(), [&](const auto& item) { return item.Get() == &removed; });
     if (found == row.end()) return;
     if (!killRemaining) {
         removed.SetParent(nullptr, true);

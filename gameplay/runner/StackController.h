@@ -13,9 +13,8 @@
 // Every collect asks the scene's HapticManager for a light pattern, so the player's vibration
 // switch holds here too; a scene without one cannot collect (the scene check says so).
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -77,10 +76,12 @@ private:
     void ControlStacks();
     // Places `stack` one spacing past the row's last place, then starts a wave over the row.
     // Each collect is a "runner_collect" trace line with the row and its new count.
-    void Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep, Engine::SceneObject& stack);
+    void Collect(Row& row, const char* rowName, float& currentOffset, float spacingStep,
+                 Engine::SceneObject& stack);
     // A "runner_steer" trace line whenever the steering target or the model has visibly moved.
     void TraceSteering(float modelX);
-    void Remove(Row& row, float& currentOffset, float spacingStep, Engine::SceneObject& removed, bool killRemaining);
+    void Remove(Row& row, float& currentOffset, float spacingStep, Engine::SceneObject& removed,
+                bool killRemaining);
     void CollectFromPool();
     void StartWave(Row& row);
     void Punch(Engine::SceneObject& item);

@@ -25,8 +25,10 @@ glm::quat PointingUp() { return Engine::EulerToQuat({270.0f, 0.0f, 0.0f}); }
 
 void ThrowableObject::OnEnable() {
     EventManager& events = EventManager::Require();
-    events.SubscribeEvent(GameEventType::CheckLevels, Engine::Action::Bind<&ThrowableObject::CheckLevel>(this));
-    events.SubscribeEvent(GameEventType::GameStart, Engine::Action::FromFunction([this] { levelStarted = true; }, this));
+    events.SubscribeEvent(GameEventType::CheckLevels,
+                          Engine::Action::Bind<&ThrowableObject::CheckLevel>(this));
+    events.SubscribeEvent(GameEventType::GameStart,
+                          Engine::Action::FromFunction([this] { levelStarted = true; }, this));
     CheckLevel();
 }
 
@@ -59,7 +61,8 @@ void ThrowableObject::PaintBadge(bool liftable) {
 }
 
 void ThrowableObject::ShowMaterial(const Engine::Ref<Engine::Material>& material) {
-    for (const Engine::Ref<Engine::MeshRenderer>& renderer : meshRenderers) renderer->SharedMaterial = material;
+    for (const Engine::Ref<Engine::MeshRenderer>& renderer : meshRenderers)
+        renderer->SharedMaterial = material;
 }
 
 void ThrowableObject::Land(const Engine::Collision& collision) {
@@ -67,7 +70,8 @@ void ThrowableObject::Land(const Engine::Collision& collision) {
     Owner().SetLayer(defaultLayer);
     const float impact = glm::length(collision.RelativeVelocity);
     if (impact >= DustSpeed && (levelStarted || impact >= FallDustSpeed)) {
-        const glm::vec3 point = collision.ContactCount > 0 ? collision.Contacts[0].Point : GetTransform().Position();
+        const glm::vec3 point =
+            collision.ContactCount > 0 ? collision.Contacts[0].Point : GetTransform().Position();
         PoolManager::Require().GetFromPool(SmokePool, point, PointingUp());
     }
     if (!thrown || meshRenderers.empty() || !meshRenderers.front()) return;

@@ -13,8 +13,9 @@
 // to defaultLayer (0), on every such contact, and kicks "Smoke" dust at the first contact point,
 // pointing up, when the impact is at least DustSpeed and either the level has started or the
 // impact is a real fall (FallDustSpeed): things settling as a level is set up raise none. The
-// first such contact of a thrown object (still off the default layer) squashes its visual. The character, with a carry level that suffices, hides the arrow (if any) and the label
-// holder, whether or not it picks the object up; a locked object ignores the touch.
+// first such contact of a thrown object (still off the default layer) squashes its visual. The character,
+// with a carry level that suffices, hides the arrow (if any) and the label holder, whether or not it picks
+// the object up; a locked object ignores the touch.
 
 #include <cstdint>
 #include <vector>

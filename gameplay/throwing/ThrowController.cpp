@@ -38,12 +38,14 @@ void Record(std::string_view kind, const nlohmann::json& fields) {
 
 void ThrowController::OnEnable() {
     EventManager& events = EventManager::Require();
-    events.SubscribeEvent(GameEventType::EnemyKill, Engine::Action::Bind<&ThrowController::OnEnemyKill>(this));
+    events.SubscribeEvent(GameEventType::EnemyKill,
+                          Engine::Action::Bind<&ThrowController::OnEnemyKill>(this));
     xpSlider->MaxValue = levelXp;
     xpSlider->SetValue(0.0f);
     WriteLevelText();
     events.SubscribeEvent(GameEventType::GameEnd, Engine::Action::Bind<&ThrowController::OnGameEnd>(this));
-    events.SubscribeEvent(GameEventType::OnFinishReached, Engine::Action::Bind<&ThrowController::OnFinishReached>(this));
+    events.SubscribeEvent(GameEventType::OnFinishReached,
+                          Engine::Action::Bind<&ThrowController::OnFinishReached>(this));
 }
 
 void ThrowController::OnCollisionBegin(const Engine::Collision& collision) {
@@ -54,7 +56,9 @@ void ThrowController::OnCollisionBegin(const Engine::Collision& collision) {
 
 void ThrowController::PickUp(Engine::SceneObject& other, Engine::Collider& touching) {
     ThrowableObject* throwable = other.GetComponent<ThrowableObject>();
-    if (!throwable) throw Engine::MissingReferenceError("'" + other.Path() + "' is tagged Throwable but has no ThrowableObject");
+    if (!throwable)
+        throw Engine::MissingReferenceError("'" + other.Path() +
+                                            "' is tagged Throwable but has no ThrowableObject");
     obj = *throwable;
     if (CarryPower < throwable->ReturnLevel()) return;
 
@@ -63,7 +67,9 @@ void ThrowController::PickUp(Engine::SceneObject& other, Engine::Collider& touch
     touching.SetEnabled(false);
     ShowLevelBadge(false);
     Engine::RigidBody* body = other.GetComponent<Engine::RigidBody>();
-    if (!body) throw Engine::MissingReferenceError("'" + other.Path() + "' is tagged Throwable but has no RigidBody");
+    if (!body)
+        throw Engine::MissingReferenceError("'" + other.Path() +
+                                            "' is tagged Throwable but has no RigidBody");
     rb = *body;
     carryingObject = other;
     other.SetLayer(collisionLayer);
@@ -152,6 +158,8 @@ void ThrowController::ShowLevelBadge(bool shown) {
     badge->SetActive(shown);
 }
 
-void ThrowController::WriteLevelText() { levelText->SetText(std::to_string(CarryPower) + std::string(LevelSuffix)); }
+void ThrowController::WriteLevelText() {
+    levelText->SetText(std::to_string(CarryPower) + std::string(LevelSuffix));
+}
 
 }  // namespace GameAssets::Scripts

@@ -23,7 +23,6 @@
 // step that needs it, leaving the steps before it done.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "framework/singletons/MonoSingleton.h"

@@ -56,7 +56,8 @@ const AnimatorController& Animator::Machine() const {
         transitions.clear();
         for (const AnimatorTransition& t : controller.transitions) {
             BoundTransition bound{t.from == AnimatorController::AnyState ? -1 : controller.FindState(t.from),
-                                  controller.FindState(t.to), {}};
+                                  controller.FindState(t.to),
+                                  {}};
             for (const AnimatorCondition& condition : t.conditions) {
                 bound.parameters.push_back(controller.FindParameter(condition.parameter));
             }
@@ -86,21 +87,29 @@ Animator::ParameterValue& Animator::Parameter(std::string_view name, AnimatorPar
     for (ParameterValue& value : values) {
         if (value.name != name) continue;
         if (value.type != type) {
-            throw std::invalid_argument("Animator parameter '" + std::string(name) + "' is a " + Worded(value.type) +
-                                        ", not a " + Worded(type));
+            throw std::invalid_argument("Animator parameter '" + std::string(name) + "' is a " +
+                                        Worded(value.type) + ", not a " + Worded(type));
         }
         return value;
     }
     throw std::invalid_argument("Animator parameter '" + std::string(name) + "' does not exist");
 }
 
-void Animator::SetBool(std::string_view name, bool value) { Parameter(name, AnimatorParameterType::Bool).value = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+    Parameter(name, AnimatorParameterType::Bool).value = value;
+}
 
-bool Animator::GetBool(std::string_view name) const { return Parameter(name, AnimatorParameterType::Bool).value; }
+bool Animator::GetBool(std::string_view name) const {
+    return Parameter(name, AnimatorParameterType::Bool).value;
+}
 
-void Animator::SetTrigger(std::string_view name) { Parameter(name, AnimatorParameterType::Trigger).value = true; }
+void Animator::SetTrigger(std::string_view name) {
+    Parameter(name, AnimatorParameterType::Trigger).value = true;
+}
 
-void Animator::ResetTrigger(std::string_view name) { Parameter(name, AnimatorParameterType::Trigger).value = false; }
+void Animator::ResetTrigger(std::string_view name) {
+    Parameter(name, AnimatorParameterType::Trigger).value = false;
+}
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     return Parameter(name, AnimatorParameterType::Trigger).value;
@@ -111,7 +120,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::Play(std::string_view stateName) {
     const AnimatorController& controller = Machine();
     const int index = controller.FindState(stateName);
-    if (index < 0) throw std::invalid_argument("Animator state '" + std::string(stateName) + "' does not exist");
+    if (index < 0)
+        throw std::invalid_argument("Animator state '" + std::string(stateName) + "' does not exist");
     currentState = index;
     stateTime = 0.0f;
     crossfade = {};
@@ -129,7 +139,8 @@ float Animator::CurrentStateTime() const {
 bool Animator::ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const {
     // Validation guarantees every parameter; a trigger condition always tests for true.
     for (size_t i = 0; i < transition.conditions.size(); ++i) {
-        if (values[static_cast<size_t>(bound.parameters[i])].value != transition.conditions[i].value) return false;
+        if (values[static_cast<size_t>(bound.parameters[i])].value != transition.conditions[i].value)
+            return false;
     }
     return true;
 }
@@ -144,7 +155,8 @@ void Animator::TakeTransition(const AnimatorTransition& transition, const BoundT
         crossfade.duration = transition.duration;
         for (size_t i = 0; i < BoneCount; ++i) {
             SceneObject* bone = bones[i].object.Get();
-            crossfade.rotations[i] = bone ? bone->GetTransform().LocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            crossfade.rotations[i] =
+                bone ? bone->GetTransform().LocalRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         }
         const size_t hips = static_cast<size_t>(Bone::Hips);
         if (SceneObject* bone = bones[hips].object.Get()) {
@@ -159,7 +171,8 @@ void Animator::TryTransition(const AnimatorController& controller) {
     const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
     for (const int i : candidates[static_cast<size_t>(currentState)]) {
         const AnimatorTransition& transition = controller.transitions[static_cast<size_t>(i)];
-        if (transition.hasExitTime && stateTime + ExitTimeTolerance < transition.exitTime * current.duration) continue;
+        if (transition.hasExitTime && stateTime + ExitTimeTolerance < transition.exitTime * current.duration)
+            continue;
         const BoundTransition& bound = transitions[static_cast<size_t>(i)];
         if (!ConditionsHold(transition, bound)) continue;
         TakeTransition(transition, bound);
@@ -196,15 +209,18 @@ void Animator::ApplyPose(const AnimatorState& state) {
             slot.rotation = EulerToQuat(slot.angles);
             slot.converted = true;
         }
-        const glm::quat rotation = weight < 1.0f ? Slerp(crossfade.rotations[i], slot.rotation, weight) : slot.rotation;
+        const glm::quat rotation =
+            weight < 1.0f ? Slerp(crossfade.rotations[i], slot.rotation, weight) : slot.rotation;
         glm::vec3 position = slot.rest;
         if (static_cast<Bone>(i) == Bone::Hips) {
-            position.y += weight < 1.0f ? glm::mix(crossfade.hipsHeight, pose.hipsHeight, weight) : pose.hipsHeight;
+            position.y +=
+                weight < 1.0f ? glm::mix(crossfade.hipsHeight, pose.hipsHeight, weight) : pose.hipsHeight;
         }
         // A bone already in its pose is left unwritten: a write marks the bone's subtree moved,
         // and every moved transform is worked out again where physics or drawing next reads it.
         // The transform keeps a rotation normalized; compare it with what a write would keep.
-        if (!SameBits(glm::normalize(rotation), transform.LocalRotation())) transform.SetLocalRotation(rotation);
+        if (!SameBits(glm::normalize(rotation), transform.LocalRotation()))
+            transform.SetLocalRotation(rotation);
         if (!SameBits(position, transform.LocalPosition())) transform.SetLocalPosition(position);
     }
 }

@@ -19,12 +19,11 @@
 // alone by the pass; asking it for a parameter or a state throws MissingReferenceError.
 
 #include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Pose.h"
@@ -105,7 +104,7 @@ private:
 
     // Binding happens on first use, which may be a read, hence mutable.
     mutable ObjectId boundController;
-    mutable std::vector<ParameterValue> values;  // in the controller's parameter order
+    mutable std::vector<ParameterValue> values;        // in the controller's parameter order
     mutable std::vector<BoundTransition> transitions;  // in the controller's transition order
     // Per state, the transitions that may leave it, in the order they are tried.
     mutable std::vector<std::vector<int>> candidates;

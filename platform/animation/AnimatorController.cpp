@@ -16,7 +16,8 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
-AnimatorController& AnimatorController::AddState(std::string name, Engine::Pose pose, bool loop, float duration) {
+AnimatorController& AnimatorController::AddState(std::string name, Engine::Pose pose, bool loop,
+                                                 float duration) {
     states.push_back({std::move(name), pose, loop, duration});
     return *this;
 }
@@ -61,8 +62,10 @@ void AnimatorController::Validate() const {
         const AnimatorState& state = states[i];
         if (state.name.empty()) Invalid(*this, "state " + std::to_string(i) + " has no name");
         if (state.name == AnyState) Invalid(*this, "no state may be called " + Quoted(AnyState));
-        if (FindState(state.name) != static_cast<int>(i)) Invalid(*this, "two states are called " + Quoted(state.name));
-        if (!(state.duration > 0.0f)) Invalid(*this, "state " + Quoted(state.name) + " needs a positive duration");
+        if (FindState(state.name) != static_cast<int>(i))
+            Invalid(*this, "two states are called " + Quoted(state.name));
+        if (!(state.duration > 0.0f))
+            Invalid(*this, "state " + Quoted(state.name) + " needs a positive duration");
     }
     for (size_t i = 0; i < parameters.size(); ++i) {
         const AnimatorParameter& parameter = parameters[i];
@@ -71,7 +74,8 @@ void AnimatorController::Validate() const {
             Invalid(*this, "two parameters are called " + Quoted(parameter.name));
         }
     }
-    if (DefaultStateIndex() < 0) Invalid(*this, "the default state " + Quoted(defaultState) + " does not exist");
+    if (DefaultStateIndex() < 0)
+        Invalid(*this, "the default state " + Quoted(defaultState) + " does not exist");
 
     for (size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
@@ -81,13 +85,15 @@ void AnimatorController::Validate() const {
         for (const AnimatorCondition& condition : t.conditions) {
             const int p = FindParameter(condition.parameter);
             if (p < 0) Invalid(*this, label + " tests the unknown parameter " + Quoted(condition.parameter));
-            if (parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger && !condition.value) {
+            if (parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger &&
+                !condition.value) {
                 Invalid(*this, label + " tests the trigger " + Quoted(condition.parameter) + " for false");
             }
         }
         if (t.hasExitTime && t.exitTime < 0.0f) Invalid(*this, label + " has a negative exit time");
         if (t.duration < 0.0f) Invalid(*this, label + " has a negative crossfade");
-        if (t.conditions.empty() && !t.hasExitTime) Invalid(*this, label + " has neither a condition nor an exit time");
+        if (t.conditions.empty() && !t.hasExitTime)
+            Invalid(*this, label + " has neither a condition nor an exit time");
     }
 }
 

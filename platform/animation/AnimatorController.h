@@ -36,7 +36,9 @@ enum class AnimatorParameterType { Bool, Trigger };
 inline constexpr EnumNames<AnimatorParameterType, 2> AnimatorParameterTypeNames{
     {{AnimatorParameterType::Bool, "Bool"}, {AnimatorParameterType::Trigger, "Trigger"}}};
 
-constexpr std::string_view ToString(AnimatorParameterType type) { return NameOf(AnimatorParameterTypeNames, type); }
+constexpr std::string_view ToString(AnimatorParameterType type) {
+    return NameOf(AnimatorParameterTypeNames, type);
+}
 
 struct AnimatorParameter {
     std::string name{};
@@ -78,7 +80,8 @@ public:
     std::string defaultState;
 
     // Building in code; each returns the controller so that calls chain.
-    AnimatorController& AddState(std::string name, Engine::Pose pose, bool loop = true, float duration = 1.0f);
+    AnimatorController& AddState(std::string name, Engine::Pose pose, bool loop = true,
+                                 float duration = 1.0f);
     AnimatorController& AddBool(std::string name, bool defaultValue = false);
     AnimatorController& AddTrigger(std::string name);
     AnimatorController& AddTransition(AnimatorTransition transition);

@@ -9,9 +9,8 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "platform/core/EnumNames.h"
 

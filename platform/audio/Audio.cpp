@@ -57,12 +57,13 @@ bool Audio::Open() {
 Mix_Chunk& Audio::Samples(const AudioClip& clip) {
     if (auto it = chunks.find(clip.Id()); it != chunks.end()) return *it->second;
     // Checked again here: the file may have changed since the content was checked.
-    if (auto problem = clip.FileProblem(contentRoot)) throw std::runtime_error("Audio clip '" + clip.Name() + "': " + *problem);
+    if (auto problem = clip.FileProblem(contentRoot))
+        throw std::runtime_error("Audio clip '" + clip.Name() + "': " + *problem);
     const std::filesystem::path file = contentRoot / clip.File;
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
-        throw std::runtime_error("Audio clip '" + clip.Name() + "' cannot read '" + file.string() + "': " +
-                                 Mix_GetError());
+        throw std::runtime_error("Audio clip '" + clip.Name() + "' cannot read '" + file.string() +
+                                 "': " + Mix_GetError());
     }
     chunks.emplace(clip.Id(), chunk);
     return *chunk;

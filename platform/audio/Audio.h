@@ -13,8 +13,8 @@
 // else is never touched by its former owner.
 
 #include <filesystem>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -30,7 +30,7 @@ struct AudioPlay {
     std::string from;     // where the play comes from, for the trace (an object path); may be empty
     float volume = 1.0f;  // 0…1; 0 plays silently
     bool loop = false;
-    bool muted = false;   // recorded in the trace; the caller passes volume 0 for it
+    bool muted = false;  // recorded in the trace; the caller passes volume 0 for it
 };
 
 class Audio {

@@ -24,7 +24,8 @@ void RegisterAudioTypes(TypeRegistry& registry) {
 ContentRule AudioClipsRule() {
     return [](ContentReview& review) {
         for (const AudioClip* clip : review.Assets().AllOfType<AudioClip>()) {
-            if (auto problem = clip->FileProblem(review.ContentRoot())) review.Problem(*clip, "/fields/File", *problem);
+            if (auto problem = clip->FileProblem(review.ContentRoot()))
+                review.Problem(*clip, "/fields/File", *problem);
         }
     };
 }

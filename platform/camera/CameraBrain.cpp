@@ -55,7 +55,8 @@ void CameraBrain::OnLateUpdate(float deltaTime) {
     // Every enabled camera keeps its pose current, so one that goes live is already in place.
     for (size_t i = 0; i < cameras.size(); ++i) {
         VirtualCamera* camera = cameras[i].Get();
-        if (camera && camera->IsActiveAndEnabled()) Contain("virtual camera", [&] { camera->UpdatePose(deltaTime); });
+        if (camera && camera->IsActiveAndEnabled())
+            Contain("virtual camera", [&] { camera->UpdatePose(deltaTime); });
     }
 
     VirtualCamera* next = PickLive();
@@ -74,7 +75,9 @@ void CameraBrain::OnLateUpdate(float deltaTime) {
         if (trace.IsOn()) trace.Record("camera", {{"live", next ? next->Owner().Path() : ""}});
     }
     if (!next) {
-        if (render) output = {render->GetTransform().Position(), render->GetTransform().Rotation(), render->FieldOfView};
+        if (render)
+            output = {render->GetTransform().Position(), render->GetTransform().Rotation(),
+                      render->FieldOfView};
         return;
     }
     output = next->State();

@@ -18,8 +18,8 @@ public:
     float AmplitudeGain = 1.0f;
     float FrequencyGain = 1.0f;
     glm::vec3 PositionAmplitude{0.1f, 0.1f, 0.0f};  // world units at gain 1
-    glm::vec3 RotationAmplitude{1.0f, 1.0f, 0.5f};   // degrees about the camera's X, Y, Z at gain 1
-    float Frequency = 1.0f;                           // wobbles per second at gain 1
+    glm::vec3 RotationAmplitude{1.0f, 1.0f, 0.5f};  // degrees about the camera's X, Y, Z at gain 1
+    float Frequency = 1.0f;                         // wobbles per second at gain 1
 
     // Advances the stage's clock by deltaTime × FrequencyGain and returns `pose` shaken. Changing
     // FrequencyGain changes the pace from now on without a jump.

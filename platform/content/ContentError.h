@@ -9,8 +9,8 @@
 namespace Engine {
 
 struct ContentProblem {
-    std::string file;     // relative to the content folder, e.g. "scenes/Game.json"
-    std::string jsonPath; // e.g. "/objects/0/components/2/fields/events/3/gameEvent"
+    std::string file;      // relative to the content folder, e.g. "scenes/Game.json"
+    std::string jsonPath;  // e.g. "/objects/0/components/2/fields/events/3/gameEvent"
     std::string message;
 
     std::string ToString() const { return file + ":" + (jsonPath.empty() ? "/" : jsonPath) + ": " + message; }

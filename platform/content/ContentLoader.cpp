@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/ContentSceneBuilder.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/LoadContext.h"
-#include "platform/content/ContentSceneBuilder.h"
 #include "platform/core/Errors.h"
 #include "platform/web/HttpAddress.h"
 
@@ -19,16 +19,19 @@ namespace {
 // The layer a "layers" key names; only the plain spelling counts, so that "8x" or " 9" cannot
 // quietly name another layer.
 int LayerIndex(const std::string& key) {
-    const bool plain = !key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    const bool plain = !key.empty() && key.size() <= 2 &&
+                       std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                        (key.size() == 1 || key[0] != '0');
     const int index = plain ? std::stoi(key) : -1;
-    if (index < 0 || index > 31) throw ValueProblem("a layer is a whole number from 0 to 31 written plainly (\"8\"), not '" + key + "'");
+    if (index < 0 || index > 31)
+        throw ValueProblem("a layer is a whole number from 0 to 31 written plainly (\"8\"), not '" + key +
+                           "'");
     return index;
 }
 
 bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -60,22 +63,26 @@ bool IsPlainRelativePath(std::string_view path) {
 
 std::optional<std::string> ContentPathProblem(std::string_view path) {
     if (IsPlainRelativePath(path)) return std::nullopt;
-    return "'" + std::string(path) + "' is not a path inside the content folder: it is relative, of plain names joined by '/'";
+    return "'" + std::string(path) +
+           "' is not a path inside the content folder: it is relative, of plain names joined by '/'";
 }
 
 std::optional<std::string> TemplatePathProblem(std::string_view path) {
     constexpr std::string_view folder = "templates/";
     if (path.starts_with(folder) && IsPlainRelativePath(path.substr(folder.size()))) return std::nullopt;
-    return "'" + std::string(path) + "' is not a template path: templates are named \"templates/…\" below the content folder";
+    return "'" + std::string(path) +
+           "' is not a template path: templates are named \"templates/…\" below the content folder";
 }
 
 // --- loader ------------------------------------------------------------------------------------
 
-ContentLoader::ContentLoader(const TypeRegistry& registry, fs::path root) : registry(registry), root(std::move(root)) {}
+ContentLoader::ContentLoader(const TypeRegistry& registry, fs::path root)
+    : registry(registry), root(std::move(root)) {}
 
 const nlohmann::json& ContentLoader::Document(const std::string& relativeFile) {
     if (auto it = documents.find(relativeFile); it != documents.end()) return it->second;
-    if (const auto problem = ContentFileProblem(root / relativeFile)) throw ContentError({{relativeFile, "", *problem}});
+    if (const auto problem = ContentFileProblem(root / relativeFile))
+        throw ContentError({{relativeFile, "", *problem}});
     std::ifstream in(root / relativeFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -84,8 +91,9 @@ const nlohmann::json& ContentLoader::Document(const std::string& relativeFile) {
     try {
         document = ParseJsonText(text.str(), MaxNesting);
     } catch (const JsonTextError& error) {
-        throw ContentError({{relativeFile, error.Pointer(),
-                             error.Pointer().empty() ? std::string("is not valid JSON: ") + error.what() : error.what()}});
+        throw ContentError(
+            {{relativeFile, error.Pointer(),
+              error.Pointer().empty() ? std::string("is not valid JSON: ") + error.what() : error.what()}});
     }
     return documents.emplace(relativeFile, std::move(document)).first->second;
 }
@@ -113,11 +121,13 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                         JsonPathScope layer(context, number);
                         context.Guarded([&, &number = number, &name = name] {
                             const int index = LayerIndex(number);
-                            FieldCodec<std::string>::Read(target.LayerNames[static_cast<size_t>(index)], name, context);
+                            FieldCodec<std::string>::Read(target.LayerNames[static_cast<size_t>(index)], name,
+                                                          context);
                         });
                     }
                 } else if (key == "collisionMatrix") {
-                    if (!value.is_object() || !value.contains("ignore")) ThrowExpected("{\"ignore\": [[a, b], …]}", value);
+                    if (!value.is_object() || !value.contains("ignore"))
+                        ThrowExpected("{\"ignore\": [[a, b], …]}", value);
                     std::vector<std::vector<int>> pairs;
                     JsonPathScope ignore(context, "ignore");
                     FieldCodec<std::vector<std::vector<int>>>::Read(pairs, value["ignore"], context);
@@ -130,7 +140,8 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
                 } else if (key == "analyticsEndpoint") {
                     FieldCodec<std::string>::Read(target.AnalyticsEndpoint, value, context);
                     const std::string& url = target.AnalyticsEndpoint;
-                    if (const auto problem = url.empty() ? std::nullopt : HttpAddressProblem(url)) throw ValueProblem(*problem);
+                    if (const auto problem = url.empty() ? std::nullopt : HttpAddressProblem(url))
+                        throw ValueProblem(*problem);
                 } else {
                     throw ValueProblem("unknown project setting '" + key + "'");
                 }
@@ -143,9 +154,12 @@ void ContentLoader::LoadSettings(const nlohmann::json& project, ProjectSettings&
         const std::string& scene = target.BuildScenes[i];
         JsonPathScope entry(context, i);
         if (!IsPlainFileName(scene)) {
-            context.Problem("'" + scene + "' is not a scene name: a scene is a file of the scenes folder, named without \".json\"");
+            context.Problem(
+                "'" + scene +
+                "' is not a scene name: a scene is a file of the scenes folder, named without \".json\"");
         } else if (const auto problem = ContentFileProblem(root / "scenes" / (scene + ".json"))) {
-            context.Problem("the scene '" + scene + "' needs the file scenes/" + scene + ".json, which " + *problem);
+            context.Problem("the scene '" + scene + "' needs the file scenes/" + scene + ".json, which " +
+                            *problem);
         }
     }
     problems.insert(problems.end(), context.Problems().begin(), context.Problems().end());
@@ -185,7 +199,8 @@ void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& un
                 throw ValueProblem("an asset file holds {\"type\": …, \"fields\": {…}}");
             }
             for (const auto& [key, value] : document.items()) {
-                if (key != "type" && key != "fields") context.Problem(key, "unknown member '" + key + "' of an asset");
+                if (key != "type" && key != "fields")
+                    context.Problem(key, "unknown member '" + key + "' of an asset");
             }
             const std::string typeName = document["type"].get<std::string>();
             const TypeInfo* type = registry.Find(typeName);
@@ -205,7 +220,8 @@ void ContentLoader::LoadAssets(Runtime& runtime, std::vector<ContentProblem>& un
         const nlohmann::json& document = Document(item.file);
         if (document.contains("fields")) {
             JsonPathScope scope(context, "fields");
-            context.Guarded([&] { ReadFields(item.type->cast(*item.asset), *item.type, document["fields"], context); });
+            context.Guarded(
+                [&] { ReadFields(item.type->cast(*item.asset), *item.type, document["fields"], context); });
         }
         runtime.Assets().SetDependencies(*item.asset, context.ReferencedAssets());
         problems.insert(problems.end(), context.Problems().begin(), context.Problems().end());
@@ -277,8 +293,9 @@ SceneObject& ContentLoader::Instantiate(const std::string& templatePath, Scene& 
     std::vector<ContentProblem> problems = build.Finish();
     if (!problems.empty() || !instance) {
         Runtime::Current().Destroy(holder);
-        throw ContentError(problems.empty() ? std::vector<ContentProblem>{{templatePath, "", "could not be built"}}
-                                            : std::move(problems));
+        throw ContentError(problems.empty()
+                               ? std::vector<ContentProblem>{{templatePath, "", "could not be built"}}
+                               : std::move(problems));
     }
     for (Asset* asset : build.ReferencedAssets()) Runtime::Current().Assets().Load(asset->Path());
     instance->SetParent(parent, false);
@@ -308,7 +325,8 @@ std::vector<ContentProblem> ContentLoader::CheckScenesAndTemplates(Runtime& runt
         } catch (const ContentError& error) {
             for (const ContentProblem& problem : error.Problems()) {
                 const auto same = [&](const ContentProblem& p) {
-                    return p.file == problem.file && p.jsonPath == problem.jsonPath && p.message == problem.message;
+                    return p.file == problem.file && p.jsonPath == problem.jsonPath &&
+                           p.message == problem.message;
                 };
                 if (std::none_of(problems.begin(), problems.end(), same)) problems.push_back(problem);
             }

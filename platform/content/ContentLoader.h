@@ -29,12 +29,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ProjectSettings.h"
@@ -112,9 +111,11 @@ private:
     friend class ContentSceneBuilder;
 
     const nlohmann::json& Document(const std::string& relativeFile);
-    void LoadSettings(const nlohmann::json& project, ProjectSettings& settings, std::vector<ContentProblem>& problems);
+    void LoadSettings(const nlohmann::json& project, ProjectSettings& settings,
+                      std::vector<ContentProblem>& problems);
     // Files that could not be read or parsed go to `unreadable`, everything else to `problems`.
-    void LoadAssets(Runtime& runtime, std::vector<ContentProblem>& unreadable, std::vector<ContentProblem>& problems);
+    void LoadAssets(Runtime& runtime, std::vector<ContentProblem>& unreadable,
+                    std::vector<ContentProblem>& problems);
 
     const TypeRegistry& registry;
     std::filesystem::path root;

@@ -72,7 +72,8 @@ void RequireSetReferences(ContentReview& review, Object& object, std::set<std::s
         if (!field.required || !field.isAbsentReference(self)) continue;
         const ContentLocation where = review.Location(object);
         if (!told.insert(where.file + where.jsonPath + "/" + field.name).second) continue;
-        review.Problem(object, "/fields/" + field.name, "'" + field.name + "' must be set: the " + info->name + " cannot work without it");
+        review.Problem(object, "/fields/" + field.name,
+                       "'" + field.name + "' must be set: the " + info->name + " cannot work without it");
     }
 }
 }  // namespace
@@ -85,7 +86,8 @@ ContentRule RequiredReferencesRule() {
             const Scene* scene = review.BuiltScene(name);
             if (!scene) continue;
             for (const SceneObject* object : scene->AllObjects()) {
-                for (const auto& component : object->Components()) RequireSetReferences(review, *component, told);
+                for (const auto& component : object->Components())
+                    RequireSetReferences(review, *component, told);
             }
         }
     };

@@ -79,7 +79,9 @@ T* ContentReview::SoleRunning(const std::string& sceneName) {
     }
     if (!WouldRun(*found.front())) {
         Problem(*found.front(), "",
-                "the " + type + " is switched off (disabled, or its object or a parent is inactive); the game looks only for a running one");
+                "the " + type +
+                    " is switched off (disabled, or its object or a parent is inactive); the game looks only "
+                    "for a running one");
     }
     return found.front();
 }

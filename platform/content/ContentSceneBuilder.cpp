@@ -13,8 +13,8 @@ namespace Engine {
 
 namespace {
 
-const char* const ObjectMembers[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                     "components", "children", "template", "overrides"};
+const char* const ObjectMembers[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                     "scale", "components", "children", "template", "overrides"};
 
 bool IsObjectMember(const std::string& key) {
     return std::find(std::begin(ObjectMembers), std::end(ObjectMembers), key) != std::end(ObjectMembers);
@@ -28,8 +28,9 @@ SceneObject* FindUnique(const std::vector<SceneObject*>& level, std::string_view
     SceneObject* match = nullptr;
     for (SceneObject* candidate : level) {
         if (candidate->Name() != head) continue;
-        if (match) throw ValueProblem("the path '" + std::string(path) + "' is ambiguous: two objects are named '" +
-                                      std::string(head) + "'");
+        if (match)
+            throw ValueProblem("the path '" + std::string(path) + "' is ambiguous: two objects are named '" +
+                               std::string(head) + "'");
         match = candidate;
     }
     if (!match || slash == std::string_view::npos) return match;
@@ -42,7 +43,7 @@ ContentSceneBuilder::ContentSceneBuilder(ContentLoader& loader, Scene& scene, bo
     : loader(loader), scene(scene), recordLocations(recordLocations) {}
 
 LoadContext& ContentSceneBuilder::NewContext(const std::string& file,
-                                      std::function<SceneObject*(std::string_view)> resolver) {
+                                             std::function<SceneObject*(std::string_view)> resolver) {
     contexts.push_back(std::make_unique<LoadContext>(loader.registry, Runtime::Current().Assets(), file));
     contexts.back()->SetObjectResolver(std::move(resolver));
     return *contexts.back();
@@ -52,7 +53,8 @@ LoadContext& ContentSceneBuilder::SceneContext(const std::string& file) {
     return NewContext(file, [this](std::string_view path) { return FindUnique(scene.RootObjects(), path); });
 }
 
-SceneObject* ContentSceneBuilder::BuildObject(const nlohmann::json& json, SceneObject* parent, LoadContext& context) {
+SceneObject* ContentSceneBuilder::BuildObject(const nlohmann::json& json, SceneObject* parent,
+                                              LoadContext& context) {
     if (!json.is_object()) {
         context.Problem("expected an object description, found " + JsonTypeName(json));
         return nullptr;
@@ -65,7 +67,8 @@ SceneObject* ContentSceneBuilder::BuildObject(const nlohmann::json& json, SceneO
         object = BuildTemplateInstance(json, parent, context);
         if (!object) return nullptr;
     } else {
-        if (json.contains("overrides")) context.Problem("overrides", "only a template instance has overrides");
+        if (json.contains("overrides"))
+            context.Problem("overrides", "only a template instance has overrides");
         object = &scene.CreateObject("", parent);
         ApplyComponents(json, *object, context);
     }
@@ -88,7 +91,8 @@ SceneObject* ContentSceneBuilder::BuildObject(const nlohmann::json& json, SceneO
 std::vector<ContentProblem> ContentSceneBuilder::Finish() {
     for (PendingFields& pending : pendingFields) {
         pending.context->RestorePath(pending.path);
-        pending.context->Guarded([&] { ReadFields(pending.self, *pending.type, *pending.fields, *pending.context); });
+        pending.context->Guarded(
+            [&] { ReadFields(pending.self, *pending.type, *pending.fields, *pending.context); });
     }
     std::vector<ContentProblem> problems;
     for (const auto& context : contexts) {
@@ -109,7 +113,8 @@ void ContentSceneBuilder::Remember(const Object& object, const LoadContext& cont
     if (recordLocations) loader.locations[object.Id()] = {context.File(), context.JsonPath()};
 }
 
-void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject& object, LoadContext& context) {
+void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject& object,
+                                         LoadContext& context) {
     Remember(object, context);
     auto member = [&](const char* key, auto&& apply) {
         if (!json.contains(key)) return;
@@ -125,7 +130,8 @@ void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject
     member("tag", [&](const nlohmann::json& v) {
         std::string tag;
         FieldCodec<std::string>::Read(tag, v, context);
-        if (loader.settings && !loader.settings->HasTag(tag)) throw ValueProblem("'" + tag + "' is not a tag of the project");
+        if (loader.settings && !loader.settings->HasTag(tag))
+            throw ValueProblem("'" + tag + "' is not a tag of the project");
         object.SetTag(std::move(tag));
     });
     member("layer", [&](const nlohmann::json& v) {
@@ -157,7 +163,8 @@ void ContentSceneBuilder::ApplyPlacement(const nlohmann::json& json, SceneObject
     });
 }
 
-void ContentSceneBuilder::ApplyComponents(const nlohmann::json& json, SceneObject& object, LoadContext& context) {
+void ContentSceneBuilder::ApplyComponents(const nlohmann::json& json, SceneObject& object,
+                                          LoadContext& context) {
     if (!json.contains("components")) return;
     JsonPathScope scope(context, "components");
     const nlohmann::json& components = json["components"];
@@ -171,7 +178,8 @@ void ContentSceneBuilder::ApplyComponents(const nlohmann::json& json, SceneObjec
     }
 }
 
-void ContentSceneBuilder::AddComponent(const nlohmann::json& json, SceneObject& object, LoadContext& context) {
+void ContentSceneBuilder::AddComponent(const nlohmann::json& json, SceneObject& object,
+                                       LoadContext& context) {
     if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
         throw ValueProblem("a component needs a \"type\"");
     }
@@ -182,7 +190,8 @@ void ContentSceneBuilder::AddComponent(const nlohmann::json& json, SceneObject& 
     }
     const std::string typeName = json["type"].get<std::string>();
     const TypeInfo* type = loader.registry.Find(typeName);
-    if (!type || type->kind != TypeKind::Component) throw ValueProblem("unknown component type '" + typeName + "'");
+    if (!type || type->kind != TypeKind::Component)
+        throw ValueProblem("unknown component type '" + typeName + "'");
     if (!type->addComponent) throw ValueProblem(typeName + " is abstract");
     Component& component = type->addComponent(object);
     Remember(component, context);
@@ -196,11 +205,13 @@ void ContentSceneBuilder::AddComponent(const nlohmann::json& json, SceneObject& 
     }
     if (json.contains("fields")) {
         JsonPathScope scope(context, "fields");
-        pendingFields.push_back({&context, context.PathParts(), type->cast(component), type, &json["fields"]});
+        pendingFields.push_back(
+            {&context, context.PathParts(), type->cast(component), type, &json["fields"]});
     }
 }
 
-SceneObject* ContentSceneBuilder::BuildTemplateInstance(const nlohmann::json& json, SceneObject* parent, LoadContext& sceneContext) {
+SceneObject* ContentSceneBuilder::BuildTemplateInstance(const nlohmann::json& json, SceneObject* parent,
+                                                        LoadContext& sceneContext) {
     std::string templatePath;
     {
         JsonPathScope scope(sceneContext, "template");
@@ -226,7 +237,8 @@ SceneObject* ContentSceneBuilder::BuildTemplateInstance(const nlohmann::json& js
     return instance;
 }
 
-SceneObject* ContentSceneBuilder::BuildObjectFromTemplate(const std::string& templatePath, SceneObject* parent, LoadContext& referrer) {
+SceneObject* ContentSceneBuilder::BuildObjectFromTemplate(const std::string& templatePath,
+                                                          SceneObject* parent, LoadContext& referrer) {
     const std::string file = templatePath + ".json";
     if (auto problem = TemplatePathProblem(templatePath)) {
         JsonPathScope scope(referrer, "template");
@@ -243,7 +255,8 @@ SceneObject* ContentSceneBuilder::BuildObjectFromTemplate(const std::string& tem
         return nullptr;
     }
     if (templateStack.size() >= ContentLoader::MaxTemplateNesting) {
-        referrer.Problem("templates nest deeper than " + std::to_string(ContentLoader::MaxTemplateNesting) + " here");
+        referrer.Problem("templates nest deeper than " + std::to_string(ContentLoader::MaxTemplateNesting) +
+                         " here");
         return nullptr;
     }
     const nlohmann::json* document = nullptr;
@@ -284,13 +297,15 @@ SceneObject* ContentSceneBuilder::BuildObjectFromTemplate(const std::string& tem
 void ContentSceneBuilder::Override(const nlohmann::json& json, SceneObject& instance, LoadContext& context) {
     if (!json.is_object()) ThrowExpected("an override {\"path\", \"type\", \"fields\"}", json);
     for (const auto& [key, value] : json.items()) {
-        if (key != "path" && key != "type" && key != "fields") context.Problem(key, "unknown member '" + key + "'");
+        if (key != "path" && key != "type" && key != "fields")
+            context.Problem(key, "unknown member '" + key + "'");
     }
     std::string path = ".";
     if (json.contains("path")) FieldCodec<std::string>::Read(path, json["path"], context);
     SceneObject* target = path == "." ? &instance : FindUnique(instance.Children(), path);
     if (!target) throw ValueProblem("the template has no object at '" + path + "'");
-    if (!json.contains("type") || !json["type"].is_string()) throw ValueProblem("an override needs a \"type\"");
+    if (!json.contains("type") || !json["type"].is_string())
+        throw ValueProblem("an override needs a \"type\"");
     const TypeInfo* type = loader.registry.Find(json["type"].get<std::string>());
     if (!type) throw ValueProblem("unknown component type '" + json["type"].get<std::string>() + "'");
     Component* component = nullptr;

@@ -7,11 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/LoadContext.h"
@@ -34,7 +33,8 @@ public:
     // Creates the object described by `json` (and its subtree) under `parent`.
     SceneObject* BuildObject(const nlohmann::json& json, SceneObject* parent, LoadContext& context);
     // Builds a template's object tree; references inside resolve relative to its root.
-    SceneObject* BuildObjectFromTemplate(const std::string& templatePath, SceneObject* parent, LoadContext& referrer);
+    SceneObject* BuildObjectFromTemplate(const std::string& templatePath, SceneObject* parent,
+                                         LoadContext& referrer);
     // Reads every pending field; returns all problems of every file this build touched.
     std::vector<ContentProblem> Finish();
     // The assets the built fields refer to, for the loader to load once the build holds.
@@ -55,7 +55,8 @@ private:
     void ApplyPlacement(const nlohmann::json& json, SceneObject& object, LoadContext& context);
     void ApplyComponents(const nlohmann::json& json, SceneObject& object, LoadContext& context);
     void AddComponent(const nlohmann::json& json, SceneObject& object, LoadContext& context);
-    SceneObject* BuildTemplateInstance(const nlohmann::json& json, SceneObject* parent, LoadContext& sceneContext);
+    SceneObject* BuildTemplateInstance(const nlohmann::json& json, SceneObject* parent,
+                                       LoadContext& sceneContext);
     void Override(const nlohmann::json& json, SceneObject& instance, LoadContext& context);
 
     ContentLoader& loader;

@@ -7,9 +7,12 @@
 namespace Engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
-    registry.Record<SceneObject>(std::string(SceneObject::StaticTypeName)).Operation("SetActive", &SceneObject::SetActive);
+    registry.Record<SceneObject>(std::string(SceneObject::StaticTypeName))
+        .Operation("SetActive", &SceneObject::SetActive);
     registry.Enum<PrimitiveMesh>("Engine.PrimitiveMesh", PrimitiveMeshNames);
-    registry.Asset<Material>().Field("Color", &Material::Color).Field("ColorProperties", &Material::ColorProperties);
+    registry.Asset<Material>()
+        .Field("Color", &Material::Color)
+        .Field("ColorProperties", &Material::ColorProperties);
     registry.Component<MeshRenderer>()
         .Field("Mesh", &MeshRenderer::Mesh)
         .Field("SharedMaterial", &MeshRenderer::SharedMaterial)

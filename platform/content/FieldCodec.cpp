@@ -6,15 +6,23 @@ namespace Engine {
 
 std::string JsonTypeName(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "true or false";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "a whole number";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -62,7 +70,8 @@ struct CallTarget {
     const OperationInfo* operation = nullptr;
 };
 
-CallTarget ResolveCallTarget(const nlohmann::json& target, const std::string& operation, LoadContext& context) {
+CallTarget ResolveCallTarget(const nlohmann::json& target, const std::string& operation,
+                             LoadContext& context) {
     const TypeRegistry& registry = context.Registry();
     auto withOperation = [&](Object& object) -> CallTarget {
         const TypeInfo* type = registry.TypeOf(object);

@@ -4,18 +4,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentTypes.h"
 #include "platform/content/LoadContext.h"
@@ -77,7 +76,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         }
         if (!value.is_number_integer()) ThrowExpected("a whole number", value);
         if constexpr (std::is_signed_v<T>) {
-            if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            if (value.is_number_unsigned() &&
+                value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
                 throw ValueProblem("the number " + value.dump() + " is out of range");
             }
             const auto v = value.get<int64_t>();
@@ -88,7 +88,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         } else {
             if (value.is_number_unsigned() || value.get<int64_t>() >= 0) {
                 const auto v = value.get<uint64_t>();
-                if (v > std::numeric_limits<T>::max()) throw ValueProblem("the number " + value.dump() + " is out of range");
+                if (v > std::numeric_limits<T>::max())
+                    throw ValueProblem("the number " + value.dump() + " is out of range");
                 field = static_cast<T>(v);
             } else {
                 throw ValueProblem("expected a number of 0 or more, found " + value.dump());
@@ -110,7 +111,9 @@ T ReadFiniteNumber(const nlohmann::json& value) {
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(T& field, const nlohmann::json& value, LoadContext&) { field = ReadFiniteNumber<T>(value); }
+    static void Read(T& field, const nlohmann::json& value, LoadContext&) {
+        field = ReadFiniteNumber<T>(value);
+    }
 };
 
 template <>
@@ -124,7 +127,8 @@ struct FieldCodec<std::string> {
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void Read(glm::vec<N, float, glm::defaultp>& field, const nlohmann::json& value, LoadContext&) {
-        if (!value.is_array() || value.size() != N) ThrowExpected("an array of " + std::to_string(N) + " numbers", value);
+        if (!value.is_array() || value.size() != N)
+            ThrowExpected("an array of " + std::to_string(N) + " numbers", value);
         for (glm::length_t i = 0; i < N; ++i) {
             if (!value[static_cast<size_t>(i)].is_number()) ThrowExpected("an array of numbers", value);
             field[i] = ReadFiniteNumber<float>(value[static_cast<size_t>(i)]);
@@ -158,12 +162,14 @@ struct FieldCodec<std::vector<T>> {
 // A map of names to values: {"name": value, …}.
 template <typename V, typename Compare>
 struct FieldCodec<std::map<std::string, V, Compare>> {
-    static void Read(std::map<std::string, V, Compare>& field, const nlohmann::json& value, LoadContext& context) {
+    static void Read(std::map<std::string, V, Compare>& field, const nlohmann::json& value,
+                     LoadContext& context) {
         if (!value.is_object()) ThrowExpected("an object of named values", value);
         field.clear();
         for (const auto& [key, item] : value.items()) {
             JsonPathScope scope(context, key);
-            context.Guarded([&, &key = key, &item = item] { FieldCodec<V>::Read(field[key], item, context); });
+            context.Guarded(
+                [&, &key = key, &item = item] { FieldCodec<V>::Read(field[key], item, context); });
         }
     }
 };
@@ -186,16 +192,19 @@ struct FieldCodec<Ref<T>> {
             field = &dynamic_cast<T&>(context.ResolveComponent(
                 value,
                 [](Component& c) {
-                    if constexpr (std::is_same_v<T, Component>) return true;
-                    else return dynamic_cast<T*>(&c) != nullptr;
+                    if constexpr (std::is_same_v<T, Component>)
+                        return true;
+                    else
+                        return dynamic_cast<T*>(&c) != nullptr;
                 },
                 T::StaticTypeName));
         } else if constexpr (std::is_base_of_v<Asset, T>) {
             Asset& asset = context.ResolveAsset(value);
             T* typed = dynamic_cast<T*>(&asset);
             if (!typed) {
-                throw ValueProblem("'" + value.get<std::string>() + "' is a " + std::string(asset.TypeName()) +
-                                   ", not a " + std::string(T::StaticTypeName));
+                throw ValueProblem("'" + value.get<std::string>() + "' is a " +
+                                   std::string(asset.TypeName()) + ", not a " +
+                                   std::string(T::StaticTypeName));
             }
             field = typed;
         } else {
@@ -216,7 +225,8 @@ struct FieldCodec<ResponseList<Args...>> {
     static void Read(ResponseList<Args...>& field, const nlohmann::json& value, LoadContext& context) {
         std::optional<std::type_index> passed;
         if constexpr (sizeof...(Args) == 1) {
-            passed = std::type_index(typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>));
+            passed =
+                std::type_index(typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>));
         }
         for (ParsedCall& parsed : ReadCalls(value, context, passed)) {
             typename ResponseList<Args...>::Call call;

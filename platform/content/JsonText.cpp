@@ -21,7 +21,8 @@ public:
                 i = SkipString(i);
             } else if (c == '{' || c == '[') {
                 if (levels.size() >= maxDepth) {
-                    throw JsonTextError(Pointer(), "nests deeper than " + std::to_string(maxDepth) + " arrays and objects");
+                    throw JsonTextError(
+                        Pointer(), "nests deeper than " + std::to_string(maxDepth) + " arrays and objects");
                 }
                 levels.push_back(Level{c == '{', 0, {}, true});
             } else if (c == '}' || c == ']') {
@@ -76,7 +77,8 @@ private:
     static std::string Unescaped(std::string_view raw) {
         std::string key;
         for (size_t i = 0; i < raw.size(); ++i) {
-            const bool simple = raw[i] == '\\' && i + 1 < raw.size() && std::string_view("\"\\/").find(raw[i + 1]) != std::string_view::npos;
+            const bool simple = raw[i] == '\\' && i + 1 < raw.size() &&
+                                std::string_view("\"\\/").find(raw[i + 1]) != std::string_view::npos;
             key += simple ? raw[++i] : raw[i];
         }
         return key;
@@ -84,7 +86,9 @@ private:
 
     size_t CheckNumber(size_t start) {
         size_t end = start;
-        while (end < text.size() && std::string_view("+-0123456789.eE").find(text[end]) != std::string_view::npos) ++end;
+        while (end < text.size() &&
+               std::string_view("+-0123456789.eE").find(text[end]) != std::string_view::npos)
+            ++end;
         const std::string number(text.substr(start, end - start));
         if (!std::isfinite(std::strtod(number.c_str(), nullptr))) {
             throw JsonTextError(Pointer(), "the number " + number + " is out of range");
@@ -101,8 +105,9 @@ private:
 std::string PlainMessage(const nlohmann::json::exception& error) {
     const std::string_view text = error.what();
     const auto close = text.find("] ");
-    return std::string(text.starts_with("[json.exception.") && close != std::string_view::npos ? text.substr(close + 2)
-                                                                                               : text);
+    return std::string(text.starts_with("[json.exception.") && close != std::string_view::npos
+                           ? text.substr(close + 2)
+                           : text);
 }
 
 }  // namespace
@@ -124,7 +129,8 @@ std::string EscapeJsonPointerToken(std::string_view key) {
 nlohmann::json ParseJsonText(std::string_view text, size_t maxDepth) {
     // The parser takes a NUL byte for the end of the text and would quietly ignore what follows.
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        throw JsonTextError("", "holds a NUL byte (at byte " + std::to_string(nul + 1) + "), which JSON text never does");
+        throw JsonTextError(
+            "", "holds a NUL byte (at byte " + std::to_string(nul + 1) + "), which JSON text never does");
     }
     ShapeScan(text, maxDepth).Run();
     try {

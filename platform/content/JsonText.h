@@ -9,18 +9,18 @@
 // both problems are reported at the JSON pointer of the offending value.
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 namespace Engine {
 
 class JsonTextError : public std::runtime_error {
 public:
-    JsonTextError(std::string pointer, const std::string& message) : std::runtime_error(message), pointer(std::move(pointer)) {}
+    JsonTextError(std::string pointer, const std::string& message)
+        : std::runtime_error(message), pointer(std::move(pointer)) {}
     // RFC 6901 pointer of the offending value; empty when the problem is the text as a whole
     // (it is not JSON, or it ends early).
     const std::string& Pointer() const { return pointer; }

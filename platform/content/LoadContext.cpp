@@ -48,14 +48,16 @@ SceneObject& LoadContext::ResolveObject(const nlohmann::json& value) {
     return *object;
 }
 
-Component& LoadContext::ResolveComponent(const nlohmann::json& value, const std::function<bool(Component&)>& accepts,
+Component& LoadContext::ResolveComponent(const nlohmann::json& value,
+                                         const std::function<bool(Component&)>& accepts,
                                          std::string_view expected) {
     SceneObject& object = ResolveObject(value);
     const TypeInfo* narrowed = nullptr;
     if (value.contains("component")) {
         if (!value["component"].is_string()) throw ValueProblem("\"component\" must name a type");
         narrowed = registry.Find(value["component"].get<std::string>());
-        if (!narrowed) throw ValueProblem("unknown component type '" + value["component"].get<std::string>() + "'");
+        if (!narrowed)
+            throw ValueProblem("unknown component type '" + value["component"].get<std::string>() + "'");
     }
     for (const auto& component : object.Components()) {
         if (narrowed && !narrowed->cast(*component)) continue;

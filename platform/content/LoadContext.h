@@ -4,11 +4,10 @@
 // and reading goes on, so one pass reports every problem of a file.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/core/Asset.h"

@@ -8,7 +8,8 @@ namespace Engine {
 
 bool TemplateLibrary::Contains(std::string_view path) const {
     if (builders.find(path) != builders.end()) return true;
-    return loader && !TemplatePathProblem(path) && !ContentFileProblem(loader->Root() / (std::string(path) + ".json"));
+    return loader && !TemplatePathProblem(path) &&
+           !ContentFileProblem(loader->Root() / (std::string(path) + ".json"));
 }
 
 SceneObject& TemplateLibrary::Instantiate(const TemplateRef& reference, Scene& scene, SceneObject* parent) {

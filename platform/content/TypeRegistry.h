@@ -14,19 +14,18 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <initializer_list>
-#include <stdexcept>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentTypes.h"
 #include "platform/core/Asset.h"
@@ -112,7 +111,7 @@ public:
     TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry(registry), info(info) {}
 
     template <typename C, typename M>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    TypeBuilder& Field(std::string name, M C::* member) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         std::function<bool(const void*)> absent;
         if constexpr (IsReference<M>::value) {
@@ -132,7 +131,8 @@ public:
     TypeBuilder& Property(std::string name, void (C::*setter)(V)) {
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
         using Value = std::remove_cvref_t<V>;
-        info.fields.push_back({std::move(name), [setter](void* self, const nlohmann::json& value, LoadContext& context) {
+        info.fields.push_back({std::move(name),
+                               [setter](void* self, const nlohmann::json& value, LoadContext& context) {
                                    Value read{};
                                    FieldCodec<Value>::Read(read, value, context);
                                    (static_cast<T*>(self)->*setter)(read);
@@ -147,11 +147,13 @@ public:
     template <typename Method>
     TypeBuilder& Operation(std::string name, Method method) {
         using Traits = OperationTraits<Method>;
-        static_assert(std::is_base_of_v<typename Traits::Class, T> || std::is_same_v<typename Traits::Class, T>);
+        static_assert(std::is_base_of_v<typename Traits::Class, T> ||
+                      std::is_same_v<typename Traits::Class, T>);
         if constexpr (Traits::Arity == 0) {
-            return AddOperation(std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
-                return [method](Object& target, const void*) { (Self(target).*method)(); };
-            });
+            return AddOperation(
+                std::move(name), std::nullopt, [method](const nlohmann::json*, LoadContext&) -> BoundCall {
+                    return [method](Object& target, const void*) { (Self(target).*method)(); };
+                });
         } else {
             using Value = typename Traits::Value;
             return AddOperation(std::move(name), std::type_index(typeid(Value)),
@@ -163,7 +165,9 @@ public:
                                     }
                                     Value value{};
                                     FieldCodec<Value>::Read(value, *fixed, context);
-                                    return [method, value](Object& target, const void*) { (Self(target).*method)(value); };
+                                    return [method, value](Object& target, const void*) {
+                                        (Self(target).*method)(value);
+                                    };
                                 });
         }
     }
@@ -171,9 +175,11 @@ public:
     // Marks reference fields registered so far as required (see FieldInfo::required).
     TypeBuilder& Required(std::initializer_list<std::string_view> names) {
         for (std::string_view name : names) {
-            const auto field = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == name; });
+            const auto field = std::find_if(info.fields.begin(), info.fields.end(),
+                                            [&](const FieldInfo& f) { return f.name == name; });
             if (field == info.fields.end() || !field->isAbsentReference) {
-                throw std::logic_error(info.name + " has no reference field '" + std::string(name) + "' to require");
+                throw std::logic_error(info.name + " has no reference field '" + std::string(name) +
+                                       "' to require");
             }
             field->required = true;
         }
@@ -203,7 +209,9 @@ public:
         static_assert(std::is_base_of_v<Engine::Component, T>);
         TypeInfo& info = Add(std::string(T::StaticTypeName), TypeKind::Component, typeid(T));
         if constexpr (!std::is_abstract_v<T>) {
-            info.addComponent = [](SceneObject& object) -> Engine::Component& { return object.AddComponent<T>(); };
+            info.addComponent = [](SceneObject& object) -> Engine::Component& {
+                return object.AddComponent<T>();
+            };
         } else {
             info.isAbstract = true;
         }
@@ -229,7 +237,8 @@ public:
     template <typename E>
     void Enum(std::string name, std::vector<std::pair<std::string, E>> values) {
         EnumInfo info{std::move(name), {}};
-        for (auto& [text, value] : values) info.values.emplace_back(std::move(text), static_cast<int64_t>(value));
+        for (auto& [text, value] : values)
+            info.values.emplace_back(std::move(text), static_cast<int64_t>(value));
         enums.emplace(std::type_index(typeid(E)), std::move(info));
     }
     template <typename E, std::size_t N>
@@ -261,7 +270,8 @@ template <typename Base>
 TypeBuilder<T>& TypeBuilder<T>::Inherits() {
     static_assert(std::is_base_of_v<Base, T>);
     const TypeInfo* base = registry.Find(std::type_index(typeid(Base)));
-    if (!base) throw std::logic_error("Register " + std::string(Base::StaticTypeName) + " before its derived types");
+    if (!base)
+        throw std::logic_error("Register " + std::string(Base::StaticTypeName) + " before its derived types");
     for (const FieldInfo& field : base->fields) {
         // The base's reader expects a Base*; hand it the Base part of this object.
         std::function<bool(const void*)> absent;

@@ -41,7 +41,9 @@ public:
     template <typename T>
     T& Load(std::string_view path) {
         T* typed = dynamic_cast<T*>(&Load(path));
-        if (!typed) throw std::invalid_argument("Asset '" + std::string(path) + "' is not a " + std::string(T::StaticTypeName));
+        if (!typed)
+            throw std::invalid_argument("Asset '" + std::string(path) + "' is not a " +
+                                        std::string(T::StaticTypeName));
         return *typed;
     }
 
@@ -50,7 +52,8 @@ public:
     std::vector<T*> LoadAllResources(std::string_view folder = "") {
         std::vector<T*> result;
         const std::string prefix = std::string(ResourcesFolder) + std::string(folder);
-        for (auto it = assets.lower_bound(prefix); it != assets.end() && it->first.starts_with(prefix); ++it) {
+        for (auto it = assets.lower_bound(prefix); it != assets.end() && it->first.starts_with(prefix);
+             ++it) {
             if (auto* typed = dynamic_cast<T*>(it->second.get())) result.push_back(&EnsureLoaded(*typed));
         }
         return result;

@@ -23,9 +23,11 @@ void ReportCaughtError(std::string_view hook, Component& component, const std::e
     message += " (in " + std::string(component.TypeName()) + " on '" + component.Owner().Path() + "'";
     if (dynamic_cast<const MissingReferenceError*>(&error) && Runtime::Exists()) {
         const ReferenceFieldFinder& finder = Runtime::Current().Service<ReferenceFieldFinder>();
-        const std::vector<std::string> absent = finder.AbsentFields ? finder.AbsentFields(component) : std::vector<std::string>{};
+        const std::vector<std::string> absent =
+            finder.AbsentFields ? finder.AbsentFields(component) : std::vector<std::string>{};
         for (size_t i = 0; i < absent.size(); ++i) {
-            message += (i == 0 ? (absent.size() == 1 ? "; the field '" : "; the fields '") : "', '") + absent[i];
+            message +=
+                (i == 0 ? (absent.size() == 1 ? "; the field '" : "; the fields '") : "', '") + absent[i];
         }
         if (!absent.empty()) message += absent.size() == 1 ? "' is not set" : "' are not set";
     }

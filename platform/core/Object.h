@@ -62,8 +62,8 @@ private:
 };
 
 // Declares the printed, dot-qualified type name of an engine type ("GameAssets.Scripts.GameConfig").
-#define OVERHEAD_TYPE(qualifiedName)                                           \
-    static constexpr std::string_view StaticTypeName = qualifiedName;          \
+#define OVERHEAD_TYPE(qualifiedName)                                  \
+    static constexpr std::string_view StaticTypeName = qualifiedName; \
     std::string_view TypeName() const override { return StaticTypeName; }
 
 class Object {
@@ -110,7 +110,9 @@ public:
 
     // Two references are equal when they name the same object (absent ones compare by identity too).
     template <typename U>
-    bool operator==(const Ref<U>& other) const { return id == other.Id(); }
+    bool operator==(const Ref<U>& other) const {
+        return id == other.Id();
+    }
     bool operator==(std::nullptr_t) const { return !IsAlive(); }
 
 private:

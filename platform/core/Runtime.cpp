@@ -35,7 +35,8 @@ void Runtime::AddModule(RuntimeModule& module) {
     const auto at = std::find_if(modules.begin(), modules.end(),
                                  [&](const RuntimeModule* m) { return m->Place() >= module.Place(); });
     if (at != modules.end() && (*at)->Place() == module.Place()) {
-        throw std::logic_error("Two engine modules at the frame place " + std::string(ToString(module.Place())));
+        throw std::logic_error("Two engine modules at the frame place " +
+                               std::string(ToString(module.Place())));
     }
     const auto index = static_cast<size_t>(at - modules.begin());
     modules.insert(at, &module);
@@ -67,7 +68,6 @@ void Runtime::ForEachModule(const char* where, Call&& call) {
     inModulePass = outerPass;
     moduleCursor = outerCursor;
 }
-
 
 void Runtime::RunFrame(float frameDuration) {
     frameTime.frameCount += 1;
@@ -112,7 +112,8 @@ void Runtime::RunPhysics(float deltaTime) {
         lifecycle.RunPhysicsStep();
         ForEachModule("physics", [](RuntimeModule& m) { m.OnPhysicsStep(PhysicsStep); });
     }
-    if (steps == MaxPhysicsStepsPerFrame) physicsAccumulator = std::min<double>(physicsAccumulator, PhysicsStep);
+    if (steps == MaxPhysicsStepsPerFrame)
+        physicsAccumulator = std::min<double>(physicsAccumulator, PhysicsStep);
 }
 
 // --- objects -----------------------------------------------------------------------------------
@@ -250,8 +251,8 @@ void Runtime::EndOfFrame() {
         return true;
     });
     // The last single-mode load wins; it replaces everything before the additive ones arrive.
-    auto lastSingle = std::find_if(ready.rbegin(), ready.rend(),
-                                   [](const auto& l) { return l->mode == LoadMode::Single; });
+    auto lastSingle =
+        std::find_if(ready.rbegin(), ready.rend(), [](const auto& l) { return l->mode == LoadMode::Single; });
     if (lastSingle != ready.rend()) {
         const auto& single = *lastSingle;
         while (!scenes.empty()) Unload(*scenes.back());

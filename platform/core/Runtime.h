@@ -22,8 +22,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -123,10 +123,10 @@ private:
 };
 
 struct FrameTime {
-    double time = 0.0;          // game time at the start of this frame, seconds
-    float deltaTime = 0.0f;     // this frame's game time: its duration less what a hold took of it
-    float frameDuration = 0.0f; // this frame's duration, held or not
-    uint64_t frameCount = 0;    // frames started so far (1 during the first frame)
+    double time = 0.0;           // game time at the start of this frame, seconds
+    float deltaTime = 0.0f;      // this frame's game time: its duration less what a hold took of it
+    float frameDuration = 0.0f;  // this frame's duration, held or not
+    uint64_t frameCount = 0;     // frames started so far (1 during the first frame)
 };
 
 class Runtime {
@@ -183,7 +183,9 @@ public:
     }
     // Runs once, right after the first scene load of the run has completed (start-up work such as
     // the log set-up). A hook added after that moment never runs.
-    void AddStartupHook(std::function<void()> hook) { startupHooks.Add(Action::FromFunction(std::move(hook))); }
+    void AddStartupHook(std::function<void()> hook) {
+        startupHooks.Add(Action::FromFunction(std::move(hook)));
+    }
 
     // --- objects
     // Deferred to the end of the frame; from now on the object's components get no more calls
@@ -271,7 +273,7 @@ public:
 
 private:
     struct FoundList {
-        uint64_t version = 0;  // never a structure version
+        uint64_t version = 0;      // never a structure version
         std::vector<void*> items;  // each a T* of the type it is kept under
     };
     // Each type asked for gets the next slot, for the life of the process, so that a lookup is an

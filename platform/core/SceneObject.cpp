@@ -47,11 +47,13 @@ void SceneObject::DetachFromParent() {
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPlacement) {
     if (newParent == parent) return;
     for (SceneObject* p = newParent; p; p = p->parent) {
-        if (p == this) throw std::invalid_argument("'" + Name() + "' cannot become a child of its own descendant");
+        if (p == this)
+            throw std::invalid_argument("'" + Name() + "' cannot become a child of its own descendant");
     }
     Scene* const newScene = newParent ? &newParent->GetScene() : scene;
     if (newScene->IsLive() != scene->IsLive()) {
-        throw std::invalid_argument("'" + Name() + "' cannot be parented between a live scene and one being built");
+        throw std::invalid_argument("'" + Name() +
+                                    "' cannot be parented between a live scene and one being built");
     }
     const glm::vec3 worldPosition = transform.Position();
     const glm::quat worldRotation = transform.Rotation();

@@ -79,7 +79,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyPending()) result.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyPending())
+                result.push_back(typed);
         }
         return result;
     }

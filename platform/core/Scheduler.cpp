@@ -6,8 +6,8 @@ namespace Engine {
 
 TimerHandle Scheduler::After(double seconds, std::function<void()> callback, const Object* owner) {
     const uint64_t id = nextId++;
-    timers.push_back(Timer{id, currentTime + std::max(0.0, seconds), currentFrame, owner ? owner->Id() : ObjectId{},
-                           owner != nullptr, std::move(callback)});
+    timers.push_back(Timer{id, currentTime + std::max(0.0, seconds), currentFrame,
+                           owner ? owner->Id() : ObjectId{}, owner != nullptr, std::move(callback)});
     return {id};
 }
 
@@ -19,7 +19,8 @@ bool Scheduler::IsPending(TimerHandle handle) const {
     return std::any_of(timers.begin(), timers.end(), [&](const Timer& t) { return t.id == handle.id; });
 }
 
-void Scheduler::RunDue(double now, uint64_t frame, const std::function<void(const std::function<void()>&)>& invoke) {
+void Scheduler::RunDue(double now, uint64_t frame,
+                       const std::function<void(const std::function<void()>&)>& invoke) {
     SetClock(now, frame);
     std::vector<Timer> due;
     std::erase_if(timers, [&](Timer& t) {

@@ -8,7 +8,6 @@
 // values with the same arithmetic as a fresh walk of the chain, so they are the same to the bit.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -6,10 +6,9 @@
 // stalling a bake or a search later. Each limit holds the shipped levels many times over.
 
 #include <cstdio>
+#include <glm/glm.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace Engine::WorldLimits {
 

@@ -15,17 +15,23 @@ constexpr std::array<RumblePulse, 1> lightImpact{{{0x2000, 0x6000, 40, 0}}};
 constexpr std::array<RumblePulse, 1> mediumImpact{{{0x6000, 0x9000, 60, 0}}};
 constexpr std::array<RumblePulse, 1> heavyImpact{{{0xC000, 0xC000, 90, 0}}};
 constexpr std::array<RumblePulse, 2> success{{{0x3000, 0x8000, 60, 0}, {0x6000, 0xC000, 90, 140}}};
-constexpr std::array<RumblePulse, 3> failure{{{0xC000, 0x4000, 120, 0}, {0xC000, 0x4000, 120, 200}, {0xFFFF, 0x6000, 180, 400}}};
+constexpr std::array<RumblePulse, 3> failure{
+    {{0xC000, 0x4000, 120, 0}, {0xC000, 0x4000, 120, 200}, {0xFFFF, 0x6000, 180, 400}}};
 
 }  // namespace
 
 std::span<const RumblePulse> RumblePulses(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::LightImpact: return lightImpact;
-        case HapticPattern::MediumImpact: return mediumImpact;
-        case HapticPattern::HeavyImpact: return heavyImpact;
-        case HapticPattern::Success: return success;
-        case HapticPattern::Failure: return failure;
+        case HapticPattern::LightImpact:
+            return lightImpact;
+        case HapticPattern::MediumImpact:
+            return mediumImpact;
+        case HapticPattern::HeavyImpact:
+            return heavyImpact;
+        case HapticPattern::Success:
+            return success;
+        case HapticPattern::Failure:
+            return failure;
     }
     return lightImpact;
 }
@@ -59,7 +65,8 @@ SDL_GameController* Haptics::Controller() {
 }
 
 void Haptics::Rumble(const RumblePulse& pulse) {
-    if (SDL_GameController* pad = Controller()) SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
+    if (SDL_GameController* pad = Controller())
+        SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
 }
 
 std::vector<uint32_t> VibrationPattern(std::span<const RumblePulse> pulses) {

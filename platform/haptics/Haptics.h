@@ -23,11 +23,12 @@ namespace Engine {
 
 enum class HapticPattern { LightImpact, MediumImpact, HeavyImpact, Success, Failure };
 
-inline constexpr EnumNames<HapticPattern, 5> HapticPatternNames{{{HapticPattern::LightImpact, "LightImpact"},
-                                                                {HapticPattern::MediumImpact, "MediumImpact"},
-                                                                {HapticPattern::HeavyImpact, "HeavyImpact"},
-                                                                {HapticPattern::Success, "Success"},
-                                                                {HapticPattern::Failure, "Failure"}}};
+inline constexpr EnumNames<HapticPattern, 5> HapticPatternNames{
+    {{HapticPattern::LightImpact, "LightImpact"},
+     {HapticPattern::MediumImpact, "MediumImpact"},
+     {HapticPattern::HeavyImpact, "HeavyImpact"},
+     {HapticPattern::Success, "Success"},
+     {HapticPattern::Failure, "Failure"}}};
 
 constexpr std::string_view ToString(HapticPattern pattern) { return NameOf(HapticPatternNames, pattern); }
 

@@ -1,8 +1,8 @@
-#include "platform/host/Host.h"
-
 #include <emscripten.h>
 
 #include <memory>
+
+#include "platform/host/Host.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1, ….
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -63,7 +63,7 @@ void SavedDataCommitted() {
 bool Vibrate(std::span<const uint32_t> pattern) {
     return EM_ASM_INT(
                {
-                   if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
+                   if (typeof navigator == = 'undefined' || !navigator.vibrate) return 0;
                    const pattern = Array.from(HEAPU32.subarray($0 >> 2, ($0 >> 2) + $1));
                    try {
                        return navigator.vibrate(pattern) ? 1 : 0;

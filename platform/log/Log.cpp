@@ -50,11 +50,15 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view message, std::string_view context) { Write(LogLevel::Info, message, context); }
+void Log::Info(std::string_view message, std::string_view context) {
+    Write(LogLevel::Info, message, context);
+}
 void Log::Warning(std::string_view message, std::string_view context) {
     Write(LogLevel::Warning, message, context);
 }
-void Log::Error(std::string_view message, std::string_view context) { Write(LogLevel::Error, message, context); }
+void Log::Error(std::string_view message, std::string_view context) {
+    Write(LogLevel::Error, message, context);
+}
 
 void Log::Write(LogLevel level, std::string_view message, std::string_view context) {
     if (!IsEnabled()) return;

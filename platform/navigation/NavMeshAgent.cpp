@@ -86,7 +86,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     lastAskedBake = navigation->bakes;
     // Asked again for the same point (a chaser re-aiming every frame at someone standing still):
     // keep the path, the arrival and the parking point rather than plan anew.
-    if (hasDestination && glm::all(glm::lessThan(glm::abs(sample->Point - requested), glm::vec3(1e-4f)))) return true;
+    if (hasDestination && glm::all(glm::lessThan(glm::abs(sample->Point - requested), glm::vec3(1e-4f))))
+        return true;
     hasDestination = true;
     arrived = false;
     requested = sample->Point;
@@ -142,7 +143,8 @@ float NavMeshAgent::RemainingDistance() const {
         length += glm::distance(from, corner);
         from = corner;
     }
-    const bool reachesEnd = agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
+    const bool reachesEnd =
+        agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
     if (!reachesEnd) length += glm::distance(from, ToVec3(agent->corridor.getTarget()));
     return length;
 }

@@ -26,7 +26,6 @@
 // has then arrived, and keeps that destination until a new one is set.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -130,7 +129,7 @@ private:
     // asking again for exactly that point finds the same mesh point, so it is not looked up again.
     glm::vec3 lastAsked{0.0f};
     uint32_t lastAskedBake = 0;
-    glm::vec3 heading{0.0f};    // where the crowd takes the agent: requested, or its parking point
+    glm::vec3 heading{0.0f};  // where the crowd takes the agent: requested, or its parking point
 
     // The object's world pose as the agent left it after driving, or as it saw it last frame.
     glm::vec3 seenPosition{0.0f};

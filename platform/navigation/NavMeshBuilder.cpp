@@ -52,7 +52,8 @@ void Require(bool ok, const char* stage) {
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-void NavGeometry::AddBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec3& size, bool walkable) {
+void NavGeometry::AddBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec3& size,
+                         bool walkable) {
     const glm::vec3 half = glm::abs(size) * 0.5f;
     const int first = static_cast<int>(Vertices.size() / 3);
     for (int i = 0; i < 8; ++i) {
@@ -96,8 +97,8 @@ NavGeometry GatherNavGeometry(const std::vector<Scene*>& scenes) {
                     // Each collider once: from the surface that rules it.
                     if (RulingSurface(collider->Owner()) != surface) continue;
                     if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
-                        geometry.AddBox(box->Owner().GetTransform().LocalToWorld(), box->Center(), box->Size(),
-                                        surface->Walkable);
+                        geometry.AddBox(box->Owner().GetTransform().LocalToWorld(), box->Center(),
+                                        box->Size(), surface->Walkable);
                     } else {
                         const Bounds bounds = collider->WorldBounds();
                         geometry.AddBox(glm::mat4(1.0f), bounds.Center(), bounds.Size(), surface->Walkable);
@@ -148,7 +149,9 @@ int BorderCells(const NavMeshSettings& settings) {
     return static_cast<int>(std::ceil(settings.AgentRadius / settings.CellSize)) + 3;
 }
 
-float TileWidth(const NavMeshSettings& settings) { return static_cast<float>(settings.TileCells) * settings.CellSize; }
+float TileWidth(const NavMeshSettings& settings) {
+    return static_cast<float>(settings.TileCells) * settings.CellSize;
+}
 
 std::map<TileCoord, TileInput> TileInputs(const NavGeometry& geometry, const NavMeshSettings& settings) {
     const float width = TileWidth(settings);
@@ -162,11 +165,13 @@ std::map<TileCoord, TileInput> TileInputs(const NavGeometry& geometry, const Nav
         high = glm::max(high, at);
     }
     if (!geometry.Vertices.empty()) {
-        const glm::dvec2 span = glm::floor((high + static_cast<double>(border)) / static_cast<double>(width)) -
-                                glm::floor((low - static_cast<double>(border)) / static_cast<double>(width)) + 1.0;
+        const glm::dvec2 span =
+            glm::floor((high + static_cast<double>(border)) / static_cast<double>(width)) -
+            glm::floor((low - static_cast<double>(border)) / static_cast<double>(width)) + 1.0;
         if (!(span.x * span.y <= MaxTileRoom)) {
-            throw std::runtime_error("Navigation mesh build failed: the walkable geometry spans more than the " +
-                                     std::to_string(MaxTileRoom) + " tiles a mesh can hold");
+            throw std::runtime_error(
+                "Navigation mesh build failed: the walkable geometry spans more than the " +
+                std::to_string(MaxTileRoom) + " tiles a mesh can hold");
         }
     }
     std::map<TileCoord, TileInput> tiles;
@@ -174,7 +179,8 @@ std::map<TileCoord, TileInput> TileInputs(const NavGeometry& geometry, const Nav
         glm::vec3 low(INFINITY);
         glm::vec3 high(-INFINITY);
         for (int corner = 0; corner < 3; ++corner) {
-            const float* v = &geometry.Vertices[static_cast<size_t>(3 * geometry.Triangles[static_cast<size_t>(3 * t + corner)])];
+            const float* v = &geometry.Vertices[static_cast<size_t>(
+                3 * geometry.Triangles[static_cast<size_t>(3 * t + corner)])];
             low = glm::min(low, glm::vec3(v[0], v[1], v[2]));
             high = glm::max(high, glm::vec3(v[0], v[1], v[2]));
         }
@@ -236,7 +242,8 @@ NavTileCache::Bytes BakeTile(const NavGeometry& geometry, const TileInput& input
     std::vector<int> triangles;
     triangles.reserve(3 * input.triangles.size());
     for (const int t : input.triangles) {
-        for (int corner = 0; corner < 3; ++corner) triangles.push_back(geometry.Triangles[static_cast<size_t>(3 * t + corner)]);
+        for (int corner = 0; corner < 3; ++corner)
+            triangles.push_back(geometry.Triangles[static_cast<size_t>(3 * t + corner)]);
     }
 
     rcContext context(false);
@@ -276,25 +283,26 @@ NavTileCache::Bytes BakeTile(const NavGeometry& geometry, const TileInput& input
                                 triangles.data() + 3 * static_cast<ptrdiff_t>(i), 1, areas.data() + i);
     }
     RecastPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    Require(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                         config.cs, config.ch),
+    Require(solid && rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                         config.bmax, config.cs, config.ch),
             "heightfield");
-    Require(rcRasterizeTriangles(&context, geometry.Vertices.data(), vertexCount, triangles.data(), areas.data(),
-                                 triangleCount, *solid, config.walkableClimb),
+    Require(rcRasterizeTriangles(&context, geometry.Vertices.data(), vertexCount, triangles.data(),
+                                 areas.data(), triangleCount, *solid, config.walkableClimb),
             "rasterisation");
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
-    Require(compact && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid,
-                                                 *compact),
+    Require(compact && rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
+                                                 *solid, *compact),
             "compact heightfield");
     solid.reset();
     Require(rcErodeWalkableArea(&context, config.walkableRadius, *compact), "erosion");
     Require(rcBuildDistanceField(&context, *compact), "distance field");
-    Require(rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea),
-            "regions");
+    Require(
+        rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea),
+        "regions");
 
     RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     Require(contours && rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen,
@@ -352,7 +360,8 @@ int NavMeshTiles::Bake(const NavGeometry& geometry, const NavMeshSettings& setti
         const std::map<TileCoord, TileInput> inputs = TileInputs(geometry, settings);
         if (!mesh || !(settings == bakedWith) || static_cast<int>(inputs.size()) > room) {
             Clear();
-            room = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max<size_t>(2 * inputs.size(), MinTileRoom))));
+            room = static_cast<int>(
+                std::bit_ceil(static_cast<unsigned>(std::max<size_t>(2 * inputs.size(), MinTileRoom))));
             Require(room <= MaxTileRoom, "tile grid (the geometry spans too many tiles)");
             dtNavMeshParams params{};
             params.tileWidth = TileWidth(settings);
@@ -399,7 +408,8 @@ int NavMeshTiles::Bake(const NavGeometry& geometry, const NavMeshSettings& setti
             const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
             const int tilePolys = header->polyCount;
             if (tilePolys >= (1 << (PolyRefBits - std::countr_zero(static_cast<unsigned>(room)))) ||
-                dtStatusFailed(navMesh.addTile(data, static_cast<int>(tile->size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtStatusFailed(
+                    navMesh.addTile(data, static_cast<int>(tile->size()), DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 Require(false, "Detour tile (too many polygons for one tile?)");
             }

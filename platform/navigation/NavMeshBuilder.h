@@ -8,12 +8,11 @@
 // is. Every tile is taken from a NavTileCache when its input was baked before.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 class dtNavMesh;
 
@@ -34,7 +33,7 @@ struct NavMeshSettings {
     // A tile's side in cells: smaller tiles make a local change cheaper to bake again, and a whole
     // mesh dearer (each tile also bakes a border of a few cells around it).
     int TileCells = 24;
-    int MaxAgents = 256;          // the most agents the crowd seats; agents beyond wait for a place
+    int MaxAgents = 256;  // the most agents the crowd seats; agents beyond wait for a place
 
     bool operator==(const NavMeshSettings&) const = default;
 };
@@ -80,7 +79,7 @@ public:
 private:
     NavMeshPtr mesh;
     NavMeshSettings bakedWith;
-    int room = 0;  // the most tiles the mesh has room for
+    int room = 0;                                  // the most tiles the mesh has room for
     std::map<std::pair<int, int>, uint64_t> keys;  // (x, z) of each tile in the mesh: its input's key
     int polygons = 0;
 };

@@ -1,5 +1,4 @@
 #include "platform/navigation/NavMeshRoute.h"
-#include "platform/navigation/NavNearest.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -7,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/navigation/NavNearest.h"
 
 namespace Engine {
 
@@ -22,8 +23,8 @@ struct QueryDeleter {
 
 }  // namespace
 
-NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::vec3& startReach, const glm::vec3& goal,
-                      const glm::vec3& goalReach) {
+NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::vec3& startReach,
+                      const glm::vec3& goal, const glm::vec3& goalReach) {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(&mesh, SearchNodes))) {
         throw std::runtime_error("Navigation route query could not be set up");
@@ -47,8 +48,8 @@ NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::
     const dtPolyRef goalPoly = goalPoint->Poly;
     std::vector<dtPolyRef> path(MaxPathPolys);
     int count = 0;
-    const dtStatus status = query->findPath(startPoly, goalPoly, &route.Start.x, &route.Goal.x, &filter, path.data(), &count,
-                                            MaxPathPolys);
+    const dtStatus status = query->findPath(startPoly, goalPoly, &route.Start.x, &route.Goal.x, &filter,
+                                            path.data(), &count, MaxPathPolys);
     if (dtStatusFailed(status) || count == 0) {
         route.Result = NavRoute::Outcome::EndsShort;
         route.End = route.Start;
@@ -61,7 +62,8 @@ NavRoute FindNavRoute(const dtNavMesh& mesh, const glm::vec3& start, const glm::
         return route;
     }
     route.Result = NavRoute::Outcome::EndsShort;
-    if (dtStatusFailed(query->closestPointOnPoly(last, &route.Goal.x, &route.End.x, nullptr))) route.End = route.Start;
+    if (dtStatusFailed(query->closestPointOnPoly(last, &route.Goal.x, &route.End.x, nullptr)))
+        route.End = route.Start;
     return route;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/navigation/NavNearest.h"
 
+#include <recastnavigation/DetourNavMeshQuery.h>
+
 #include <cmath>
 #include <limits>
-
-#include <recastnavigation/DetourNavMeshQuery.h>
 
 namespace Engine {
 
@@ -44,18 +44,22 @@ private:
 }  // namespace
 
 NavBounds BoundsOf(const dtNavMesh& mesh) {
-    NavBounds bounds{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    NavBounds bounds{glm::vec3(std::numeric_limits<float>::max()),
+                     glm::vec3(std::numeric_limits<float>::lowest())};
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
         if (!tile || !tile->header) continue;
-        bounds.Min = glm::min(bounds.Min, glm::vec3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
-        bounds.Max = glm::max(bounds.Max, glm::vec3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
+        bounds.Min = glm::min(bounds.Min,
+                              glm::vec3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
+        bounds.Max = glm::max(bounds.Max,
+                              glm::vec3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
     }
     return bounds;
 }
 
-std::optional<NavNearest> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const NavBounds& bounds,
-                                      const glm::vec3& point, const glm::vec3& reach) {
+std::optional<NavNearest> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                                      const NavBounds& bounds, const glm::vec3& point,
+                                      const glm::vec3& reach) {
     for (int axis = 0; axis < 3; ++axis) {
         if (!std::isfinite(point[axis]) || !std::isfinite(reach[axis])) return std::nullopt;
     }

@@ -7,10 +7,10 @@
 // they are measured from the point itself, as Detour measures them. Internal to the navigation
 // module (it speaks Detour's types).
 
-#include <optional>
+#include <recastnavigation/DetourNavMesh.h>
 
 #include <glm/glm.hpp>
-#include <recastnavigation/DetourNavMesh.h>
+#include <optional>
 
 class dtNavMeshQuery;
 class dtQueryFilter;
@@ -31,7 +31,8 @@ struct NavNearest {
 };
 
 // Nothing when no polygon that passes `filter` lies within `reach` (half extents) of `point`.
-std::optional<NavNearest> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter, const NavBounds& bounds,
-                                      const glm::vec3& point, const glm::vec3& reach);
+std::optional<NavNearest> FindNearest(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                                      const NavBounds& bounds, const glm::vec3& point,
+                                      const glm::vec3& reach);
 
 }  // namespace Engine

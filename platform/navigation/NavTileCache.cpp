@@ -72,19 +72,22 @@ bool IsWholeNavTile(const NavTileCache::Bytes& tile) {
     if (tile.size() < sizeof header) return false;
     std::memcpy(&header, tile.data(), sizeof header);
     if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) return false;
-    const int counts[] = {header.vertCount,      header.polyCount,      header.maxLinkCount, header.detailMeshCount,
-                          header.detailVertCount, header.detailTriCount, header.bvNodeCount,  header.offMeshConCount};
+    const int counts[] = {header.vertCount,       header.polyCount,       header.maxLinkCount,
+                          header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                          header.bvNodeCount,     header.offMeshConCount};
     for (const int count : counts) {
         if (count < 0 || count > (1 << 20)) return false;
     }
     // The layout Detour reads a tile by (dtNavMesh::addTile).
-    const auto size = [](size_t item, int count) { return static_cast<size_t>(dtAlign4(static_cast<int>(item) * count)); };
-    const size_t expected = size(sizeof header, 1) + size(sizeof(float) * 3, header.vertCount) +
-                            size(sizeof(dtPoly), header.polyCount) + size(sizeof(dtLink), header.maxLinkCount) +
-                            size(sizeof(dtPolyDetail), header.detailMeshCount) +
-                            size(sizeof(float) * 3, header.detailVertCount) + size(4, header.detailTriCount) +
-                            size(sizeof(dtBVNode), header.bvNodeCount) +
-                            size(sizeof(dtOffMeshConnection), header.offMeshConCount);
+    const auto size = [](size_t item, int count) {
+        return static_cast<size_t>(dtAlign4(static_cast<int>(item) * count));
+    };
+    const size_t expected =
+        size(sizeof header, 1) + size(sizeof(float) * 3, header.vertCount) +
+        size(sizeof(dtPoly), header.polyCount) + size(sizeof(dtLink), header.maxLinkCount) +
+        size(sizeof(dtPolyDetail), header.detailMeshCount) + size(sizeof(float) * 3, header.detailVertCount) +
+        size(4, header.detailTriCount) + size(sizeof(dtBVNode), header.bvNodeCount) +
+        size(sizeof(dtOffMeshConnection), header.offMeshConCount);
     return expected == tile.size();
 }
 

@@ -11,8 +11,8 @@
 
 #include "platform/core/Errors.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavNearest.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavNearest.h"
 #include "platform/navigation/NavTileCache.h"
 
 namespace Engine {
@@ -152,7 +152,8 @@ void Navigation::LetGoOfCrowd() {
 int Navigation::CapacityFor(size_t agentCount) const {
     const int limit = std::max(settings.MaxAgents, 1);
     int capacity = std::min(InitialCrowdCapacity, limit);
-    while (capacity < limit && static_cast<size_t>(capacity) < agentCount) capacity = std::min(2 * capacity, limit);
+    while (capacity < limit && static_cast<size_t>(capacity) < agentCount)
+        capacity = std::min(2 * capacity, limit);
     return capacity;
 }
 
@@ -163,7 +164,8 @@ std::unique_ptr<dtCrowd, Navigation::CrowdDeleter> Navigation::MakeCrowd(dtNavMe
     }
     ConfigureCrowdAvoidance(*made);
     // Slots beyond the old crowd were never handed out, so they may start anywhere.
-    if (generations.size() < static_cast<size_t>(capacity)) generations.resize(static_cast<size_t>(capacity), 1);
+    if (generations.size() < static_cast<size_t>(capacity))
+        generations.resize(static_cast<size_t>(capacity), 1);
     return made;
 }
 
@@ -185,10 +187,12 @@ std::optional<Navigation::MeshPoint> Navigation::Sample(const glm::vec3& point, 
         if (glm::dot(offset, offset) < 0.9f * outside * outside) return near;
     }
     // A box around the point that reaches every corner of the mesh.
-    return NearestInBox(point, glm::max(glm::abs(point - meshMin), glm::abs(point - meshMax)) + glm::vec3(1.0f));
+    return NearestInBox(point,
+                        glm::max(glm::abs(point - meshMin), glm::abs(point - meshMax)) + glm::vec3(1.0f));
 }
 
-std::optional<Navigation::MeshPoint> Navigation::NearestInBox(const glm::vec3& point, const glm::vec3& extents) const {
+std::optional<Navigation::MeshPoint> Navigation::NearestInBox(const glm::vec3& point,
+                                                              const glm::vec3& extents) const {
     const auto nearest = FindNearest(*query, *crowd->getFilter(0), {meshMin, meshMax}, point, extents);
     if (!nearest) return std::nullopt;
     return MeshPoint{nearest->Point, nearest->Poly};
@@ -204,7 +208,8 @@ Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float cle
         float distance = 0.0f;
         float hit[3];
         float normal[3];
-        if (dtStatusFailed(query->findDistanceToWall(poly, &result.Point.x, clearance, filter, &distance, hit, normal))) {
+        if (dtStatusFailed(query->findDistanceToWall(poly, &result.Point.x, clearance, filter, &distance, hit,
+                                                     normal))) {
             break;
         }
         if (distance >= clearance - 1e-3f) break;
@@ -215,7 +220,9 @@ Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float cle
             const dtPoly* shape = nullptr;
             tiles.Mesh()->getTileAndPolyByRefUnsafe(poly, &tile, &shape);
             glm::vec3 middle(0.0f);
-            for (int v = 0; v < shape->vertCount; ++v) middle += glm::vec3(tile->verts[shape->verts[v] * 3], 0.0f, tile->verts[shape->verts[v] * 3 + 2]);
+            for (int v = 0; v < shape->vertCount; ++v)
+                middle +=
+                    glm::vec3(tile->verts[shape->verts[v] * 3], 0.0f, tile->verts[shape->verts[v] * 3 + 2]);
             middle /= static_cast<float>(std::max<int>(shape->vertCount, 1));
             away = middle - glm::vec3(result.Point.x, 0.0f, result.Point.z);
         }
@@ -225,8 +232,8 @@ Navigation::MeshPoint Navigation::KeepOffEdges(const MeshPoint& point, float cle
         dtPolyRef visited[MaxVisited];
         int visitedCount = 0;
         float moved[3];
-        if (dtStatusFailed(query->moveAlongSurface(poly, &result.Point.x, &goal.x, filter, moved, visited, &visitedCount,
-                                                   MaxVisited)) ||
+        if (dtStatusFailed(query->moveAlongSurface(poly, &result.Point.x, &goal.x, filter, moved, visited,
+                                                   &visitedCount, MaxVisited)) ||
             visitedCount == 0) {
             break;
         }
@@ -252,8 +259,9 @@ NavPath Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) const {
     const dtQueryFilter* filter = crowd->getFilter(0);
     dtPolyRef polys[MaxPolys];
     int polyCount = 0;
-    const dtStatus status = query->findPath(static_cast<dtPolyRef>(start->Poly), static_cast<dtPolyRef>(goal->Poly),
-                                            &start->Point.x, &goal->Point.x, filter, polys, &polyCount, MaxPolys);
+    const dtStatus status =
+        query->findPath(static_cast<dtPolyRef>(start->Poly), static_cast<dtPolyRef>(goal->Poly),
+                        &start->Point.x, &goal->Point.x, filter, polys, &polyCount, MaxPolys);
     if (dtStatusFailed(status) || polyCount == 0) return path;
     path.Reached = polys[polyCount - 1] == static_cast<dtPolyRef>(goal->Poly);
     // A route that stops short ends at the point of its last polygon nearest the goal.
@@ -261,12 +269,13 @@ NavPath Navigation::FindPath(const glm::vec3& from, const glm::vec3& to) const {
     if (!path.Reached) query->closestPointOnPoly(polys[polyCount - 1], &goal->Point.x, &end.x, nullptr);
     float corners[MaxPolys * 3];
     int cornerCount = 0;
-    if (dtStatusFailed(query->findStraightPath(&start->Point.x, &end.x, polys, polyCount, corners, nullptr, nullptr,
-                                               &cornerCount, MaxPolys))) {
+    if (dtStatusFailed(query->findStraightPath(&start->Point.x, &end.x, polys, polyCount, corners, nullptr,
+                                               nullptr, &cornerCount, MaxPolys))) {
         return path;
     }
     path.Corners.reserve(static_cast<size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.Corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+    for (int i = 0; i < cornerCount; ++i)
+        path.Corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
     return path;
 }
 
@@ -357,7 +366,8 @@ void Navigation::OnUpdate(float deltaTime) {
     updateOrder.assign(agents.begin(), agents.end());
     for (const Ref<NavMeshAgent>& ref : updateOrder) {
         NavMeshAgent* agent = ref.Get();
-        if (agent && agent->navigation == this) Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
+        if (agent && agent->navigation == this)
+            Contain("navigation agent", [&] { agent->BeforeCrowdUpdate(); });
     }
     if (!crowd) return;
     SetRestingAside(deltaTime);
@@ -393,8 +403,8 @@ void Navigation::SetRestingAside(float deltaTime) {
         // Only an agent the last update left exactly as it found it may stay still: the first
         // update at rest may still settle it onto the mesh.
         const bool still = before[i].Resting && stillSince[i] == generations[i];
-        reaches.push_back(
-            {agent.npos[0], agent.npos[2], agent.params.radius, StepReach(agent, widest, deltaTime), slot, !still});
+        reaches.push_back({agent.npos[0], agent.npos[2], agent.params.radius,
+                           StepReach(agent, widest, deltaTime), slot, !still});
     }
     std::sort(reaches.begin(), reaches.end(), [](const Reach& a, const Reach& b) { return a.z < b.z; });
     // What may move this update: every agent that is not still, and every still one that
@@ -436,7 +446,8 @@ void Navigation::BringRestingBack() {
         const size_t i = static_cast<size_t>(slot);
         if (before[i].SetAside) continue;
         const dtCrowdAgent& agent = *crowd->getAgent(slot);
-        const bool unchanged = before[i].Resting && Resting(agent) && ToVec3(agent.npos) == before[i].Position &&
+        const bool unchanged = before[i].Resting && Resting(agent) &&
+                               ToVec3(agent.npos) == before[i].Position &&
                                agent.corridor.getFirstPoly() == before[i].Poly;
         stillSince[i] = unchanged ? generations[i] : 0;
     }

@@ -27,11 +27,10 @@
 // is enabled first installs it too (tests, tools).
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
@@ -173,7 +172,7 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     glm::vec3 meshMin{0.0f};
     glm::vec3 meshMax{0.0f};
-    float meshClimb = 0.0f;  // the step height the mesh was baked for
+    float meshClimb = 0.0f;             // the step height the mesh was baked for
     std::vector<uint32_t> generations;  // per crowd slot; moves on whenever the slot is let go
     // Per crowd slot: as going into the current update.
     struct BeforeUpdate {
@@ -193,17 +192,17 @@ private:
         int slot = -1;
         bool moves = false;
     };
-    std::vector<Reach> reaches;  // sorted along z
+    std::vector<Reach> reaches;   // sorted along z
     std::vector<size_t> reached;  // of reaches: may move, their neighbours not yet looked at
     // Per crowd slot: the slot's generation while its agent came out of the last update
     // unchanged and at rest, else 0.
     std::vector<uint32_t> stillSince;
-    std::vector<int> seated;    // the slots of the agents in the crowd, in enable order
-    std::vector<int> setAside;  // slots left out of the current update
+    std::vector<int> seated;            // the slots of the agents in the crowd, in enable order
+    std::vector<int> setAside;          // slots left out of the current update
     std::vector<ObjectId> bakedScenes;  // scenes whose surfaces are in the mesh
     bool rebuildRequested = false;
     uint32_t bakes = 0;  // moves on with every bake, so a point looked up on an older mesh is known
-    std::vector<Ref<NavMeshAgent>> agents;  // enabled agents, in enable order
+    std::vector<Ref<NavMeshAgent>> agents;       // enabled agents, in enable order
     std::vector<Ref<NavMeshAgent>> updateOrder;  // the agents an update visits
 };
 

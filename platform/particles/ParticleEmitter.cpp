@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Runtime.h"
@@ -79,8 +78,9 @@ void ParticleEmitter::Advance(float deltaTime) {
         ++i;
     }
     const float keep = std::max(0.0f, 1.0f - Drag * deltaTime);
-    const glm::vec3 gravity = WorldSpace ? glm::vec3(0.0f, -Gravity, 0.0f)
-                                         : glm::inverse(GetTransform().Rotation()) * glm::vec3(0.0f, -Gravity, 0.0f);
+    const glm::vec3 gravity = WorldSpace
+                                  ? glm::vec3(0.0f, -Gravity, 0.0f)
+                                  : glm::inverse(GetTransform().Rotation()) * glm::vec3(0.0f, -Gravity, 0.0f);
     for (Particle& particle : particles) {
         particle.velocity = (particle.velocity + gravity * deltaTime) * keep;
         particle.position += particle.velocity * deltaTime;
@@ -106,7 +106,8 @@ void ParticleEmitter::Advance(float deltaTime) {
 }
 
 void ParticleEmitter::Emit(int64_t count) {
-    const auto room = static_cast<int64_t>(std::max(MaxParticles, 0)) - static_cast<int64_t>(particles.size());
+    const auto room =
+        static_cast<int64_t>(std::max(MaxParticles, 0)) - static_cast<int64_t>(particles.size());
     count = std::min(count, room);
     for (int64_t i = 0; i < count; ++i) particles.push_back(NewParticle());
     emitted += std::max<int64_t>(count, 0);
@@ -147,7 +148,8 @@ Particle ParticleEmitter::NewParticle() {
     const float spin = glm::radians(random.Range(SpinSpeed.x, SpinSpeed.y));
     particle.spinSpeed = random.Value() < 0.5f ? -spin : spin;
     particle.spin = random.Range(0.0f, glm::two_pi<float>());
-    if (!Colors.empty()) particle.tint = Colors[static_cast<size_t>(random.Range(0, static_cast<int>(Colors.size())))];
+    if (!Colors.empty())
+        particle.tint = Colors[static_cast<size_t>(random.Range(0, static_cast<int>(Colors.size())))];
     if (WorldSpace) {
         const Transform& transform = GetTransform();
         const glm::quat rotation = transform.Rotation();

@@ -18,9 +18,8 @@
 //   with the object.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
@@ -71,13 +70,13 @@ public:
     bool Loop = false;
     // Seconds that rate emission lasts after each Play (one cycle when looping).
     float Duration = 0.0f;
-    float Rate = 0.0f;       // particles a second while emitting
-    int32_t Burst = 10;      // particles at each Play (and each loop cycle)
+    float Rate = 0.0f;   // particles a second while emitting
+    int32_t Burst = 10;  // particles at each Play (and each loop cycle)
     int32_t MaxParticles = 64;
-    glm::vec2 Lifetime{0.5f, 1.0f};  // seconds, drawn between the two
-    glm::vec2 Speed{1.0f, 3.0f};     // metres a second
-    glm::vec2 Size{0.1f, 0.2f};      // diameter, metres
-    glm::vec2 SpinSpeed{0.0f, 0.0f}; // degrees a second, either way
+    glm::vec2 Lifetime{0.5f, 1.0f};   // seconds, drawn between the two
+    glm::vec2 Speed{1.0f, 3.0f};      // metres a second
+    glm::vec2 Size{0.1f, 0.2f};       // diameter, metres
+    glm::vec2 SpinSpeed{0.0f, 0.0f};  // degrees a second, either way
     EmitterShape Shape = EmitterShape::Sphere;
     float ConeAngle = 25.0f;  // degrees
     float Radius = 0.0f;
@@ -135,8 +134,8 @@ private:
     Random random{0};
     uint32_t plays = 0;
     bool emitting = false;
-    double cycleTime = 0.0;    // seconds into the current emission cycle
-    int64_t rateEmitted = 0;   // particles the rate has made in this cycle, dropped ones included
+    double cycleTime = 0.0;   // seconds into the current emission cycle
+    int64_t rateEmitted = 0;  // particles the rate has made in this cycle, dropped ones included
     int64_t emitted = 0;
 };
 

@@ -2,6 +2,7 @@
 // Engine-internal conversions between glm and Bullet's float types.
 
 #include <btBulletDynamicsCommon.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -18,7 +18,8 @@ constexpr float MinExtent = 1e-4f;
 
 glm::vec3 LossyScale(const SceneObject& object) {
     glm::vec3 scale(1.0f);
-    for (const SceneObject* o = &object; o; o = o->Parent()) scale *= glm::abs(o->GetTransform().LocalScale());
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        scale *= glm::abs(o->GetTransform().LocalScale());
     return scale;
 }
 
@@ -26,7 +27,9 @@ void CheckFinite(float value, const char* what) {
     if (!std::isfinite(value)) throw std::invalid_argument(std::string(what) + " must be finite");
 }
 
-void CheckExtent(float value, const char* what) { WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, what); }
+void CheckExtent(float value, const char* what) {
+    WorldLimits::CheckWithin(value, 0.0f, WorldLimits::MaxShapeExtent, what);
+}
 
 }  // namespace
 

@@ -11,11 +11,10 @@
 // Collision filtering uses the layer of the body's object for a body's solid colliders and the
 // collider's own object's layer otherwise; queries (raycasts) use the collider's own layer.
 
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsProxy.h"
@@ -101,11 +100,11 @@ private:
     bool attached = false;                      // has a presence in Bullet (own object or body part)
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     PhysicsProxy proxy;
-    int registeredIndex = -1;                   // slot in the world's collider list
-    int ownObjectIndex = -1;                    // slot in the world's own-object list
-    glm::vec3 lastPosition{0.0f};               // object pose last pushed to the own object
+    int registeredIndex = -1;      // slot in the world's collider list
+    int ownObjectIndex = -1;       // slot in the world's own-object list
+    glm::vec3 lastPosition{0.0f};  // object pose last pushed to the own object
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t lastWorldChanges = ~0u;             // the transform's WorldChanges() then
+    uint32_t lastWorldChanges = ~0u;  // the transform's WorldChanges() then
 };
 
 class BoxCollider : public Collider {

@@ -3,9 +3,8 @@
 // after the hook returns. Nothing here points into the physics engine.
 
 #include <array>
-#include <span>
-
 #include <glm/glm.hpp>
+#include <span>
 
 #include "platform/core/Object.h"
 

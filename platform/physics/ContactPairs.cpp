@@ -42,7 +42,8 @@ void Deliver(SceneObject& object, const char* where, const Call& call) {
 // Whether a component of the collider's object or of its body's object hears contacts.
 bool Heard(const Collider& c) {
     const RigidBody* body = c.AttachedRigidBody();
-    return (c.Owner().OverriddenHooks() & ContactHooks) || (body && (body->Owner().OverriddenHooks() & ContactHooks));
+    return (c.Owner().OverriddenHooks() & ContactHooks) ||
+           (body && (body->Owner().OverriddenHooks() & ContactHooks));
 }
 
 }  // namespace
@@ -66,8 +67,8 @@ void ContactPairs::Add(Collider* c0, Collider* c1, const btPersistentManifold& m
             return;
         }
     }
-    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, resting, false, swapped, a, b,
-                       &manifold, first, static_cast<uint32_t>(pointCount)});
+    current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | trigger, trigger, resting, false, swapped, a,
+                       b, &manifold, first, static_cast<uint32_t>(pointCount)});
 }
 
 void ContactPairs::StorePoints(Record& record) {
@@ -96,7 +97,8 @@ void ContactPairs::Gather(const btCollisionDispatcher& dispatcher, std::span<con
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
-        const bool resting = !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
+        const bool resting =
+            !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
         if (p0->collider && p1->collider) {
             Add(p0->collider, p1->collider, *m, 0, count, resting);
             continue;
@@ -115,8 +117,8 @@ void ContactPairs::Gather(const btCollisionDispatcher& dispatcher, std::span<con
         Collider* b = swapped ? hit.mover : hit.trigger;
         const auto start = static_cast<uint32_t>(points.size());
         points.push_back({hit.point, swapped ? -hit.normal : hit.normal, 0.0f, 0.0f});
-        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, false, true, swapped, a, b, nullptr,
-                           start, 1});
+        current.push_back({PackId(a->Id()), (PackId(b->Id()) << 1) | 1u, true, false, true, swapped, a, b,
+                           nullptr, start, 1});
     }
     Sort();
     // The same pair can come from several manifolds or a sweep; keep one record, its first points.
@@ -223,9 +225,9 @@ void ContactPairs::Dispatch() {
 void ContactPairs::SendEnds(const std::vector<Record>& ended, Collider& removed, RigidBody* removedBody) {
     for (const Record& r : ended) {
         if (dispatching) {
-            const auto it = std::lower_bound(events.begin(), events.end(), r, [](const Event& e, const Record& key) {
-                return KeyLess(e.record, key);
-            });
+            const auto it =
+                std::lower_bound(events.begin(), events.end(), r,
+                                 [](const Event& e, const Record& key) { return KeyLess(e.record, key); });
             if (it != events.end() && SameKey(it->record, r)) {
                 const auto index = static_cast<size_t>(it - events.begin());
                 // A pair that began this step but whose begin nobody has heard yet ends unheard.
@@ -247,8 +249,8 @@ void ContactPairs::SendEnd(const Record& r, Collider& removed, RigidBody* remove
     Notify(Phase::End, r, other, otherBody, removed, removedBody, r.first != &removed, false);
 }
 
-void ContactPairs::Notify(Phase phase, const Record& record, Collider& self, RigidBody* selfBody, Collider& other,
-                          RigidBody* otherBody, bool selfIsFirst, bool withPoints) {
+void ContactPairs::Notify(Phase phase, const Record& record, Collider& self, RigidBody* selfBody,
+                          Collider& other, RigidBody* otherBody, bool selfIsFirst, bool withPoints) {
     SceneObject& object = self.Owner();
     SceneObject* bodyObject = selfBody && &selfBody->Owner() != &object ? &selfBody->Owner() : nullptr;
     if (record.trigger) {
@@ -256,9 +258,15 @@ void ContactPairs::Notify(Phase phase, const Record& record, Collider& self, Rig
         const char* where = names[static_cast<int>(phase)];
         auto call = [&](Component& c) {
             switch (phase) {
-                case Phase::Begin: c.OnTriggerBegin(other); break;
-                case Phase::Stay: c.OnTriggerStay(other); break;
-                case Phase::End: c.OnTriggerEnd(other); break;
+                case Phase::Begin:
+                    c.OnTriggerBegin(other);
+                    break;
+                case Phase::Stay:
+                    c.OnTriggerStay(other);
+                    break;
+                case Phase::End:
+                    c.OnTriggerEnd(other);
+                    break;
             }
         };
         Deliver(object, where, call);
@@ -276,7 +284,8 @@ void ContactPairs::Notify(Phase phase, const Record& record, Collider& self, Rig
     };
     collision.RelativeVelocity = velocityOf(selfBody) - velocityOf(otherBody);
     if (withPoints) {
-        collision.ContactCount = static_cast<int>(std::min<uint32_t>(record.pointCount, Collision::MaxContacts));
+        collision.ContactCount =
+            static_cast<int>(std::min<uint32_t>(record.pointCount, Collision::MaxContacts));
         for (int i = 0; i < collision.ContactCount; ++i) {
             const StoredPoint& s = points[record.firstPoint + static_cast<uint32_t>(i)];
             const glm::vec3 normal = selfIsFirst ? s.normal : -s.normal;
@@ -288,9 +297,15 @@ void ContactPairs::Notify(Phase phase, const Record& record, Collider& self, Rig
     const char* where = names[static_cast<int>(phase)];
     auto call = [&](Component& c) {
         switch (phase) {
-            case Phase::Begin: c.OnCollisionBegin(collision); break;
-            case Phase::Stay: c.OnCollisionStay(collision); break;
-            case Phase::End: c.OnCollisionEnd(collision); break;
+            case Phase::Begin:
+                c.OnCollisionBegin(collision);
+                break;
+            case Phase::Stay:
+                c.OnCollisionStay(collision);
+                break;
+            case Phase::End:
+                c.OnCollisionEnd(collision);
+                break;
         }
     };
     Deliver(object, where, call);

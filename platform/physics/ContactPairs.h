@@ -17,10 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 class btCollisionDispatcher;
 class btPersistentManifold;

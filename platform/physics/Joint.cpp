@@ -63,7 +63,8 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& own
                                                                 const btTransform& connectedFrame) const {
     // Bullet hinges about the frames' Z axis; turn it onto their X axis, the joint's Axis.
     const btTransform zOntoX(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
-    auto joint = std::make_unique<btHingeConstraint>(own, connected, ownFrame * zOntoX, connectedFrame * zOntoX);
+    auto joint =
+        std::make_unique<btHingeConstraint>(own, connected, ownFrame * zOntoX, connectedFrame * zOntoX);
     joint->setLimit(glm::radians(LowerLimit), glm::radians(UpperLimit));
     return joint;
 }

@@ -13,10 +13,9 @@
 // on its own object, does nothing. Joined bodies never collide with each other.
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

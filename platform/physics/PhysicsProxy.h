@@ -16,13 +16,13 @@ class LayerCollisionMatrix;
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
 
 struct PhysicsProxy {
-    RigidBody* body = nullptr;      // the owning body; nullptr for a static collider
-    Collider* collider = nullptr;   // the one collider the object stands for; nullptr for a body
-                                    // whose shape is a compound (resolve by child index)
+    RigidBody* body = nullptr;     // the owning body; nullptr for a static collider
+    Collider* collider = nullptr;  // the one collider the object stands for; nullptr for a body
+                                   // whose shape is a compound (resolve by child index)
     int layer = 0;
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
-    bool hasShape = true;           // false for a body without solid colliders
+    bool hasShape = true;                 // false for a body without solid colliders
     Collider* const* children = nullptr;  // a compound's colliders by child index
     int childCount = 0;
 

@@ -60,7 +60,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const PhysicsProxy* p = ProxyOf(result.m_collisionObject);
-        Collider* c = p ? p->Resolve(result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        Collider* c =
+            p ? p->Resolve(result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
         if (!c || !Accepts(*c)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -347,7 +348,8 @@ void PhysicsWorld::Attach(Collider& c, RigidBody* body) {
     c.lastPosition = t.Position();
     c.lastRotation = t.Rotation();
     c.lastWorldChanges = t.WorldChanges();
-    const btTransform pose = ToBullet(c.lastPosition + c.lastRotation * (c.center * c.shapeScale), c.lastRotation);
+    const btTransform pose =
+        ToBullet(c.lastPosition + c.lastRotation * (c.center * c.shapeScale), c.lastRotation);
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
     // Static colliders sleep: Bullet then neither refreshes their bounds nor pairs them with other
@@ -427,8 +429,9 @@ void PhysicsWorld::SyncJoints() {
         }
         RigidBody* own = j->ownBody;
         RigidBody* connected = j->ConnectedBody.Get();
-        const bool mayAct = own && connected && own != connected && own->world == this && connected->world == this &&
-                            !own->dormant && !connected->dormant && (!own->isKinematic || !connected->isKinematic);
+        const bool mayAct = own && connected && own != connected && own->world == this &&
+                            connected->world == this && !own->dormant && !connected->dormant &&
+                            (!own->isKinematic || !connected->isKinematic);
         if (!mayAct) {
             DropConstraint(*j);
             continue;
@@ -483,7 +486,9 @@ void PhysicsWorld::ReAdd(RigidBody& rb) {
 // Bullet steps a kinematic body every step whatever it holds, moving it with its object, bounding
 // it and pairing it; one that sleeps with no collider (a living character's ragdoll part) could
 // touch and push nothing, so it is left out until it wakes or gains a collider.
-bool PhysicsWorld::Dormant(const RigidBody& rb) { return rb.isKinematic && rb.kinematicSleeping && rb.colliders.empty(); }
+bool PhysicsWorld::Dormant(const RigidBody& rb) {
+    return rb.isKinematic && rb.kinematicSleeping && rb.colliders.empty();
+}
 
 void PhysicsWorld::Enlist(RigidBody& rb) {
     if (Dormant(rb)) {
@@ -601,7 +606,8 @@ void PhysicsWorld::WakeTouched(Collider& c) {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             const PhysicsProxy* other = ProxyOf(object);
-            if (other && other->kind == BodyKind::Dynamic && !object->isActive() && ShouldPair(*mover, *other, *matrix)) {
+            if (other && other->kind == BodyKind::Dynamic && !object->isActive() &&
+                ShouldPair(*mover, *other, *matrix)) {
                 object->activate();
             }
             return true;
@@ -687,8 +693,8 @@ void PhysicsWorld::OnSceneUnloading(Scene& scene) {
 
 // --- queries -------------------------------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                uint32_t layerMask, TriggerHits triggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, uint32_t layerMask, TriggerHits triggers) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
     SyncTransforms();

@@ -3,9 +3,9 @@
 //
 // Each step, in order:
 //  1. transforms written by code are pushed: kinematic bodies and body-less colliders move to
-//     where their objects stand (a moved body-less collider wakes the bodies it may touch), dynamic bodies whose own transform was written are teleported,
-//     and dynamic bodies that only a parent's motion displaced are put back where they were in
-//     the world; layer changes are applied;
+//     where their objects stand (a moved body-less collider wakes the bodies it may touch), dynamic bodies
+//     whose own transform was written are teleported, and dynamic bodies that only a parent's motion
+//     displaced are put back where they were in the world; layer changes are applied;
 //  2. one world step of exactly the runtime's step, no substeps (same scene, same input, same
 //     results);
 //  3. the poses of awake dynamic bodies are written back into their transforms, parents first,
@@ -33,16 +33,15 @@
 // before it existed are picked up when it is made, and it lets go of all of them when destroyed.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include <glm/glm.hpp>
-
+#include "platform/core/LayerCollisionMatrix.h"
 #include "platform/core/Object.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/LayerCollisionMatrix.h"
 #include "platform/physics/ContactPairs.h"
 #include "platform/physics/PhysicsProxy.h"
 
@@ -91,7 +90,8 @@ public:
     // length; a zero direction hits nothing. Sees transforms written since the last step.
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),
-                                      uint32_t layerMask = AllLayers, TriggerHits triggers = TriggerHits::Ignore);
+                                      uint32_t layerMask = AllLayers,
+                                      TriggerHits triggers = TriggerHits::Ignore);
 
     // Pushes transforms written by code to the simulation now (the step does it by itself).
     void SyncTransforms();
@@ -163,11 +163,11 @@ private:
     LayerCollisionMatrix matrix;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
-    std::vector<RigidBody*> bodies;      // in the world; sorted by depth before pulling
+    std::vector<RigidBody*> bodies;  // in the world; sorted by depth before pulling
     bool bodiesSorted = true;
-    std::vector<Collider*> colliders;    // in the world, attached or not
-    std::vector<Collider*> ownObjects;   // colliders with their own Bullet object
-    std::vector<Joint*> joints;          // enabled joints, acting or not
+    std::vector<Collider*> colliders;   // in the world, attached or not
+    std::vector<Collider*> ownObjects;  // colliders with their own Bullet object
+    std::vector<Joint*> joints;         // enabled joints, acting or not
     // Counts every change that can alter whether a joint acts or how it is built: a body joining
     // or leaving, changing kind or shape, a joint joining or leaving. While it and the scenes'
     // structure stand still, a joint whose connected body is the one last judged is judged alike.

@@ -15,7 +15,9 @@ PointerRaycaster::PointerRaycaster() {
 }
 
 PointerRaycaster::~PointerRaycaster() {
-    if (Runtime::Exists() && !Runtime::Current().IsShuttingDown()) Input::Current().RemovePointerDownListener(FingerHandler::Bind<&PointerRaycaster::OnFingerDown>(this));
+    if (Runtime::Exists() && !Runtime::Current().IsShuttingDown())
+        Input::Current().RemovePointerDownListener(
+            FingerHandler::Bind<&PointerRaycaster::OnFingerDown>(this));
 }
 
 void PointerRaycaster::OnFingerDown(const Finger& finger) {
@@ -30,7 +32,8 @@ void PointerRaycaster::OnFingerDown(const Finger& finger) {
     std::vector<Ref<Component>> listeners;
     for (const auto& component : hit->Collider->Owner().Components()) listeners.emplace_back(component.get());
     for (const Ref<Component>& listener : listeners) {
-        if (Component* c = listener.Get(); c && c->IsActiveAndEnabled()) Contain("OnPointerDown", [&] { c->OnPointerDown(); });
+        if (Component* c = listener.Get(); c && c->IsActiveAndEnabled())
+            Contain("OnPointerDown", [&] { c->OnPointerDown(); });
     }
 }
 

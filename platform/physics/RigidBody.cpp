@@ -75,7 +75,8 @@ void RigidBody::SetUseGravity(bool value) {
     useGravity = value;
     int flags = body->getFlags();
     body->setFlags(value ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY));
-    body->setGravity(value ? ToBullet(world ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f)) : btVector3(0, 0, 0));
+    body->setGravity(value ? ToBullet(world ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f))
+                           : btVector3(0, 0, 0));
 }
 
 void RigidBody::SetDrag(float value) {
@@ -122,9 +123,15 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic) return;
     const btVector3 f = ToBullet(force);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body->applyCentralForce(f * mass); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(f * mass);
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());
             break;
@@ -137,13 +144,17 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (isKinematic) return;
     const btVector3 t = ToBullet(torque);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(t); break;
+        case ForceMode::Force:
+            body->applyTorque(t);
+            break;
         case ForceMode::Acceleration:
             // Applied as a velocity change of acceleration × step when the next step starts.
             pendingAngularAcceleration += torque;
             hasPendingAngularAcceleration = true;
             break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor());
             break;
@@ -204,10 +215,12 @@ void RigidBody::ApplyFactors() {
         return btVector3(HasFlag(constraints, x) ? 0.0f : 1.0f, HasFlag(constraints, y) ? 0.0f : 1.0f,
                          HasFlag(constraints, z) ? 0.0f : 1.0f);
     };
-    const btVector3 linear = factor(RigidBodyConstraints::FreezePositionX, RigidBodyConstraints::FreezePositionY,
-                                    RigidBodyConstraints::FreezePositionZ);
-    const btVector3 angular = factor(RigidBodyConstraints::FreezeRotationX, RigidBodyConstraints::FreezeRotationY,
-                                     RigidBodyConstraints::FreezeRotationZ);
+    const btVector3 linear =
+        factor(RigidBodyConstraints::FreezePositionX, RigidBodyConstraints::FreezePositionY,
+               RigidBodyConstraints::FreezePositionZ);
+    const btVector3 angular =
+        factor(RigidBodyConstraints::FreezeRotationX, RigidBodyConstraints::FreezeRotationY,
+               RigidBodyConstraints::FreezeRotationZ);
     body->setLinearFactor(linear);
     body->setAngularFactor(angular);
     if (!isKinematic) {

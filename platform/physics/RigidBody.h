@@ -2,9 +2,10 @@
 // A body simulated by the physics world. Dynamic bodies are moved by the simulation, which writes
 // their pose back into the object's transform after every step; writing that transform from code
 // teleports the body. A dynamic body's pose belongs to physics: when its parent moves, the body
-// stays where it is in the world (its local placement changes) and is never dragged along. Kinematic bodies follow their transform and push dynamic bodies out of the
-// way without being pushed themselves. The body takes part while it is enabled and its object is
-// active; its shape is made of the colliders that belong to it (see Collider.h).
+// stays where it is in the world (its local placement changes) and is never dragged along. Kinematic bodies
+// follow their transform and push dynamic bodies out of the way without being pushed themselves. The body
+// takes part while it is enabled and its object is active; its shape is made of the colliders that belong to
+// it (see Collider.h).
 //
 // The body's centre of mass is the centre of its solid shapes (each weighed by its bounding
 // volume), wherever its object's origin lies: it turns about that point, forces act through it,
@@ -12,11 +13,10 @@
 // to the shapes.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsProxy.h"
@@ -134,20 +134,20 @@ private:
 
     std::unique_ptr<btCompoundShape> compound;  // when the shape is not a single collider's
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> colliders;           // every collider that belongs to the body
-    std::vector<Collider*> childColliders;      // compound child index -> collider
-    glm::vec3 centreOfMass{0.0f};               // in the object's frame (rotated, unscaled)
+    std::vector<Collider*> colliders;       // every collider that belongs to the body
+    std::vector<Collider*> childColliders;  // compound child index -> collider
+    glm::vec3 centreOfMass{0.0f};           // in the object's frame (rotated, unscaled)
     PhysicsProxy proxy;
 
     // Membership in a world, kept by PhysicsWorld.
     PhysicsWorld* world = nullptr;
-    bool dormant = false;                            // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
-    int depth = 0;                                   // hierarchy depth: parents are pulled first
-    glm::vec3 lastPosition{0.0f};                    // object pose last pulled or pushed
+    bool dormant = false;          // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
+    int depth = 0;                 // hierarchy depth: parents are pulled first
+    glm::vec3 lastPosition{0.0f};  // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 lastLocalPosition{0.0f};               // the same, relative to the parent then
+    glm::vec3 lastLocalPosition{0.0f};  // the same, relative to the parent then
     glm::quat lastLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t lastWorldChanges = ~0u;                 // the transform's WorldChanges() then
+    uint32_t lastWorldChanges = ~0u;  // the transform's WorldChanges() then
     glm::vec3 velocityBeforeStep{0.0f};
     glm::vec3 pendingAngularAcceleration{0.0f};
     bool hasPendingAngularAcceleration = false;

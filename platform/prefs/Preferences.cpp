@@ -1,12 +1,7 @@
 #include "platform/prefs/Preferences.h"
 
-#include "platform/host/Host.h"
-#include "platform/log/Log.h"
-#include "platform/prefs/Sqlite.h"
-
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -18,6 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/host/Host.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Sqlite.h"
 
 namespace Engine {
 
@@ -147,7 +145,8 @@ std::optional<std::string> Damage(const std::filesystem::path& path) {
 }
 
 void CheckIntegrity(sqlite3* db) {
-    const Sqlite::Statement check = Sqlite::Prepare(db, "PRAGMA integrity_check", "Checking the preferences file failed");
+    const Sqlite::Statement check =
+        Sqlite::Prepare(db, "PRAGMA integrity_check", "Checking the preferences file failed");
     const int code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) Fail(db, code, "Checking the preferences file failed");
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -159,14 +158,16 @@ void CheckIntegrity(sqlite3* db) {
 // A "prefs" table another program made (a value column of TEXT, other columns) would read as
 // unset on every start and be written over with defaults; it is reported as not ours instead.
 void CheckLayout(sqlite3* db) {
-    const Sqlite::Statement columns = Sqlite::Prepare(db, "PRAGMA table_info(prefs)", "Reading the preferences layout failed");
+    const Sqlite::Statement columns =
+        Sqlite::Prepare(db, "PRAGMA table_info(prefs)", "Reading the preferences layout failed");
     std::vector<std::string> found;
     int code;
     while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
         std::string column;
         for (int field : {1, 2}) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), field));
-            for (const char* c = text ? text : ""; *c; ++c) column += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+            for (const char* c = text ? text : ""; *c; ++c)
+                column += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
             column += field == 1 ? " " : "";
         }
         if (sqlite3_column_int(columns.get(), 5) != 0) column += " KEY";
@@ -176,12 +177,14 @@ void CheckLayout(sqlite3* db) {
     if (found != std::vector<std::string>{"KEY TEXT KEY", "VALUE INTEGER"}) {
         std::string layout;
         for (const std::string& column : found) layout += (layout.empty() ? "" : ", ") + column;
-        throw Sqlite::Error(SQLITE_FORMAT, "its \"prefs\" table is not laid out as this game keeps it (" + layout + ")");
+        throw Sqlite::Error(SQLITE_FORMAT,
+                            "its \"prefs\" table is not laid out as this game keeps it (" + layout + ")");
     }
 }
 
 std::map<std::string, int, std::less<>> ReadValues(sqlite3* db) {
-    const Sqlite::Statement select = Sqlite::Prepare(db, "SELECT key, value FROM prefs", "Reading the preferences failed");
+    const Sqlite::Statement select =
+        Sqlite::Prepare(db, "SELECT key, value FROM prefs", "Reading the preferences failed");
     std::map<std::string, int, std::less<>> values;
     int code;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -224,8 +227,8 @@ std::string FileUri(const std::filesystem::path& path, std::string_view query) {
 std::map<std::string, int, std::less<>> ReadWithoutWriting(const std::filesystem::path& file) {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(FileUri(file, query).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                           nullptr);
+        const int opened = sqlite3_open_v2(FileUri(file, query).c_str(), &raw,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         const Sqlite::Database db(raw);
         if (opened != SQLITE_OK) continue;
         try {
@@ -246,20 +249,23 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& dataDirectory)
     std::error_code error;
     std::filesystem::create_directories(dataDirectory, error);
     if (error) {
-        PlayOnInMemory("the data directory '" + dataDirectory.string() + "' cannot be created: " + error.message());
+        PlayOnInMemory("the data directory '" + dataDirectory.string() +
+                       "' cannot be created: " + error.message());
         return;
     }
     if (!LockDataDirectory()) {
-        PlayOnInMemory("another copy of the game is using the data directory '" + dataDirectory.string() + "'");
+        PlayOnInMemory("another copy of the game is using the data directory '" + dataDirectory.string() +
+                       "'");
         return;
     }
     OpenOrSetAside();
     Host::OnSavedDataLost([this] {
         if (!db) return;  // already playing on in memory, and said so
         Close();
-        ReportSaveProblem("Progress could not be saved to '" + filePath.string() +
-                          "' (the browser did not store it); the game plays on and keeps this run's progress in "
-                          "memory only");
+        ReportSaveProblem(
+            "Progress could not be saved to '" + filePath.string() +
+            "' (the browser did not store it); the game plays on and keeps this run's progress in "
+            "memory only");
     });
 }
 
@@ -306,8 +312,9 @@ void SqlitePreferences::OpenOrSetAside() {
 void SqlitePreferences::SetAsideStrayFiles() {
     if (const auto damage = Damage(filePath)) {
         const std::filesystem::path aside = MoveAside();
-        Notice("'" + filePath.string() + "' is " + *damage + ", not a saved-progress file; it was moved to '" +
-               aside.string() + "' and the game starts from default values");
+        Notice("'" + filePath.string() + "' is " + *damage +
+               ", not a saved-progress file; it was moved to '" + aside.string() +
+               "' and the game starts from default values");
     }
     for (std::string_view sidecar : {"-wal", "-shm"}) {
         const std::filesystem::path path = WithSuffix(filePath, sidecar);
@@ -356,7 +363,8 @@ void SqlitePreferences::Open() {
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
         "excluded.value",
         "Preparing the preference write failed");
-    remove = Sqlite::Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", "Preparing the preference deletion failed");
+    remove = Sqlite::Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1",
+                             "Preparing the preference deletion failed");
 
     // Only now that the file is known to be ours may the header change. The target's journal
     // (WAL on a disk) plus synchronous=FULL makes every commit reach the disk before the commit

@@ -8,8 +8,9 @@
 namespace Engine {
 
 Camera* Camera::Main() {
-    return Runtime::Current().FindFirst<Camera>(
-        false, [](const Camera& camera) { return camera.Enabled() && camera.Owner().CompareTag(MainCameraTag); });
+    return Runtime::Current().FindFirst<Camera>(false, [](const Camera& camera) {
+        return camera.Enabled() && camera.Owner().CompareTag(MainCameraTag);
+    });
 }
 
 // Our world is left-handed (+X right, +Y up, +Z forward); OpenGL's view space is right-handed and
@@ -27,7 +28,8 @@ glm::mat4 Camera::ProjectionMatrix(float screenAspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
-    const glm::vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip =
+        ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix() * glm::vec4(world, 1.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     const float distance = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, distance};

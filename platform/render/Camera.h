@@ -3,9 +3,8 @@
 // "MainCamera". Screen coordinates are pixels of the given screen size with (0,0) at the bottom
 // left, as in the reference layout; projection works the same with and without a window.
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/core/Component.h"
 

@@ -63,7 +63,8 @@ bool LoadFunctions(std::string& reason) {
     // Core profiles hide the extension string GLEW reads unless it is told to load regardless.
     glewExperimental = GL_TRUE;
     if (const GLenum status = glewInit(); status != GLEW_OK) {
-        reason = std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
+        reason =
+            std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
         return false;
     }
     // glewInit's probing of a core context leaves a harmless GL_INVALID_ENUM behind.

@@ -1,9 +1,8 @@
 #pragma once
 // Draws one primitive mesh with a colour material at its object's placement.
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"

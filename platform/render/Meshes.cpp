@@ -19,9 +19,12 @@ struct Tessellation {
 
 Tessellation TessellationOf(MeshDetail detail) {
     switch (detail) {
-        case MeshDetail::Full: return {24, 12, 0.0169f};
-        case MeshDetail::Coarse: return {12, 6, 0.0646f};
-        case MeshDetail::Tiny: return {8, 4, 0.134f};
+        case MeshDetail::Full:
+            return {24, 12, 0.0169f};
+        case MeshDetail::Coarse:
+            return {12, 6, 0.0646f};
+        case MeshDetail::Tiny:
+            return {8, 4, 0.134f};
     }
     return {24, 12, 0.0169f};
 }
@@ -32,7 +35,9 @@ constexpr float MaxStrayPixels = 0.8f;
 
 uint32_t Next(const MeshData& mesh) { return static_cast<uint32_t>(mesh.vertices.size()); }
 
-void Triangle(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+void Triangle(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c) {
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
 
 // A flat quad around `centre`; cross(u, v) is its outward normal.
 void Quad(MeshData& mesh, const glm::vec3& centre, const glm::vec3& u, const glm::vec3& v) {
@@ -59,7 +64,8 @@ void Lathe(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
     for (const Ring& ring : rings) {
         for (int j = 0; j <= segments; ++j) {
             const glm::vec3 around = Around(2.0f * Pi * static_cast<float>(j) / static_cast<float>(segments));
-            const glm::vec3 normal{std::sin(ring.polar) * around.x, std::cos(ring.polar), std::sin(ring.polar) * around.z};
+            const glm::vec3 normal{std::sin(ring.polar) * around.x, std::cos(ring.polar),
+                                   std::sin(ring.polar) * around.z};
             mesh.vertices.push_back({0.5f * normal, normal, ring.cap});
         }
     }
@@ -77,7 +83,8 @@ void Lathe(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
 
 MeshData Sphere(Tessellation cut) {
     std::vector<Ring> rings;
-    for (int i = 0; i <= cut.rings; ++i) rings.push_back({Pi * static_cast<float>(i) / static_cast<float>(cut.rings), 0.0f});
+    for (int i = 0; i <= cut.rings; ++i)
+        rings.push_back({Pi * static_cast<float>(i) / static_cast<float>(cut.rings), 0.0f});
     MeshData mesh;
     Lathe(mesh, rings, cut.segments);
     return mesh;
@@ -189,12 +196,18 @@ MeshDetail DetailForRadius(float radiusPixels) {
 MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
     const Tessellation cut = TessellationOf(detail);
     switch (mesh) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere(cut);
-        case PrimitiveMesh::Capsule: return Capsule(cut);
-        case PrimitiveMesh::Cylinder: return Cylinder(cut.segments);
-        case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Cone: return Cone(cut.segments);
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere(cut);
+        case PrimitiveMesh::Capsule:
+            return Capsule(cut);
+        case PrimitiveMesh::Cylinder:
+            return Cylinder(cut.segments);
+        case PrimitiveMesh::Plane:
+            return Plane();
+        case PrimitiveMesh::Cone:
+            return Cone(cut.segments);
     }
     return Box();
 }

@@ -11,9 +11,8 @@
 // shader applies the same rule (see Shaders.cpp); PlaceVertex is the reference for it.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/render/MeshRenderer.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Runtime.h"
@@ -34,7 +33,8 @@ ParticleDrawer::ParticleDrawer() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(QuadCorners), QuadCorners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(ParticleLayout::Corner);
     glVertexAttribPointer(ParticleLayout::Corner, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    for (unsigned location : {ParticleLayout::PositionSpin, ParticleLayout::StretchSize, ParticleLayout::Color}) {
+    for (unsigned location :
+         {ParticleLayout::PositionSpin, ParticleLayout::StretchSize, ParticleLayout::Color}) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);
     }
@@ -53,7 +53,8 @@ int ParticleDrawer::Draw(const Camera& camera, float aspect, const RenderSetting
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
     for (const ParticleEmitter* emitter : Runtime::Current().FindAll<ParticleEmitter>(false)) {
-        if (!emitter->IsActiveAndEnabled() || emitter->Owner().IsDestroyPending() || emitter->Particles().empty()) {
+        if (!emitter->IsActiveAndEnabled() || emitter->Owner().IsDestroyPending() ||
+            emitter->Particles().empty()) {
             continue;
         }
         const size_t first = instances.size();
@@ -64,7 +65,8 @@ int ParticleDrawer::Draw(const Camera& camera, float aspect, const RenderSetting
             const glm::vec3 streak = emitter->Look == ParticleLook::Spark
                                          ? emitter->WorldVelocity(particle) * emitter->Stretch
                                          : glm::vec3(0.0f);
-            instances.push_back({glm::vec4(emitter->WorldPosition(particle), particle.spin), glm::vec4(streak, size), color});
+            instances.push_back(
+                {glm::vec4(emitter->WorldPosition(particle), particle.spin), glm::vec4(streak, size), color});
         }
         if (instances.size() == first) continue;
         const float depth = glm::dot(emitter->GetTransform().Position() - eye, forward);
@@ -81,7 +83,8 @@ int ParticleDrawer::Draw(const Camera& camera, float aspect, const RenderSetting
 
     program->Use();
     glUniformMatrix4fv(program->Uniform("uView"), 1, GL_FALSE, glm::value_ptr(camera.ViewMatrix()));
-    glUniformMatrix4fv(program->Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(camera.ProjectionMatrix(aspect)));
+    glUniformMatrix4fv(program->Uniform("uProjection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.ProjectionMatrix(aspect)));
     const glm::vec2 fog = look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f);
     glUniform2fv(program->Uniform("uFog"), 1, glm::value_ptr(fog));
     glUniform3f(program->Uniform("uFogColor"), look.FogColor.r, look.FogColor.g, look.FogColor.b);
@@ -94,9 +97,12 @@ int ParticleDrawer::Draw(const Camera& camera, float aspect, const RenderSetting
     for (const Run& run : runs) {
         const size_t base = run.first * sizeof(Instance);
         const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-        glVertexAttribPointer(ParticleLayout::PositionSpin, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, positionSpin)));
-        glVertexAttribPointer(ParticleLayout::StretchSize, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, stretchSize)));
-        glVertexAttribPointer(ParticleLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+        glVertexAttribPointer(ParticleLayout::PositionSpin, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, positionSpin)));
+        glVertexAttribPointer(ParticleLayout::StretchSize, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, stretchSize)));
+        glVertexAttribPointer(ParticleLayout::Color, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, color)));
         const bool additive = run.emitter->Additive;
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(program->Uniform("uLook"), static_cast<int>(run.emitter->Look));

@@ -6,10 +6,9 @@
 //
 // OpenGL 3.3 core; construct, draw and destroy only while the window's context is current.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace Engine {
 

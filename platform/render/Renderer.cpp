@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -23,21 +22,23 @@ namespace Engine {
 
 namespace {
 
-constexpr std::array<PrimitiveMesh, PrimitiveMeshCount> AllMeshes{PrimitiveMesh::Box,      PrimitiveMesh::Sphere,
-                                                                  PrimitiveMesh::Capsule,  PrimitiveMesh::Cylinder,
-                                                                  PrimitiveMesh::Plane,    PrimitiveMesh::Cone};
+constexpr std::array<PrimitiveMesh, PrimitiveMeshCount> AllMeshes{
+    PrimitiveMesh::Box,      PrimitiveMesh::Sphere, PrimitiveMesh::Capsule,
+    PrimitiveMesh::Cylinder, PrimitiveMesh::Plane,  PrimitiveMesh::Cone};
 
 size_t MeshIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<size_t>(mesh) * MeshDetailCount + static_cast<size_t>(detail);
 }
 
-constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Tiny};
+constexpr std::array<MeshDetail, MeshDetailCount> AllDetails{MeshDetail::Full, MeshDetail::Coarse,
+                                                             MeshDetail::Tiny};
 
 // The radius of a primitive's round outline, placed by `model`: around its Y axis, and for a
 // sphere across it as well. Boxes and planes have none.
 float RoundRadius(PrimitiveMesh mesh, const glm::mat4& model, const glm::vec3& size) {
     if (mesh == PrimitiveMesh::Box || mesh == PrimitiveMesh::Plane) return 0.0f;
-    float widest = std::max(glm::length(glm::vec3(model[0])) * size.x, glm::length(glm::vec3(model[2])) * size.z);
+    float widest =
+        std::max(glm::length(glm::vec3(model[0])) * size.x, glm::length(glm::vec3(model[2])) * size.z);
     if (mesh == PrimitiveMesh::Sphere) widest = std::max(widest, glm::length(glm::vec3(model[1])) * size.y);
     return 0.5f * widest;
 }
@@ -122,8 +123,8 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         const Gl::DepthTextureFormat depth = Gl::DepthTexture24();
-        glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, settings.ShadowMapSize, settings.ShadowMapSize, 0,
-                     depth.format, depth.type, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, settings.ShadowMapSize, settings.ShadowMapSize,
+                     0, depth.format, depth.type, nullptr);
         // Linear filtering of a depth comparison gives 2x2 percentage-closer filtering per tap.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -162,7 +163,8 @@ Renderer::Renderer(RendererSettings value) : settings(value) {
 }
 
 size_t Renderer::BatchIndex(const DrawKind& kind) {
-    return ((MeshIndex(kind.mesh, kind.detail) * 2 + (kind.mirrored ? 1 : 0)) * 2 + (kind.receives ? 1 : 0)) * 2 +
+    return ((MeshIndex(kind.mesh, kind.detail) * 2 + (kind.mirrored ? 1 : 0)) * 2 + (kind.receives ? 1 : 0)) *
+               2 +
            (kind.smooth ? 1 : 0);
 }
 
@@ -200,24 +202,27 @@ void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) 
         const glm::mat4 model = glm::translate(renderer->GetTransform().LocalToWorld(), renderer->Offset);
         const float determinant = glm::determinant(glm::mat3(model));
         if (std::abs(determinant) < DegenerateDeterminant) continue;
-        const Instance instance{model, glm::inverseTranspose(glm::mat3(model)), renderer->Size, renderer->DrawColor()};
+        const Instance instance{model, glm::inverseTranspose(glm::mat3(model)), renderer->Size,
+                                renderer->DrawColor()};
         const bool mirrored = determinant < 0.0f;
         if (instance.color.a <= 0.0f) continue;
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
         // Half the sum of the placed box's edges bounds the primitive; it must, since the slices
         // are clipped to their side of the shadows' end. A capsule shorter than it is wide is
         // still as tall as its round ends.
-        const glm::vec3 extent = renderer->Mesh == PrimitiveMesh::Capsule
-                                     ? glm::vec3(renderer->Size.x,
-                                                 std::max(renderer->Size.y, std::min(renderer->Size.x, renderer->Size.z)),
-                                                 renderer->Size.z)
-                                     : renderer->Size;
+        const glm::vec3 extent =
+            renderer->Mesh == PrimitiveMesh::Capsule
+                ? glm::vec3(renderer->Size.x,
+                            std::max(renderer->Size.y, std::min(renderer->Size.x, renderer->Size.z)),
+                            renderer->Size.z)
+                : renderer->Size;
         const float radius = 0.5f * (glm::length(glm::vec3(model[0]) * extent.x) +
                                      glm::length(glm::vec3(model[1]) * extent.y) +
                                      glm::length(glm::vec3(model[2]) * extent.z));
         const bool seen = view.Reaches(glm::vec3(model[3]), radius);
         // Out of view, a caster may still throw its shadow into it.
-        const bool casts = renderer->CastShadows && settings.Shadows && shadowMap.Reaches(glm::vec3(model[3]), radius);
+        const bool casts =
+            renderer->CastShadows && settings.Shadows && shadowMap.Reaches(glm::vec3(model[3]), radius);
         if (!seen && !casts) continue;
         // Sized at the nearest its bounds come to the camera; boxes and planes are alike at every
         // detail and all go as full.
@@ -225,7 +230,8 @@ void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) 
         const MeshDetail detail = round > 0.0f && depth > radius
                                       ? DetailForRadius(round * pixelsPerMetre / (depth - radius))
                                       : MeshDetail::Full;
-        const DrawKind kind{renderer->Mesh, detail, mirrored, renderer->ReceiveShadows, renderer->SmoothEdges};
+        const DrawKind kind{renderer->Mesh, detail, mirrored, renderer->ReceiveShadows,
+                            renderer->SmoothEdges};
         if (instance.color.a < 1.0f) {
             if (seen) translucent.push_back({kind, depth, instance});
             continue;
@@ -236,7 +242,9 @@ void Renderer::Gather(const Camera& camera, float aspect, float pixelsPerMetre) 
         Slice slice = BeyondShadowEnd;
         if (renderer->ReceiveShadows) {
             const float end = settings.ShadowDistance;
-            slice = depth + radius <= end ? BeforeShadowEnd : depth - radius >= end ? BeyondShadowEnd : AcrossShadowEnd;
+            slice = depth + radius <= end   ? BeforeShadowEnd
+                    : depth - radius >= end ? BeyondShadowEnd
+                                            : AcrossShadowEnd;
         }
         batch.slices[slice].push_back(instance);
     }
@@ -281,7 +289,8 @@ void Renderer::BindInstances(const GpuMesh& mesh, size_t first) const {
                               at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
     }
     glVertexAttribPointer(InstanceLayout::Size, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, size)));
-    glVertexAttribPointer(InstanceLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(InstanceLayout::Color, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, color)));
 }
 
 void Renderer::Draw(const DrawKind& kind, size_t first, size_t count) {
@@ -296,7 +305,8 @@ void Renderer::Draw(const DrawKind& kind, size_t first, size_t count) {
     {
         std::optional<Gl::SingleSampled> singleSampled;
         if (!kind.smooth) singleSampled.emplace();
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
     }
     ++stats.DrawCalls;
 }
@@ -305,8 +315,8 @@ void Renderer::PlaceShadowMap(const Camera& camera, float aspect) {
     // Cover the slice of the view up to the shadow distance with a sphere, so the map's extent
     // does not change as the camera turns, and move it in whole texels so edges do not crawl.
     const float far = std::min(camera.FarClip, settings.ShadowDistance);
-    const glm::mat4 slice = glm::perspective(glm::radians(camera.FieldOfView), camera.Aspect(aspect), camera.NearClip,
-                                             std::max(far, camera.NearClip + 0.01f)) *
+    const glm::mat4 slice = glm::perspective(glm::radians(camera.FieldOfView), camera.Aspect(aspect),
+                                             camera.NearClip, std::max(far, camera.NearClip + 0.01f)) *
                             camera.ViewMatrix();
     const glm::mat4 toWorld = glm::inverse(slice);
     std::array<glm::vec3, 8> corners{};
@@ -330,8 +340,8 @@ void Renderer::PlaceShadowMap(const Camera& camera, float aspect) {
     focus.y = std::floor(focus.y / texel) * texel;
     // Casters up to a slice's depth beyond the sphere, towards the sun, still throw shadows in.
     const float reach = 2.0f * radius;
-    const glm::mat4 projection = glm::ortho(focus.x - radius, focus.x + radius, focus.y - radius, focus.y + radius,
-                                            -focus.z - radius - reach, -focus.z + radius);
+    const glm::mat4 projection = glm::ortho(focus.x - radius, focus.x + radius, focus.y - radius,
+                                            focus.y + radius, -focus.z - radius - reach, -focus.z + radius);
     lightMatrix = projection * lightView;
     shadowTexelMetres = texel;
 }
@@ -381,7 +391,8 @@ void Renderer::SetSceneUniforms(const ShaderProgram& program, const Camera& came
                  glm::value_ptr(look.Fog ? DepthRamp(look.FogStart, look.FogEnd) : glm::vec2(1.0f, 0.0f)));
     glUniform1f(program.Uniform("uShadowStrength"), Light.ShadowStrength);
     const glm::vec2 shadowFade = DepthRamp(settings.ShadowDistance * 0.75f, settings.ShadowDistance);
-    glUniform2fv(program.Uniform("uShadowFade"), 1, glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
+    glUniform2fv(program.Uniform("uShadowFade"), 1,
+                 glm::value_ptr(shadowsDrawn ? shadowFade : glm::vec2(0.0f)));
     glUniform1i(program.Uniform("uShadowMap"), 0);
     glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
     glUniform1f(program.Uniform("uNormalOffset"), shadowTexelMetres * 1.5f);
@@ -457,7 +468,8 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
 
     const ShaderProgram* current = unshadowedProgram.get();
     const auto use = [&](bool receives) {
-        const ShaderProgram* program = receives && shadowsDrawn ? sceneProgram.get() : unshadowedProgram.get();
+        const ShaderProgram* program =
+            receives && shadowsDrawn ? sceneProgram.get() : unshadowedProgram.get();
         if (program != current) program->Use();
         current = program;
     };

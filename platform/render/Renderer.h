@@ -17,11 +17,10 @@
 // with and without a window.
 
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"

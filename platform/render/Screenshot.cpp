@@ -1,11 +1,11 @@
 #include "platform/render/Screenshot.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
-
-#include <stb_image_write.h>
 
 #include "platform/render/Gl.h"
 
@@ -76,7 +76,8 @@ void WritePng(const std::filesystem::path& file, const RgbImage& image) {
         static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(data), size);
     };
     bool written = out && !image.pixels.empty() &&
-                   stbi_write_png_to_func(write, &out, image.size.x, image.size.y, 3, image.pixels.data(), image.size.x * 3) != 0;
+                   stbi_write_png_to_func(write, &out, image.size.x, image.size.y, 3, image.pixels.data(),
+                                          image.size.x * 3) != 0;
     out.close();
     written = written && !out.fail();
     if (!written) throw std::runtime_error("cannot write the screenshot " + file.string());

@@ -10,20 +10,20 @@ namespace Engine {
 namespace {
 
 // Shared by both scene programs so the shadow caster stands exactly where it is drawn.
-#define OVERHEAD_PLACE_VERTEX                                                                   \
-    "layout(location = 0) in vec3 aPosition;\n"                                                 \
-    "layout(location = 1) in vec3 aNormal;\n"                                                   \
-    "layout(location = 2) in float aCap;\n"                                                     \
-    "layout(location = 3) in mat4 iModel;\n"                                                    \
-    "layout(location = 7) in mat3 iNormalMatrix;\n"                                             \
-    "layout(location = 10) in vec3 iSize;\n"                                                    \
-    "layout(location = 11) in vec4 iColor;\n"                                                   \
-    "vec3 ShapeScale() {\n"                                                                     \
-    "    return mix(iSize, vec3(iSize.x, min(iSize.x, iSize.z), iSize.z), abs(aCap));\n"        \
-    "}\n"                                                                                       \
-    "vec4 WorldPosition(vec3 scale) {\n"                                                        \
+#define OVERHEAD_PLACE_VERTEX                                                                          \
+    "layout(location = 0) in vec3 aPosition;\n"                                                        \
+    "layout(location = 1) in vec3 aNormal;\n"                                                          \
+    "layout(location = 2) in float aCap;\n"                                                            \
+    "layout(location = 3) in mat4 iModel;\n"                                                           \
+    "layout(location = 7) in mat3 iNormalMatrix;\n"                                                    \
+    "layout(location = 10) in vec3 iSize;\n"                                                           \
+    "layout(location = 11) in vec4 iColor;\n"                                                          \
+    "vec3 ShapeScale() {\n"                                                                            \
+    "    return mix(iSize, vec3(iSize.x, min(iSize.x, iSize.z), iSize.z), abs(aCap));\n"               \
+    "}\n"                                                                                              \
+    "vec4 WorldPosition(vec3 scale) {\n"                                                               \
     "    vec3 local = aPosition * scale + vec3(0.0, aCap * max(0.0, iSize.y - scale.y) * 0.5, 0.0);\n" \
-    "    return iModel * vec4(local, 1.0);\n"                                                   \
+    "    return iModel * vec4(local, 1.0);\n"                                                          \
     "}\n"
 
 }  // namespace
@@ -33,8 +33,7 @@ namespace {
 //
 // All that is linear across a face, or nearly so on the round primitives, is found per vertex:
 // a software renderer pays for each instruction of the fragment shader on every pixel.
-const std::string_view SceneVertexShader =
-    OVERHEAD_PLACE_VERTEX
+const std::string_view SceneVertexShader = OVERHEAD_PLACE_VERTEX
     "uniform mat4 uViewProjection;\n"
     "uniform mat4 uView;\n"
     "uniform vec3 uToLight;\n"
@@ -43,8 +42,8 @@ const std::string_view SceneVertexShader =
     // (a, b) for a + depth * b, the distance inside the clip plane that splits the view at the
     // shadows' end: (1, 0) keeps everything.
     "uniform vec2 uDepthClip;\n"
-    "out vec3 vShadow;\n"             // place in the shadow map, depth less the bias
-    "out vec2 vLight;\n"              // direct light before shadowing, how much a shadow takes of it
+    "out vec3 vShadow;\n"  // place in the shadow map, depth less the bias
+    "out vec2 vLight;\n"   // direct light before shadowing, how much a shadow takes of it
     "flat out vec4 vColor;\n"
     "out float vDepth;\n"
     // GLSL ES has no clip distances: the fragment shader discards what lies beyond the plane.
@@ -128,8 +127,8 @@ const std::string_view ParticleVertexShader =
     "layout(location = 3) in vec4 iColor;\n"
     "uniform mat4 uView;\n"
     "uniform mat4 uProjection;\n"
-    "uniform int uLook;\n"        // 0 disc, 1 spark, 2 confetti
-    "uniform vec2 uFog;\n"        // as the scene's
+    "uniform int uLook;\n"  // 0 disc, 1 spark, 2 confetti
+    "uniform vec2 uFog;\n"  // as the scene's
     "uniform vec3 uFogColor;\n"
     "uniform float uAdditive;\n"  // 1 when blended by adding
     "out vec2 vCorner;\n"
@@ -168,7 +167,8 @@ const std::string_view ParticleFragmentShader =
     "    if (uLook == 0) {\n"
     "        shape = 1.0 - smoothstep(0.45, 1.0, length(vCorner));\n"
     "    } else if (uLook == 1) {\n"
-    "        shape = (1.0 - smoothstep(0.5, 1.0, abs(vCorner.x))) * (1.0 - smoothstep(0.2, 1.0, abs(vCorner.y)));\n"
+    "        shape = (1.0 - smoothstep(0.5, 1.0, abs(vCorner.x))) * (1.0 - smoothstep(0.2, 1.0, "
+    "abs(vCorner.y)));\n"
     "    }\n"
     "    float alpha = vColor.a * shape;\n"
     "    if (alpha <= 0.004) discard;\n"
@@ -189,15 +189,13 @@ const std::string_view SkyFragmentShader =
     "out vec4 fragColor;\n"
     "void main() { fragColor = vec4(vColor, 1.0); }\n";
 
-const std::string_view ShadowVertexShader =
-    OVERHEAD_PLACE_VERTEX
+const std::string_view ShadowVertexShader = OVERHEAD_PLACE_VERTEX
     "uniform mat4 uLightMatrix;\n"
     "void main() {\n"
     "    gl_Position = uLightMatrix * WorldPosition(ShapeScale());\n"
     "}\n";
 
-const std::string_view ShadowFragmentShader =
-    "void main() {}\n";
+const std::string_view ShadowFragmentShader = "void main() {}\n";
 
 #undef OVERHEAD_PLACE_VERTEX
 

@@ -9,10 +9,9 @@
 // the one of PlaceVertex in Meshes.h.
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace Engine {
 
@@ -30,10 +29,10 @@ inline constexpr unsigned Color = 11;        // vec4
 }  // namespace InstanceLayout
 
 namespace ParticleLayout {
-inline constexpr unsigned Corner = 0;          // vec2, per vertex: the quad's corner in -1…1
-inline constexpr unsigned PositionSpin = 1;    // vec4: world position, spin in radians
-inline constexpr unsigned StretchSize = 2;     // vec4: world motion a streak spans, diameter
-inline constexpr unsigned Color = 3;           // vec4
+inline constexpr unsigned Corner = 0;        // vec2, per vertex: the quad's corner in -1…1
+inline constexpr unsigned PositionSpin = 1;  // vec4: world position, spin in radians
+inline constexpr unsigned StretchSize = 2;   // vec4: world motion a streak spans, diameter
+inline constexpr unsigned Color = 3;         // vec4
 }  // namespace ParticleLayout
 
 // Lit, fogged and shadowed colour of the scene's meshes; without `receiveShadows` the fragment

@@ -34,7 +34,8 @@ SkyGradient::SkyGradient() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SkyVertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -53,7 +54,8 @@ int SkyGradient::Draw(const Camera& camera, float aspect, const RenderSettings& 
     glClearColor(below.r, below.g, below.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!gradient) return 0;
-    const glm::vec3 ahead = camera.GetTransform().Position() + glm::normalize(level) * (0.5f * camera.FarClip);
+    const glm::vec3 ahead =
+        camera.GetTransform().Position() + glm::normalize(level) * (0.5f * camera.FarClip);
     const glm::vec4 clip = camera.ProjectionMatrix(aspect) * camera.ViewMatrix() * glm::vec4(ahead, 1.0f);
     if (clip.w <= 0.0f) return 0;
     const float horizon = clip.y / clip.w;
@@ -66,7 +68,8 @@ int SkyGradient::Draw(const Camera& camera, float aspect, const RenderSettings& 
     if (top < 1.0f) {
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
-        const auto from = static_cast<GLint>(std::floor((top * 0.5f + 0.5f) * static_cast<float>(viewport[3])));
+        const auto from =
+            static_cast<GLint>(std::floor((top * 0.5f + 0.5f) * static_cast<float>(viewport[3])));
         glEnable(GL_SCISSOR_TEST);
         glScissor(viewport[0], viewport[1] + from, viewport[2], viewport[3] - from);
         glClearColor(sky.r, sky.g, sky.b, 1.0f);

@@ -9,9 +9,12 @@ namespace Engine {
 float ScreenMapping::Scale() const {
     const glm::vec2 ratio = glm::max(Pixels, glm::vec2(1.0f)) / ReferenceResolution;
     switch (Match) {
-        case ScreenMatch::Width: return ratio.x;
-        case ScreenMatch::Height: return ratio.y;
-        case ScreenMatch::Smaller: break;
+        case ScreenMatch::Width:
+            return ratio.x;
+        case ScreenMatch::Height:
+            return ratio.y;
+        case ScreenMatch::Smaller:
+            break;
     }
     return std::min(ratio.x, ratio.y);
 }

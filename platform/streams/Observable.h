@@ -75,7 +75,8 @@ public:
     explicit Observable(SubscribeFunction subscribe) : subscribe(std::move(subscribe)) {}
 
     Subscription Subscribe(Observer<T> observer) const { return subscribe(std::move(observer)); }
-    Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) const {
+    Subscription Subscribe(std::function<void(const T&)> onNext,
+                           std::function<void()> onCompleted = {}) const {
         return subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
     }
 

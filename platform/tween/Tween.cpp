@@ -132,8 +132,12 @@ void Tween::Kill() {
 bool Tween::IsActive() const { return state && state->IsActive() && state->LinksAlive(); }
 bool Tween::IsPlaying() const { return IsActive() && !state->paused; }
 bool Tween::IsComplete() const { return state && state->phase == TweenState::Phase::Complete; }
-bool Tween::IsKilled() const { return state && (state->phase == TweenState::Phase::Killed || !IsActive()) && !IsComplete(); }
-Ref<SceneObject> Tween::Target() const { return state ? Ref<SceneObject>(state->target.Get()) : Ref<SceneObject>(); }
+bool Tween::IsKilled() const {
+    return state && (state->phase == TweenState::Phase::Killed || !IsActive()) && !IsComplete();
+}
+Ref<SceneObject> Tween::Target() const {
+    return state ? Ref<SceneObject>(state->target.Get()) : Ref<SceneObject>();
+}
 float Tween::Duration() const { return state ? state->duration : 0.0f; }
 float Tween::Delay() const { return state ? state->delay : 0.0f; }
 Ease Tween::GetEase() const { return state ? state->ease : DefaultEase; }

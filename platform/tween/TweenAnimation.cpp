@@ -18,9 +18,12 @@ glm::vec3 Mix(const glm::vec3& from, const glm::vec3& to, float eased) {
 }
 
 void Pose(Transform& transform, TweenAnimationKind kind, const glm::vec3& value) {
-    if (kind == TweenAnimationKind::Move) transform.SetLocalPosition(value);
-    else if (kind == TweenAnimationKind::Rotate) transform.SetLocalEulerAngles(value);
-    else transform.SetLocalScale(value);
+    if (kind == TweenAnimationKind::Move)
+        transform.SetLocalPosition(value);
+    else if (kind == TweenAnimationKind::Rotate)
+        transform.SetLocalEulerAngles(value);
+    else
+        transform.SetLocalScale(value);
 }
 
 }  // namespace
@@ -67,8 +70,7 @@ void TweenAnimation::Play() {
         const glm::vec3 to = To;
         started = Tweens::Float(0.0f, 1.0f, Duration, [kind, from, to, &transform](float eased) {
                       Pose(transform, kind, Mix(from, to, eased));
-                  })
-                      .SetLink(target);
+                  }).SetLink(target);
     }
     // The link to this component keeps `this` in the callbacks safe: once it is gone, so is the
     // tween.

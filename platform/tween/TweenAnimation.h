@@ -7,9 +7,8 @@
 // its response once. It keeps running while the component is disabled and is dropped silently,
 // without the response, if the component or its target is destroyed.
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"

@@ -35,7 +35,9 @@ Tween OfObject(SceneObject& object, float duration, Read read, Write write) {
     state->target = Ref<SceneObject>(object);
     auto start = std::make_shared<Value>();
     state->begin = [ref = state->target, start, read] { *start = read(ref->GetTransform()); };
-    state->apply = [ref = state->target, start, write](float eased) { write(ref->GetTransform(), *start, eased); };
+    state->apply = [ref = state->target, start, write](float eased) {
+        write(ref->GetTransform(), *start, eased);
+    };
     return TweenRunner::Current().Add(std::move(state));
 }
 
@@ -52,7 +54,9 @@ Tween Float(float from, float to, float duration, std::function<void(float)> onV
 Tween Move(SceneObject& object, const glm::vec3& target, float duration) {
     return OfObject<glm::vec3>(
         object, duration, [](const Transform& t) { return t.Position(); },
-        [target](Transform& t, const glm::vec3& start, float eased) { t.SetPosition(Lerp(start, target, eased)); });
+        [target](Transform& t, const glm::vec3& start, float eased) {
+            t.SetPosition(Lerp(start, target, eased));
+        });
 }
 
 Tween MoveLocal(SceneObject& object, const glm::vec3& target, float duration) {
@@ -124,10 +128,13 @@ Tween RotateLocal(SceneObject& object, const glm::vec3& eulerDegrees, float dura
 Tween Scale(SceneObject& object, const glm::vec3& target, float duration) {
     return OfObject<glm::vec3>(
         object, duration, [](const Transform& t) { return t.LocalScale(); },
-        [target](Transform& t, const glm::vec3& start, float eased) { t.SetLocalScale(Lerp(start, target, eased)); });
+        [target](Transform& t, const glm::vec3& start, float eased) {
+            t.SetLocalScale(Lerp(start, target, eased));
+        });
 }
 
-void Repunch(Tween& last, SceneObject& object, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
+void Repunch(Tween& last, SceneObject& object, const glm::vec3& punch, float duration, int vibrato,
+             float elasticity) {
     if (last.IsValid() && last.IsActive()) last.Complete();
     last = PunchScale(object, punch, duration, vibrato, elasticity);
 }

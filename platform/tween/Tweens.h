@@ -7,7 +7,6 @@
 // Start values are read when the delay is over, not when the factory is called.
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "platform/tween/Tween.h"

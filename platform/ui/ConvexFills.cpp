@@ -45,7 +45,8 @@ void CompactFans(ImDrawList& list) {
         int count = 1;
         while (stride > 0 && t + count < triangles) {
             const ImDrawIdx* next = idx + (t + count) * 3;
-            if (next[0] != first[0] || next[1] != next[-1] || static_cast<int>(next[2]) - static_cast<int>(next[1]) != stride) {
+            if (next[0] != first[0] || next[1] != next[-1] ||
+                static_cast<int>(next[2]) - static_cast<int>(next[1]) != stride) {
                 break;
             }
             ++count;

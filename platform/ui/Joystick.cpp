@@ -5,9 +5,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/ui/WidgetInput.h"
 #include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/WidgetInput.h"
 
 namespace Engine {
 
@@ -28,7 +28,8 @@ void Joystick::OnLateUpdate() {
     Trace& trace = Runtime::Current().Trace();
     // Rounded so that the trace reads the same on every run of the same input.
     auto rounded = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
-    if (trace.IsOn()) trace.Record("joystick", {{"object", Owner().Path()}, {"h", rounded(now.x)}, {"v", rounded(now.y)}});
+    if (trace.IsOn())
+        trace.Record("joystick", {{"object", Owner().Path()}, {"h", rounded(now.x)}, {"v", rounded(now.y)}});
 }
 
 void Joystick::OnDisable() {

@@ -32,7 +32,8 @@ void Oscillator::Apply(float phase, float size) {
     GetTransform().SetLocalScale(restScale * (1.0f + ScaleAmplitude * size * wave));
     // The travel goes out and back: 0 at rest, Travel at the swing's middle.
     if (UiRect* rect = GetComponent<UiRect>()) {
-        rect->Position = restPosition + Travel * size * (0.5f - 0.5f * std::cos(phase * 2.0f * std::numbers::pi_v<float>));
+        rect->Position =
+            restPosition + Travel * size * (0.5f - 0.5f * std::cos(phase * 2.0f * std::numbers::pi_v<float>));
     }
 }
 

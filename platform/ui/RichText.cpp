@@ -30,25 +30,28 @@ std::optional<glm::vec4> ParseHex(std::string_view value, float alpha) {
     }
     glm::vec4 color{0.0f, 0.0f, 0.0f, alpha};
     if (value.size() == 3) {
-        for (int i = 0; i < 3; ++i) color[i] = static_cast<float>(digits[static_cast<size_t>(i)] * 17) / 255.0f;
+        for (int i = 0; i < 3; ++i)
+            color[i] = static_cast<float>(digits[static_cast<size_t>(i)] * 17) / 255.0f;
         return color;
     }
     for (size_t i = 0; i < value.size() / 2; ++i) {
-        color[static_cast<glm::length_t>(i)] = static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+        color[static_cast<glm::length_t>(i)] =
+            static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
     }
     if (value.size() == 8) color.a *= alpha;
     return color;
 }
 
 std::optional<glm::vec4> ParseColor(std::string_view value, float alpha) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     if (auto hex = ParseHex(value, alpha)) return hex;
     static constexpr std::pair<std::string_view, glm::vec3> names[] = {
-        {"white", {1.0f, 1.0f, 1.0f}},   {"black", {0.0f, 0.0f, 0.0f}},  {"red", {1.0f, 0.0f, 0.0f}},
-        {"green", {0.0f, 1.0f, 0.0f}},   {"blue", {0.0f, 0.0f, 1.0f}},   {"yellow", {1.0f, 0.92f, 0.016f}},
-        {"orange", {1.0f, 0.5f, 0.0f}},  {"purple", {0.63f, 0.13f, 0.94f}}, {"grey", {0.5f, 0.5f, 0.5f}},
+        {"white", {1.0f, 1.0f, 1.0f}},  {"black", {0.0f, 0.0f, 0.0f}},     {"red", {1.0f, 0.0f, 0.0f}},
+        {"green", {0.0f, 1.0f, 0.0f}},  {"blue", {0.0f, 0.0f, 1.0f}},      {"yellow", {1.0f, 0.92f, 0.016f}},
+        {"orange", {1.0f, 0.5f, 0.0f}}, {"purple", {0.63f, 0.13f, 0.94f}}, {"grey", {0.5f, 0.5f, 0.5f}},
     };
     for (const auto& [name, rgb] : names) {
         if (name == value) return glm::vec4(rgb, alpha);

@@ -51,7 +51,8 @@ public:
     explicit Glyphs(ImFontAtlas& atlas) {
         unsigned char* pixels = nullptr;
         atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-        if (pixels) coverage.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+        if (pixels)
+            coverage.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     ~Glyphs() {
         if (texture != 0) glDeleteTextures(1, &texture);
@@ -59,8 +60,8 @@ public:
     Glyphs(const Glyphs&) = delete;
     Glyphs& operator=(const Glyphs&) = delete;
 
-    void Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color, float alpha,
-              const char* begin, const char* end);
+    void Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color,
+              float alpha, const char* begin, const char* end);
     ImTextureID Texture() {
         if (texture == 0) Create();
         return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
@@ -69,11 +70,13 @@ public:
 private:
     // The glyph's rim, composited on first use; null when it does not fit.
     const RimGlyph* Find(const ImFont& font, const ImFontGlyph& glyph) {
-        if (const auto found = glyphs.find(&glyph); found != glyphs.end()) return found->second ? &*found->second : nullptr;
+        if (const auto found = glyphs.find(&glyph); found != glyphs.end())
+            return found->second ? &*found->second : nullptr;
         std::optional<RimGlyph>& entry = glyphs[&glyph];
         entry = Composite(font, glyph);
         return entry ? &*entry : nullptr;
     }
+
 private:
     float Coverage(const int x0, const int y0, const int x1, const int y1, float x, float y) const {
         // Bilinear, with nothing outside the glyph's own texels (its neighbours are other glyphs).
@@ -85,7 +88,9 @@ private:
         const int iy = static_cast<int>(fy);
         const auto at = [&](int tx, int ty) -> float {
             if (tx < x0 || ty < y0 || tx >= x1 || ty >= y1) return 0.0f;
-            return static_cast<float>(coverage[static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)]) / 255.0f;
+            return static_cast<float>(coverage[static_cast<size_t>(ty) * static_cast<size_t>(width) +
+                                               static_cast<size_t>(tx)]) /
+                   255.0f;
         };
         const float ax = x - fx;
         const float ay = y - fy;
@@ -117,7 +122,8 @@ private:
         std::array<ImVec2, 8> offsets;
         for (int i = 0; i < 8; ++i) {
             const float angle = static_cast<float>(i) * 0.785398f;
-            offsets[static_cast<size_t>(i)] = {outline * std::cos(angle) * perPixelX, outline * std::sin(angle) * perPixelY};
+            offsets[static_cast<size_t>(i)] = {outline * std::cos(angle) * perPixelX,
+                                               outline * std::sin(angle) * perPixelY};
         }
         std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         const int texelX = gx0 - static_cast<int>(std::lround(left * perPixelX));
@@ -138,7 +144,8 @@ private:
                 // The shadow under the rim, as one layer.
                 const float under = 1.0f - (1.0f - shade) * (1.0f - rim);
                 const auto byte = [](float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); };
-                unsigned char* texel = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                unsigned char* texel =
+                    &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
                 texel[0] = byte(fill);
                 texel[1] = byte(under);
                 texel[2] = byte(RimShade * rim);
@@ -149,7 +156,8 @@ private:
         const float size = static_cast<float>(RimAtlasSize);
         RimGlyph rim;
         rim.min = {glyph.X0 - left, glyph.Y0 - top};
-        rim.max = {rim.min.x + static_cast<float>(w) / perPixelX, rim.min.y + static_cast<float>(h) / perPixelY};
+        rim.max = {rim.min.x + static_cast<float>(w) / perPixelX,
+                   rim.min.y + static_cast<float>(h) / perPixelY};
         rim.uv0 = {static_cast<float>(cursorX) / size, static_cast<float>(shelfY) / size};
         rim.uv1 = {static_cast<float>(cursorX + w) / size, static_cast<float>(shelfY + h) / size};
         cursorX += w + 1;
@@ -179,7 +187,8 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Cleared, so the filter reads nothing between blocks.
         const std::vector<unsigned char> clear(static_cast<size_t>(RimAtlasSize) * RimAtlasSize * 4, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RimAtlasSize, RimAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.data());
     }
 
     void Upload(const unsigned char* rgba, int w, int h) {
@@ -211,8 +220,8 @@ void TextRimAtlas::Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 or
     glyphs->Draw(list, font, size, origin, color, alpha, begin, end);
 }
 
-void TextRimAtlas::Glyphs::Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color,
-                                float alpha, const char* begin, const char* end) {
+void TextRimAtlas::Glyphs::Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin,
+                                const glm::vec3& color, float alpha, const char* begin, const char* end) {
     const auto pack = [alpha](const glm::vec3& rgb, float a) {
         const glm::vec4 v = glm::clamp(glm::vec4(rgb, a * alpha), 0.0f, 1.0f);
         return ImGui::ColorConvertFloat4ToU32(ImVec4(v.r, v.g, v.b, v.a));
@@ -244,12 +253,13 @@ void TextRimAtlas::Glyphs::Draw(ImDrawList& list, ImFont& font, float size, glm:
     if (!complete) {
         const ImVec2 at{origin.x, origin.y};
         const ImU32 dark = pack(color * RimShade, RimAlpha);
-        list.AddText(&font, size, {at.x, at.y + size * Shadow}, pack(glm::vec3(0.0f), ShadowAlpha), begin, end);
+        list.AddText(&font, size, {at.x, at.y + size * Shadow}, pack(glm::vec3(0.0f), ShadowAlpha), begin,
+                     end);
         for (int i = 0; i < 8; ++i) {
             const float angle = static_cast<float>(i) * 0.785398f;
             const float outline = size * Outline;
-            list.AddText(&font, size, {at.x + outline * std::cos(angle), at.y + outline * std::sin(angle)}, dark, begin,
-                         end);
+            list.AddText(&font, size, {at.x + outline * std::cos(angle), at.y + outline * std::sin(angle)},
+                         dark, begin, end);
         }
         list.AddText(&font, size, at, pack(color, 1.0f), begin, end);
         return;

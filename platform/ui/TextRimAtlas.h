@@ -19,9 +19,8 @@
 // atlas keeps its own). Draw and destroy with the UI's GL context current; the texture is made on
 // first use.
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 struct ImDrawList;
 struct ImFont;
@@ -39,8 +38,8 @@ public:
     // Adds to `list` the UTF-8 text [begin, end) in `color` at opacity `alpha` with its rim and
     // shadow, laid out as ImDrawList::AddText lays it out from `origin` (pixels, top left) in
     // `font` at `size` pixels. It takes the place of the text's own AddText.
-    void Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color, float alpha,
-              const char* begin, const char* end);
+    void Draw(ImDrawList& list, ImFont& font, float size, glm::vec2 origin, const glm::vec3& color,
+              float alpha, const char* begin, const char* end);
     // The texture the quads of Draw read.
     void* Texture();
 

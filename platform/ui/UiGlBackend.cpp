@@ -90,13 +90,16 @@ struct SavedState {
     SavedState& operator=(const SavedState&) = delete;
 
     ~SavedState() {
-        const auto set = [](GLenum capability, GLboolean on) { on ? glEnable(capability) : glDisable(capability); };
+        const auto set = [](GLenum capability, GLboolean on) {
+            on ? glEnable(capability) : glDisable(capability);
+        };
         glUseProgram(static_cast<GLuint>(program));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
         glActiveTexture(static_cast<GLenum>(activeTexture));
         glBindVertexArray(static_cast<GLuint>(vertexArray));
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
-        glBlendEquationSeparate(static_cast<GLenum>(blendEquationRgb), static_cast<GLenum>(blendEquationAlpha));
+        glBlendEquationSeparate(static_cast<GLenum>(blendEquationRgb),
+                                static_cast<GLenum>(blendEquationAlpha));
         glBlendFuncSeparate(static_cast<GLenum>(blendSrcRgb), static_cast<GLenum>(blendDstRgb),
                             static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
         set(GL_BLEND, blend);
@@ -154,9 +157,12 @@ UiGlBackend::UiGlBackend(ImFontAtlas& fonts) : gl(std::make_unique<Gl>()) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
 
     glBindVertexArray(static_cast<GLuint>(boundVertexArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(boundArrayBuffer));
@@ -196,8 +202,22 @@ void UiGlBackend::Render(const ImDrawData& data) {
     const float top = data.DisplayPos.y;
     const float bottom = data.DisplayPos.y + data.DisplaySize.y;
     const float projection[16] = {
-        2.0f / (right - left), 0.0f, 0.0f, 0.0f, 0.0f, 2.0f / (top - bottom), 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f,
-        (right + left) / (left - right), (top + bottom) / (bottom - top), 0.0f, 1.0f,
+        2.0f / (right - left),
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        2.0f / (top - bottom),
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        -1.0f,
+        0.0f,
+        (right + left) / (left - right),
+        (top + bottom) / (bottom - top),
+        0.0f,
+        1.0f,
     };
     for (const ShaderProgram* program : {&gl->textured, &gl->solid, &gl->rimmedText}) {
         program->Use();
@@ -210,10 +230,14 @@ void UiGlBackend::Render(const ImDrawData& data) {
     const ShaderProgram* current = nullptr;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
-                     list.VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
-                     list.IdxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(
+            GL_ARRAY_BUFFER,
+            static_cast<GLsizeiptr>(list.VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+            list.VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(
+            GL_ELEMENT_ARRAY_BUFFER,
+            static_cast<GLsizeiptr>(list.IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+            list.IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& command : list.CmdBuffer) {
             if (command.UserCallback) continue;  // the UI adds none
             const ImVec2 clipMin{(command.ClipRect.x - left) * data.FramebufferScale.x,
@@ -222,23 +246,26 @@ void UiGlBackend::Render(const ImDrawData& data) {
                                  (command.ClipRect.w - top) * data.FramebufferScale.y};
             if (clipMax.x <= clipMin.x || clipMax.y <= clipMin.y) continue;
             glScissor(static_cast<GLint>(clipMin.x), static_cast<GLint>(height - clipMax.y),
-                      static_cast<GLsizei>(clipMax.x - clipMin.x), static_cast<GLsizei>(clipMax.y - clipMin.y));
+                      static_cast<GLsizei>(clipMax.x - clipMin.x),
+                      static_cast<GLsizei>(clipMax.y - clipMin.y));
             const bool solid = command.GetTexID() == Solid();
-            const ShaderProgram* program = solid                                    ? &gl->solid
+            const ShaderProgram* program = solid                                     ? &gl->solid
                                            : command.GetTexID() == gl->rimmedTexture ? &gl->rimmedText
                                                                                      : &gl->textured;
             if (program != current) {
                 program->Use();
                 current = program;
             }
-            if (!solid) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID())));
+            if (!solid)
+                glBindTexture(GL_TEXTURE_2D,
+                              static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID())));
             const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
             const auto* indices = reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx));
 #ifdef __EMSCRIPTEN__
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, indices);
 #else
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType, indices,
-                                     static_cast<GLint>(command.VtxOffset));
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType,
+                                     indices, static_cast<GLint>(command.VtxOffset));
 #endif
         }
     }

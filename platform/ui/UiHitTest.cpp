@@ -2,10 +2,10 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/screen/Screen.h"
 
 namespace Engine {
 
@@ -35,7 +35,8 @@ Button* FindButtonAt(const glm::vec2& point) {
 bool IsPointOverUi(const glm::vec2& point) {
     if (FindButtonAt(point)) return true;
     for (const Image* image : Runtime::Current().FindAll<Image>(false)) {
-        if (image->RaycastTarget && image->IsActiveAndEnabled() && ScreenRectHolds(image->Owner(), point)) return true;
+        if (image->RaycastTarget && image->IsActiveAndEnabled() && ScreenRectHolds(image->Owner(), point))
+            return true;
     }
     return false;
 }

@@ -14,7 +14,8 @@ Rect UiRect::PlaceIn(const Rect& parent, const Rect& safe) const {
     }
     const glm::bvec2 stretched{Stretch == UiStretch::Horizontal || Stretch == UiStretch::Both,
                                Stretch == UiStretch::Vertical || Stretch == UiStretch::Both};
-    const glm::vec2 size = glm::max(glm::mix(Size, within.Size() + Size, glm::vec2(stretched)), glm::vec2(0.0f));
+    const glm::vec2 size =
+        glm::max(glm::mix(Size, within.Size() + Size, glm::vec2(stretched)), glm::vec2(0.0f));
     const glm::vec2 anchor = glm::mix(Anchor, Pivot, glm::vec2(stretched));
     const glm::vec2 min = within.Min + within.Size() * anchor + Position - size * Pivot;
     return {min, min + size};
@@ -28,7 +29,8 @@ Rect UiRect::ScreenRect() const {
     if (self.GetComponent<Canvas>()) return full;
     for (const SceneObject* ancestor = self.Parent(); ancestor; ancestor = ancestor->Parent()) {
         if (ancestor->GetComponent<Canvas>()) break;
-        if (const UiRect* parent = ancestor->GetComponent<UiRect>()) return PlaceIn(parent->ScreenRect(), safe);
+        if (const UiRect* parent = ancestor->GetComponent<UiRect>())
+            return PlaceIn(parent->ScreenRect(), safe);
     }
     return PlaceIn(full, safe);
 }

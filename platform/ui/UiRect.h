@@ -32,9 +32,9 @@ struct Rect {
 enum class UiStretch { None, Horizontal, Vertical, Both };
 
 inline constexpr EnumNames<UiStretch, 4> UiStretchNames{{{UiStretch::None, "None"},
-                                                        {UiStretch::Horizontal, "Horizontal"},
-                                                        {UiStretch::Vertical, "Vertical"},
-                                                        {UiStretch::Both, "Both"}}};
+                                                         {UiStretch::Horizontal, "Horizontal"},
+                                                         {UiStretch::Vertical, "Vertical"},
+                                                         {UiStretch::Both, "Both"}}};
 
 constexpr std::string_view ToString(UiStretch stretch) { return NameOf(UiStretchNames, stretch); }
 

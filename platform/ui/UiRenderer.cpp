@@ -53,7 +53,9 @@ ImU32 ToColor(const glm::vec4& c, float alpha = 1.0f) {
 }
 
 glm::vec4 Darker(const glm::vec4& c, float factor) { return {glm::vec3(c) * factor, c.a}; }
-glm::vec4 Lighter(const glm::vec4& c, float amount) { return {glm::vec3(c) + (1.0f - glm::vec3(c)) * amount, c.a}; }
+glm::vec4 Lighter(const glm::vec4& c, float amount) {
+    return {glm::vec3(c) + (1.0f - glm::vec3(c)) * amount, c.a};
+}
 glm::vec4 Greyed(const glm::vec4& c) {
     const float grey = glm::dot(glm::vec3(c), glm::vec3(0.3f, 0.59f, 0.11f));
     return {glm::mix(glm::vec3(c), glm::vec3(grey), 0.75f) * 0.85f, c.a};
@@ -82,9 +84,10 @@ struct PixelRect {
     ImVec2 max;
     float Width() const { return max.x - min.x; }
     float Height() const { return max.y - min.y; }
-    PixelRect Offset(float dx, float dy) const { return {{min.x + dx, min.y + dy}, {max.x + dx, max.y + dy}}; }
+    PixelRect Offset(float dx, float dy) const {
+        return {{min.x + dx, min.y + dy}, {max.x + dx, max.y + dy}};
+    }
 };
-
 
 }  // namespace
 
@@ -133,7 +136,8 @@ struct UiRenderer::State {
 
     void DrawCanvas(const Canvas& canvas, const glm::vec2& origin);
     void DrawFlatCanvas(const Canvas& canvas, const Camera& camera);
-    void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect, Placement placement);
+    void DrawObject(const SceneObject& object, const Canvas& canvas, const Rect& parentRect,
+                    Placement placement);
     void DrawImage(const Image& image, const Button* button, const Rect& rect, const Placement& placement);
     void DrawIcon(ImageIcon icon, const PixelRect& px, const glm::vec4& color, float alpha);
     void DrawSlider(const Slider& slider, const Image* image, const Rect& rect, const Placement& placement);
@@ -206,7 +210,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     io.DisplaySize = ImVec2(static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - state->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed =
+        static_cast<double>(now - state->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     io.DeltaTime = static_cast<float>(std::clamp(elapsed, 1e-4, 0.25));
     state->lastCounter = now;
 
@@ -228,12 +233,14 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
         std::vector<WorldCanvas> labels;
         for (const Canvas* canvas : canvases) {
             if (canvas->RenderMode != CanvasRenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
-            const glm::vec3 projected = camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
+            const glm::vec3 projected =
+                camera->WorldToScreenPoint(canvas->GetTransform().Position(), state->drawable);
             if (projected.z < camera->NearClip) continue;  // behind the camera
             labels.push_back({canvas, projected});
         }
         std::stable_sort(labels.begin(), labels.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
-            if (a.canvas->SortingOrder != b.canvas->SortingOrder) return a.canvas->SortingOrder < b.canvas->SortingOrder;
+            if (a.canvas->SortingOrder != b.canvas->SortingOrder)
+                return a.canvas->SortingOrder < b.canvas->SortingOrder;
             return a.projected.z > b.projected.z;
         });
         state->UseMapping(ScreenMatch::Smaller);
@@ -266,7 +273,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     }
 
     ImGui::Render();
-    for (int n = 0; n < ImGui::GetDrawData()->CmdListsCount; ++n) CompactFans(*ImGui::GetDrawData()->CmdLists[n]);
+    for (int n = 0; n < ImGui::GetDrawData()->CmdListsCount; ++n)
+        CompactFans(*ImGui::GetDrawData()->CmdLists[n]);
     // ImGui smooths its own edges with a faded fringe, so the widgets look the same without
     // multisampling, and a software renderer then blends each pixel once instead of per sample.
     {
@@ -285,7 +293,8 @@ void UiRenderer::State::DrawCanvas(const Canvas& canvas, const glm::vec2& origin
     placement.alpha = parent ? CanvasGroup::EffectiveAlpha(*parent) : 1.0f;
     canvasRect = canvas.FullRect();
     safeRect = canvas.SafeRect();
-    backdropSize = canvas.RenderMode == CanvasRenderMode::ScreenSpace ? canvasRect.Size() * 0.98f : glm::vec2(FLT_MAX);
+    backdropSize =
+        canvas.RenderMode == CanvasRenderMode::ScreenSpace ? canvasRect.Size() * 0.98f : glm::vec2(FLT_MAX);
     DrawObject(canvas.Owner(), canvas, canvasRect, placement);
 }
 
@@ -300,14 +309,16 @@ void UiRenderer::State::DrawFlatCanvas(const Canvas& canvas, const Camera& camer
     const glm::vec2 half = canvas.Size() * 0.5f;
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
         const glm::vec3 world = centre + right * (corner.x * half.x) + up * (corner.y * half.y);
-        if (camera.WorldToScreenPoint(world, drawable).z < camera.NearClip) return;  // partly behind the camera
+        if (camera.WorldToScreenPoint(world, drawable).z < camera.NearClip)
+            return;  // partly behind the camera
     }
     const int first = list->VtxBuffer.Size;
     DrawCanvas(canvas, -half);
     for (int i = first; i < list->VtxBuffer.Size; ++i) {
         ImDrawVert& vertex = list->VtxBuffer[i];
         const glm::vec2 units = mapping.ToUnits({vertex.pos.x, vertex.pos.y});
-        const glm::vec3 projected = camera.WorldToScreenPoint(centre + right * units.x + up * units.y, drawable);
+        const glm::vec3 projected =
+            camera.WorldToScreenPoint(centre + right * units.x + up * units.y, drawable);
         vertex.pos = ToPixels(glm::vec2(projected) / unitScale);
     }
 }
@@ -366,7 +377,8 @@ void UiRenderer::State::DrawObject(const SceneObject& object, const Canvas& canv
 
 bool UiRenderer::State::IsPressed(const Rect& rect) const {
     for (const Finger& finger : fingers) {
-        if (!finger.Up && rect.Contains(finger.ScreenPosition) && rect.Contains(finger.StartScreenPosition)) return true;
+        if (!finger.Up && rect.Contains(finger.ScreenPosition) && rect.Contains(finger.StartScreenPosition))
+            return true;
     }
     return false;
 }
@@ -406,7 +418,8 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
         const float from = coverBottom - rounding;
         if (covers && from >= layer.min.y + rounding) {
             if (from < layer.max.y) {
-                list->AddRectFilled({layer.min.x, from}, layer.max, colour, rounding, ImDrawFlags_RoundCornersBottom);
+                list->AddRectFilled({layer.min.x, from}, layer.max, colour, rounding,
+                                    ImDrawFlags_RoundCornersBottom);
             }
             return;
         }
@@ -425,7 +438,8 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const bool clickable = button->CanBeClicked();
     if (!clickable) color = Greyed(color);
     const bool pressed = clickable && IsPressed(placed);
-    const bool hovered = clickable && !pressed && fingers.empty() && mouseUnits && placed.Contains(*mouseUnits);
+    const bool hovered =
+        clickable && !pressed && fingers.empty() && mouseUnits && placed.Contains(*mouseUnits);
     if (hovered) color = Lighter(color, 0.12f);
     if (pressed) color = Darker(color, 0.92f);
 
@@ -442,7 +456,8 @@ void UiRenderer::State::DrawImage(const Image& image, const Button* button, cons
     const float end = face.min.y + face.Height() * 0.5f;
     if (right <= left || even <= top) return;
     const ImU32 shine = ToColor({1, 1, 1, GlossAlpha}, alpha);
-    list->AddRectFilled({left, top}, {right, even}, shine, std::max(0.0f, rounding - inset), ImDrawFlags_RoundCornersTop);
+    list->AddRectFilled({left, top}, {right, even}, shine, std::max(0.0f, rounding - inset),
+                        ImDrawFlags_RoundCornersTop);
     const ImU32 clear = ToColor({1, 1, 1, 0.0f}, alpha);
     list->AddRectFilledMultiColor({left, even}, {right, end}, shine, shine, clear, clear);
 }
@@ -462,7 +477,8 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
         list->AddCircleFilled({c.x, c.y + side * 0.06f}, radius, ToColor({0, 0, 0, 0.25f}, alpha), segments);
         list->AddCircleFilled(c, radius, ToColor(Darker(color, 0.72f), alpha), segments);
         list->AddCircleFilled(c, radius * 0.8f, fill, segments);
-        list->AddCircle(c, radius * 0.58f, ToColor(Darker(color, 0.82f), alpha), segments, std::max(1.0f, side * 0.05f));
+        list->AddCircle(c, radius * 0.58f, ToColor(Darker(color, 0.82f), alpha), segments,
+                        std::max(1.0f, side * 0.05f));
         list->AddCircleFilled({c.x - radius * 0.3f, c.y - radius * 0.3f}, radius * 0.17f,
                               ToColor(Lighter(color, 0.7f), alpha * 0.9f), 12);
         return;
@@ -478,12 +494,14 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
         const ImVec2 normal{std::cos(end), std::sin(end)};
         const float head = side * 0.17f;
         const auto point = [&](float along, float across) {
-            return ImVec2{tip.x + tangent.x * along + normal.x * across, tip.y + tangent.y * along + normal.y * across};
+            return ImVec2{tip.x + tangent.x * along + normal.x * across,
+                          tip.y + tangent.y * along + normal.y * across};
         };
         for (const auto& [colour, grow] : {std::pair{rim, side * 0.03f}, std::pair{fill, 0.0f}}) {
             list->PathArcTo(c, radius, start, end, 40);
             list->PathStroke(colour, ImDrawFlags_None, thickness + 2.0f * grow);
-            list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f), point(-head * 0.25f, head * 0.85f + grow),
+            list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f),
+                                    point(-head * 0.25f, head * 0.85f + grow),
                                     point(-head * 0.25f, -head * 0.85f - grow), colour);
         }
         return;
@@ -506,16 +524,20 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
     if (icon == ImageIcon::Arrow) {
         // A shaft down to a wide head whose tip is the bottom centre.
         for (const auto& [colour, grow] : {std::pair{rim, 0.04f}, std::pair{fill, 0.0f}}) {
-            list->AddRectFilled(at(-0.13f - grow, -0.5f - grow), at(0.13f + grow, 0.02f), colour, side * 0.05f);
-            list->AddTriangleFilled(at(-0.42f - grow * 1.6f, -0.04f - grow), at(0.42f + grow * 1.6f, -0.04f - grow),
-                                    at(0.0f, 0.5f + grow * 1.4f), colour);
+            list->AddRectFilled(at(-0.13f - grow, -0.5f - grow), at(0.13f + grow, 0.02f), colour,
+                                side * 0.05f);
+            list->AddTriangleFilled(at(-0.42f - grow * 1.6f, -0.04f - grow),
+                                    at(0.42f + grow * 1.6f, -0.04f - grow), at(0.0f, 0.5f + grow * 1.4f),
+                                    colour);
         }
         return;
     }
     // A pointing hand: the index finger up from a rounded palm, the thumb to its left.
     for (const auto& [colour, grow] : {std::pair{rim, 0.03f}, std::pair{fill, 0.0f}}) {
-        const auto box = [&, &colour = colour, &grow = grow](float x0, float y0, float x1, float y1, float round) {
-            list->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), colour, (round + grow) * side);
+        const auto box = [&, &colour = colour, &grow = grow](float x0, float y0, float x1, float y1,
+                                                             float round) {
+            list->AddRectFilled(at(x0 - grow, y0 - grow), at(x1 + grow, y1 + grow), colour,
+                                (round + grow) * side);
         };
         box(-0.07f, -0.46f, 0.09f, 0.08f, 0.08f);   // index finger
         box(-0.20f, -0.02f, 0.30f, 0.42f, 0.12f);   // palm and folded fingers
@@ -560,13 +582,16 @@ void UiRenderer::State::DrawSlider(const Slider& slider, const Image* image, con
     const float radius = thickness * 0.62f;
     ImVec2 centre;
     if (horizontal) {
-        const float x = std::clamp(inner.min.x + inner.Width() * t, px.min.x + radius * 0.5f, px.max.x - radius * 0.5f);
+        const float x =
+            std::clamp(inner.min.x + inner.Width() * t, px.min.x + radius * 0.5f, px.max.x - radius * 0.5f);
         centre = {x, (px.min.y + px.max.y) * 0.5f};
     } else {
-        const float y = std::clamp(inner.max.y - inner.Height() * t, px.min.y + radius * 0.5f, px.max.y - radius * 0.5f);
+        const float y =
+            std::clamp(inner.max.y - inner.Height() * t, px.min.y + radius * 0.5f, px.max.y - radius * 0.5f);
         centre = {(px.min.x + px.max.x) * 0.5f, y};
     }
-    list->AddCircleFilled({centre.x, centre.y + 3.0f * unitScale}, radius, ToColor({0, 0, 0, 0.25f}, alpha), 32);
+    list->AddCircleFilled({centre.x, centre.y + 3.0f * unitScale}, radius, ToColor({0, 0, 0, 0.25f}, alpha),
+                          32);
     list->AddCircleFilled(centre, radius, ToColor({1, 1, 1, 1}, alpha), 32);
     list->AddCircle(centre, radius * 0.78f, ToColor(opaqueFill, alpha), 32, std::max(1.5f, radius * 0.16f));
 }
@@ -604,7 +629,9 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
     const auto lineWidth = [&](const std::vector<Piece>& line, float at) {
         float width = 0.0f;
         for (const Piece& piece : line) {
-            width += font->CalcTextSizeA(at, FLT_MAX, 0.0f, piece.text.data(), piece.text.data() + piece.text.size()).x;
+            width += font->CalcTextSizeA(at, FLT_MAX, 0.0f, piece.text.data(),
+                                         piece.text.data() + piece.text.size())
+                         .x;
         }
         return width;
     };
@@ -638,7 +665,8 @@ void UiRenderer::State::DrawLabel(const TextLabel& label, const Rect& rect, cons
                 list->AddText(font, size, {x, y}, fill, begin, end);
             }
             // Everything is set in the bold face already; <b> thickens it further.
-            if (piece.run->Bold) list->AddText(font, size, {x + std::max(1.0f, size * 0.03f), y}, fill, begin, end);
+            if (piece.run->Bold)
+                list->AddText(font, size, {x + std::max(1.0f, size * 0.03f), y}, fill, begin, end);
             x += font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
         }
         y += size * 1.1f;

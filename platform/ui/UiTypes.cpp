@@ -1,9 +1,9 @@
 #include "platform/ui/UiTypes.h"
 
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Oscillator.h"
 #include "platform/ui/Slider.h"
@@ -33,13 +33,12 @@ void RegisterUiWidgetTypes(TypeRegistry& registry) {
         .Field("Alpha", &CanvasGroup::alpha)
         .Field("Interactable", &CanvasGroup::Interactable)
         .Operation("SetAlpha", &CanvasGroup::SetAlpha);
-    registry.Enum<ImageIcon>("Engine.ImageIcon",
-                             {{"None", ImageIcon::None},
-                              {"Hand", ImageIcon::Hand},
-                              {"Restart", ImageIcon::Restart},
-                              {"Padlock", ImageIcon::Padlock},
-                              {"Arrow", ImageIcon::Arrow},
-                              {"Coin", ImageIcon::Coin}});
+    registry.Enum<ImageIcon>("Engine.ImageIcon", {{"None", ImageIcon::None},
+                                                  {"Hand", ImageIcon::Hand},
+                                                  {"Restart", ImageIcon::Restart},
+                                                  {"Padlock", ImageIcon::Padlock},
+                                                  {"Arrow", ImageIcon::Arrow},
+                                                  {"Coin", ImageIcon::Coin}});
     registry.Component<Image>()
         .Field("Color", &Image::Color)
         .Field("Icon", &Image::Icon)

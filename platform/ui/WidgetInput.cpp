@@ -25,7 +25,8 @@ void WidgetInput::AddJoystick(Joystick& joystick) {
     }
     if (joystick.IsHeld()) return;
     for (const Finger& finger : Input::Current().Fingers()) {
-        if (finger.Up || !unclaimed.contains(finger.Id) || !joystick.AreaContains(finger.ScreenPosition)) continue;
+        if (finger.Up || !unclaimed.contains(finger.Id) || !joystick.AreaContains(finger.ScreenPosition))
+            continue;
         unclaimed.erase(finger.Id);
         joystick.Press(finger);
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.h"
@@ -34,7 +33,8 @@ void Analytics::LevelStarted(std::string_view levelName) {
 }
 
 void Analytics::LevelFinished(bool completed, float score, std::string_view levelName) {
-    nlohmann::ordered_json call{{"call", "level_finished"}, {"completed", completed}, {"score", score}, {"level", levelName}};
+    nlohmann::ordered_json call{
+        {"call", "level_finished"}, {"completed", completed}, {"score", score}, {"level", levelName}};
     Record(call.dump());
 }
 
@@ -52,7 +52,8 @@ bool Analytics::WriteUnwritten() {
         } catch (const std::exception& error) {
             if (!saidUnwritten) {
                 saidUnwritten = true;
-                Log::Warning(std::string("Analytics calls wait in memory until the queue can be written (") + error.what() + ")");
+                Log::Warning(std::string("Analytics calls wait in memory until the queue can be written (") +
+                             error.what() + ")");
             }
             return false;
         }
@@ -89,7 +90,8 @@ void Analytics::Deliver() {
     } catch (const nlohmann::json::exception& error) {
         const std::string reason = std::string("it cannot be sent as JSON: ") + error.what();
         queue->SetAside(call.id, reason);
-        Log::Warning("The queued analytics call " + std::to_string(call.id) + " was set aside (" + reason + ")");
+        Log::Warning("The queued analytics call " + std::to_string(call.id) + " was set aside (" + reason +
+                     ")");
         return;
     }
     inFlight = true;

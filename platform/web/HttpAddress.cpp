@@ -10,7 +10,8 @@ namespace {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -22,7 +23,8 @@ std::optional<std::string> HttpAddressProblem(std::string_view url) {
         if (StartsWithNoCase(url, scheme)) rest = url.substr(scheme.size());
     }
     if (rest.data() == nullptr) return "expected an http:// or https:// address";
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
         return "the address holds a space or a control character (a line break, say)";
     }
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
@@ -38,9 +40,11 @@ std::optional<std::string> HttpAddressProblem(std::string_view url) {
     }
     if (host.empty() || host == "[]") return "the address names no host";
     if (!port.empty()) {
-        const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(),
+                                                            [](char c) { return c >= '0' && c <= '9'; });
         const long number = digits ? std::stol(std::string(port)) : 0;
-        if (number < 1 || number > 65535) return "the address's port '" + std::string(port) + "' is not 1 to 65535";
+        if (number < 1 || number > 65535)
+            return "the address's port '" + std::string(port) + "' is not 1 to 65535";
     }
     return std::nullopt;
 }

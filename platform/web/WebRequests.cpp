@@ -1,9 +1,9 @@
 #include "platform/web/WebRequests.h"
-#include "platform/web/HttpAddress.h"
 
 #include <string_view>
 
 #include "platform/core/Errors.h"
+#include "platform/web/HttpAddress.h"
 
 namespace Engine {
 
@@ -19,9 +19,11 @@ std::string WebResponse::Describe() const {
 }
 
 std::optional<std::string> WebRequests::Refusal(const std::string& url, const Headers& headers) {
-    if (const auto problem = HttpAddressProblem(url)) return "Only http and https addresses can be requested: " + *problem;
+    if (const auto problem = HttpAddressProblem(url))
+        return "Only http and https addresses can be requested: " + *problem;
     for (const auto& [name, value] : headers) {
-        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
+        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
+            name.find(':') != std::string::npos) {
             return "A request header name or value holds a line break or a colon in its name";
         }
     }

@@ -1,9 +1,9 @@
-#include "platform/web/WebRequests.h"
-
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/web/WebRequests.h"
 
 namespace Engine {
 
@@ -25,7 +25,8 @@ struct WebRequests::Transfer {
         // a time-out).
         response.status = fetch->status;
         if (fetch->status == 0) {
-            response.error = std::string("No answer: ") + (fetch->statusText[0] ? fetch->statusText : "the request failed");
+            response.error = std::string("No answer: ") +
+                             (fetch->statusText[0] ? fetch->statusText : "the request failed");
         } else if (static_cast<std::size_t>(fetch->numBytes) > MaxResponseBytes) {
             response.status = 0;
             response.error = "The response is larger than " + std::to_string(MaxResponseBytes) + " bytes";

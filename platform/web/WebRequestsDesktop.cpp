@@ -1,11 +1,11 @@
-#include "platform/web/WebRequests.h"
-
 #include <curl/curl.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "platform/web/WebRequests.h"
 
 namespace Engine {
 

@@ -56,7 +56,8 @@ void Presentation::Pace(Uint64 frameStart) const {
     }
 }
 
-bool Presentation::Frame(const LoopSettings& settings, const std::function<void(uint64_t frame)>& beforeFrame) {
+bool Presentation::Frame(const LoopSettings& settings,
+                         const std::function<void(uint64_t frame)>& beforeFrame) {
     if (settings.Frames && ran >= *settings.Frames) return false;
     if (!Host::DisplayPacesFrames()) Pace(frameStart);
     frameStart = SDL_GetPerformanceCounter();
@@ -72,15 +73,16 @@ bool Presentation::Frame(const LoopSettings& settings, const std::function<void(
     if (beforeFrame) beforeFrame(runtime.Time().frameCount + 1);
     const Uint64 now = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const float measured = previousFrame == 0
-                               ? Runtime::HeadlessFrameTime
-                               : static_cast<float>(static_cast<double>(now - previousFrame) / ticksPerSecond);
+    const float measured =
+        previousFrame == 0 ? Runtime::HeadlessFrameTime
+                           : static_cast<float>(static_cast<double>(now - previousFrame) / ticksPerSecond);
     previousFrame = now;
     runtime.RunFrame(settings.FixedFrameTime.value_or(std::clamp(measured, 0.0f, settings.MaxFrameTime)));
     runtime.Trace().Flush();
     ++ran;
     const bool last = settings.Frames && ran == *settings.Frames;
-    if (last && !settings.Screenshot.empty()) WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
+    if (last && !settings.Screenshot.empty())
+        WritePng(settings.Screenshot, CaptureBackBuffer(window.DrawableSize()));
     window.Swap();
     return !last;
 }

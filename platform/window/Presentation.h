@@ -14,15 +14,15 @@
 // turned into input injections just before the frame's input step; every event also goes to the
 // event taps, in order, whatever the input service makes of it.
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <SDL.h>
-#include <glm/glm.hpp>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"

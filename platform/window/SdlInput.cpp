@@ -22,21 +22,30 @@ std::string SdlInput::KeyName(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
     switch (key) {
-        case SDLK_SPACE: return "Space";
+        case SDLK_SPACE:
+            return "Space";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_KP_ENTER:
+            return "Enter";
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "Escape";
-        case SDLK_LEFT: return "ArrowLeft";
-        case SDLK_RIGHT: return "ArrowRight";
-        case SDLK_UP: return "ArrowUp";
-        case SDLK_DOWN: return "ArrowDown";
-        default: return {};
+        case SDLK_AC_BACK:
+            return "Escape";
+        case SDLK_LEFT:
+            return "ArrowLeft";
+        case SDLK_RIGHT:
+            return "ArrowRight";
+        case SDLK_UP:
+            return "ArrowUp";
+        case SDLK_DOWN:
+            return "ArrowDown";
+        default:
+            return {};
     }
 }
 
 glm::vec2 SdlInput::StickValue(int16_t x, int16_t y) {
-    const glm::vec2 raw = glm::clamp(glm::vec2(static_cast<float>(x), -static_cast<float>(y)) / 32767.0f, -1.0f, 1.0f);
+    const glm::vec2 raw =
+        glm::clamp(glm::vec2(static_cast<float>(x), -static_cast<float>(y)) / 32767.0f, -1.0f, 1.0f);
     const float length = glm::length(raw);
     if (length <= StickDeadZone) return glm::vec2(0.0f);
     // Rescaled so the value starts from 0 at the dead zone's edge instead of jumping to 0.2.
@@ -48,10 +57,14 @@ void SdlInput::Handle(const SDL_Event& event, const glm::ivec2& windowSize) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: HandleMouse(event, windowSize); break;
+        case SDL_MOUSEMOTION:
+            HandleMouse(event, windowSize);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleTouch(event, windowSize); break;
+        case SDL_FINGERUP:
+            HandleTouch(event, windowSize);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat != 0) break;
@@ -66,8 +79,11 @@ void SdlInput::Handle(const SDL_Event& event, const glm::ivec2& windowSize) {
         }
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_CONTROLLERAXISMOTION: HandleController(event); break;
-        default: break;
+        case SDL_CONTROLLERAXISMOTION:
+            HandleController(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -89,8 +105,9 @@ void SdlInput::HandleMouse(const SDL_Event& event, const glm::ivec2& windowSize)
 
 int SdlInput::FreeFingerId() const {
     for (int id = 0;; ++id) {
-        const bool taken = (id == 0 && mouseDown) ||
-                           std::any_of(touches.begin(), touches.end(), [id](const auto& t) { return t.second == id; });
+        const bool taken =
+            (id == 0 && mouseDown) ||
+            std::any_of(touches.begin(), touches.end(), [id](const auto& t) { return t.second == id; });
         if (!taken) return id;
     }
 }
@@ -129,7 +146,8 @@ void SdlInput::HandleController(const SDL_Event& event) {
         }
         return;
     }
-    const SDL_JoystickID id = event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which : event.caxis.which;
+    const SDL_JoystickID id =
+        event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which : event.caxis.which;
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         if (const auto found = controllers.find(id); found != controllers.end()) {
             SDL_GameControllerClose(found->second);

@@ -13,12 +13,12 @@
 //   a round dead zone and up as +1; a change is injected only when the value changes, and
 //   unplugging the controller that holds the stick off centre recentres it.
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <SDL.h>
-#include <glm/glm.hpp>
 
 namespace Engine {
 

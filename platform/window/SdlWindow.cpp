@@ -59,20 +59,21 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, Gl::ContextMajorVersion);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, Gl::ContextMinorVersion);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, Gl::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        Gl::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    const Uint32 windowFlags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (Host::HighDensityWindows() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                               (Host::HighDensityWindows() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     // With multisampling first; a display that has no multisampled visual, or a driver that
     // refuses the context, gets a plain window instead.
     for (const int samples : {settings.Samples > 1 ? settings.Samples : 0, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Size.x,
-                                  settings.Size.y, windowFlags);
+        window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.Size.x, settings.Size.y, windowFlags);
         if (window) context = SDL_GL_CreateContext(window);
         if (context || samples == 0) break;
         if (window) SDL_DestroyWindow(window);

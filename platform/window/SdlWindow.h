@@ -5,13 +5,13 @@
 // Portrait 540x960 by default and resizable; the game lays itself out in the 1080x1920 reference
 // screen whatever the window's size (see SdlInput.h for how pixels map to it).
 
+#include <SDL.h>
+
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <SDL.h>
-#include <glm/glm.hpp>
 
 namespace Engine {
 

@@ -4,7 +4,9 @@
 
 namespace GameAssets::Scripts {
 
-std::string ZestraReporter::LevelName() const { return "Level" + std::to_string(levels->VirtualLevelIndexForUI()); }
+std::string ZestraReporter::LevelName() const {
+    return "Level" + std::to_string(levels->VirtualLevelIndexForUI());
+}
 
 void ZestraReporter::OnGameStart() { Engine::Analytics::Current().LevelStarted(LevelName()); }
 
@@ -13,7 +15,8 @@ void ZestraReporter::OnGameWon() { Finished(true); }
 void ZestraReporter::OnGameLost() { Finished(false); }
 
 void ZestraReporter::Finished(bool completed) {
-    Engine::Analytics::Current().LevelFinished(completed, static_cast<float>(currency->CurrentCurrency()), LevelName());
+    Engine::Analytics::Current().LevelFinished(completed, static_cast<float>(currency->CurrentCurrency()),
+                                               LevelName());
 }
 
 }  // namespace GameAssets::Scripts

@@ -10,11 +10,16 @@ Engine::Preferences& Prefs() { return Engine::Runtime::Current().Prefs(); }
 
 Engine::HapticPattern PatternOf(HapticType type) {
     switch (type) {
-        case HapticType::Medium: return Engine::HapticPattern::MediumImpact;
-        case HapticType::Heavy: return Engine::HapticPattern::HeavyImpact;
-        case HapticType::Success: return Engine::HapticPattern::Success;
-        case HapticType::Failure: return Engine::HapticPattern::Failure;
-        case HapticType::Light: break;
+        case HapticType::Medium:
+            return Engine::HapticPattern::MediumImpact;
+        case HapticType::Heavy:
+            return Engine::HapticPattern::HeavyImpact;
+        case HapticType::Success:
+            return Engine::HapticPattern::Success;
+        case HapticType::Failure:
+            return Engine::HapticPattern::Failure;
+        case HapticType::Light:
+            break;
     }
     return Engine::HapticPattern::LightImpact;
 }

@@ -28,8 +28,8 @@ void PlaySound::PlayRandom() {
 
 void PlaySound::PlaySoundAtIndex(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= sounds.size()) {
-        throw std::out_of_range("'" + Owner().Path() + "' has no sound " + std::to_string(index) + " (it has " +
-                                std::to_string(sounds.size()) + ")");
+        throw std::out_of_range("'" + Owner().Path() + "' has no sound " + std::to_string(index) +
+                                " (it has " + std::to_string(sounds.size()) + ")");
     }
     PlaySoundByClip(sounds[static_cast<size_t>(index)]);
 }

@@ -20,7 +20,8 @@ void HapticSwitch::Switch(bool on) {
 }
 
 void SoundSwitch::Switch(bool on) {
-    for (VornFramework::PlaySound* player : Engine::Runtime::Current().FindAll<VornFramework::PlaySound>(true)) {
+    for (VornFramework::PlaySound* player :
+         Engine::Runtime::Current().FindAll<VornFramework::PlaySound>(true)) {
         if (on) {
             player->EnableSound();
         } else {

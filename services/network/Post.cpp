@@ -13,16 +13,17 @@ Post::~Post() { *alive = false; }
 
 void Post::Process() {
     // std::string already holds the UTF-8 bytes the body is sent as.
-    Engine::WebRequests::Current().Post(url, postData, headers,
-                                        [this, alive = std::weak_ptr<bool>(alive)](const Engine::WebResponse& response) {
-                                            const auto living = alive.lock();
-                                            if (!living || !*living) return;
-                                            if (response.Succeeded()) {
-                                                RaiseOnNext(response.body);
-                                            } else {
-                                                RaiseOnFail({response.Describe()});
-                                            }
-                                        });
+    Engine::WebRequests::Current().Post(
+        url, postData, headers,
+        [this, alive = std::weak_ptr<bool>(alive)](const Engine::WebResponse& response) {
+            const auto living = alive.lock();
+            if (!living || !*living) return;
+            if (response.Succeeded()) {
+                RaiseOnNext(response.body);
+            } else {
+                RaiseOnFail({response.Describe()});
+            }
+        });
 }
 
 std::string Post::ToString() const { return "HttpRequest: " + std::string(TypeName) + " - url: " + url; }

@@ -20,7 +20,9 @@ namespace {
 // template places it in the world.
 class CopyHolder {
 public:
-    explicit CopyHolder(Engine::Scene& scene) : object(scene.CreateObject("(pool copies)")) { object.SetActive(false); }
+    explicit CopyHolder(Engine::Scene& scene) : object(scene.CreateObject("(pool copies)")) {
+        object.SetActive(false);
+    }
     ~CopyHolder() { Engine::Runtime::Current().Destroy(object); }
     CopyHolder(const CopyHolder&) = delete;
     CopyHolder& operator=(const CopyHolder&) = delete;
@@ -61,7 +63,8 @@ void PoolManager::SayFull(size_t index) {
     if (trace.IsOn()) trace.Record("warning", {{"message", message}});
 }
 
-SceneObject& PoolManager::AddCopy(const Pool& pool, std::vector<Ref<SceneObject>>& list, SceneObject& holder) {
+SceneObject& PoolManager::AddCopy(const Pool& pool, std::vector<Ref<SceneObject>>& list,
+                                  SceneObject& holder) {
     SceneObject& copy = Engine::Runtime::Current().Service<Engine::TemplateLibrary>().Instantiate(
         pool.Template, holder.GetScene(), &holder);
     copy.SetActive(false);
@@ -113,12 +116,13 @@ SceneObject* PoolManager::GetFromPool(std::string_view name, const glm::vec3& po
     return Take(name, {&position});
 }
 
-SceneObject* PoolManager::GetFromPool(std::string_view name, const glm::vec3& position, const glm::quat& rotation) {
+SceneObject* PoolManager::GetFromPool(std::string_view name, const glm::vec3& position,
+                                      const glm::quat& rotation) {
     return Take(name, {&position, &rotation});
 }
 
-SceneObject* PoolManager::GetFromPool(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
-                                      SceneObject* parent) {
+SceneObject* PoolManager::GetFromPool(std::string_view name, const glm::vec3& position,
+                                      const glm::quat& rotation, SceneObject* parent) {
     return Take(name, {&position, &rotation, true, parent});
 }
 

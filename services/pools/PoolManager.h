@@ -25,12 +25,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "framework/singletons/MonoSingleton.h"
 #include "platform/core/SceneObject.h"
@@ -53,16 +52,19 @@ public:
     // Throws std::invalid_argument when the pool must grow and its template is unset or unknown.
     Engine::SceneObject* GetFromPool(std::string_view name);
     Engine::SceneObject* GetFromPool(std::string_view name, const glm::vec3& position);
-    Engine::SceneObject* GetFromPool(std::string_view name, const glm::vec3& position, const glm::quat& rotation);
-    Engine::SceneObject* GetFromPool(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
-                                     Engine::SceneObject* parent);
+    Engine::SceneObject* GetFromPool(std::string_view name, const glm::vec3& position,
+                                     const glm::quat& rotation);
+    Engine::SceneObject* GetFromPool(std::string_view name, const glm::vec3& position,
+                                     const glm::quat& rotation, Engine::SceneObject* parent);
 
     // After `duration` seconds: switches the object off and moves it back under the pool
     // manager's object, keeping its world placement. Any object may be handed in, not only copies.
     void ReturnToPool(Engine::SceneObject& object, float duration);
 
     // One list per entry of `pools`, in that order; empty until the component is created.
-    const std::vector<std::vector<Engine::Ref<Engine::SceneObject>>>& PooledItems() const { return pooledItems; }
+    const std::vector<std::vector<Engine::Ref<Engine::SceneObject>>>& PooledItems() const {
+        return pooledItems;
+    }
 
     void OnCreate() override;
 

@@ -13,7 +13,9 @@ void RegisterPoolTypes(Engine::TypeRegistry& registry) {
     registry.Component<PoolManager>()
         .Field("pools", &PoolManager::pools)
         .Field("defaultPoolAmount", &PoolManager::defaultPoolAmount);
-    registry.Component<PooledObject>().Field("lifeTime", &PooledObject::lifeTime).Operation("Kill", &PooledObject::Kill);
+    registry.Component<PooledObject>()
+        .Field("lifeTime", &PooledObject::lifeTime)
+        .Operation("Kill", &PooledObject::Kill);
 }
 
 }  // namespace GameAssets::Scripts

@@ -14,9 +14,8 @@ void PooledObject::OnEnable() {
     if (lifeTime <= 0.0f) return;
     // Ends with the next disable, so a copy handed back early is not switched off again by the
     // timer of its previous use.
-    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(lifeTime), *this).Subscribe([this](const Engine::Unit&) {
-        Owner().SetActive(false);
-    });
+    Engine::Streams::TakeUntilDisable(Engine::Streams::Timer(lifeTime), *this)
+        .Subscribe([this](const Engine::Unit&) { Owner().SetActive(false); });
 }
 
 }  // namespace GameAssets::Scripts

@@ -1,11 +1,11 @@
 // When an edit of a watched file counts: only once it has settled, once per edit.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/FileWatch.h"
 

@@ -58,7 +58,8 @@ TEST(Planner, DecidesWhatAPlayerWouldInEachSituation) {
         Sight sight = Carrying({0, 0, 1});
         sight.enemies = {{Id(1), {3, 0, 7}, {0, 0, -2}}};
         situations.push_back({"an enemy walking: aim where it will be", sight, [](const Intent& i) {
-                                  return i.kind == Intent::Kind::Face && i.point.x == 3.0f && i.point.z < 7.0f;
+                                  return i.kind == Intent::Kind::Face && i.point.x == 3.0f &&
+                                         i.point.z < 7.0f;
                               }});
     }
     {
@@ -71,10 +72,11 @@ TEST(Planner, DecidesWhatAPlayerWouldInEachSituation) {
     {
         Sight sight = Carrying({0, 0, 1});
         sight.enemies = {{Id(1), {0, 0, 25}, {}}};
-        situations.push_back({"an enemy out of reach: walk to within a throw, short of it", sight, [](const Intent& i) {
-                                  const float left = Autoplay::GroundDistance(i.point, {0, 0, 25});
-                                  return Walks(i) && i.point.z > 0.0f && left >= 3.0f && left <= 10.0f;
-                              }});
+        situations.push_back(
+            {"an enemy out of reach: walk to within a throw, short of it", sight, [](const Intent& i) {
+                 const float left = Autoplay::GroundDistance(i.point, {0, 0, 25});
+                 return Walks(i) && i.point.z > 0.0f && left >= 3.0f && left <= 10.0f;
+             }});
     }
     {
         Sight sight = Carrying({0, 0, 1});
@@ -88,8 +90,9 @@ TEST(Planner, DecidesWhatAPlayerWouldInEachSituation) {
         sight.screen = Autoplay::Screen::Playing;
         sight.enemies = {{Id(1), {0, 0, 30}, {}}};
         sight.throwables = {Crate(2, {0, 0.5f, 3}, 3), Crate(3, {4, 0.5f, 4}), Crate(4, {-2, 0.5f, 29})};
-        situations.push_back({"empty-handed: fetch the nearest thing it can lift, not a heavy one or one by an enemy",
-                              sight, [](const Intent& i) { return Walks(i) && i.point == glm::vec3(4, 0.5f, 4); }});
+        situations.push_back(
+            {"empty-handed: fetch the nearest thing it can lift, not a heavy one or one by an enemy", sight,
+             [](const Intent& i) { return Walks(i) && i.point == glm::vec3(4, 0.5f, 4); }});
     }
     {
         Sight sight;
@@ -107,7 +110,8 @@ TEST(Planner, DecidesWhatAPlayerWouldInEachSituation) {
         sight.finish = Engine::Bounds{{-12, 0, 43.5f}, {12, 3, 44.5f}};
         sight.throwables = {Crate(3, {4, 0.5f, 11})};
         situations.push_back({"no enemy left: run into the finish line", sight, [](const Intent& i) {
-                                  return Walks(i) && i.point.x == 5.0f && i.point.z > 43.5f && i.point.z < 44.5f;
+                                  return Walks(i) && i.point.x == 5.0f && i.point.z > 43.5f &&
+                                         i.point.z < 44.5f;
                               }});
     }
 
@@ -116,8 +120,9 @@ TEST(Planner, DecidesWhatAPlayerWouldInEachSituation) {
         const Autoplay::Terrain terrain(runtime);
         Autoplay::Planner planner;
         const Intent intent = planner.Decide(situation.sight, terrain);
-        EXPECT_TRUE(situation.expected(intent)) << situation.name << ": got kind " << static_cast<int>(intent.kind) << " at ("
-                                                << intent.point.x << ", " << intent.point.z << ")";
+        EXPECT_TRUE(situation.expected(intent))
+            << situation.name << ": got kind " << static_cast<int>(intent.kind) << " at (" << intent.point.x
+            << ", " << intent.point.z << ")";
     }
 }
 

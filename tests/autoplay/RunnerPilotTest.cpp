@@ -43,11 +43,16 @@ TEST(RunnerPilot, LeavesALaneAnObstacleBlocksAheadForTheBestGateAndHoldsItWhileT
     };
     const Case cases[] = {
         {"an open road: stay", {}, {}, 0},
-        {"an obstacle across the lane ahead: round it on the nearer side", {Piece(-2.0f, 1.2f, 25.0f)}, {}, 1},
+        {"an obstacle across the lane ahead: round it on the nearer side",
+         {Piece(-2.0f, 1.2f, 25.0f)},
+         {},
+         1},
         {"an obstacle far ahead: not yet", {Piece(-1.2f, 1.2f, 40.0f)}, {}, 0},
         {"the bigger of two gates", {}, {Piece(-3.0f, -1.0f, 24.0f, 3), Piece(1.0f, 3.0f, 24.0f, 8)}, 1},
         {"a gate beside an obstacle the row is still passing: hold the lane",
-         {Piece(-3.6f, -0.6f, 16.0f), Piece(0.6f, 3.6f, 16.0f)}, {Piece(1.0f, 3.0f, 24.0f, 2)}, 0},
+         {Piece(-3.6f, -0.6f, 16.0f), Piece(0.6f, 3.6f, 16.0f)},
+         {Piece(1.0f, 3.0f, 24.0f, 2)},
+         0},
     };
     for (const Case& c : cases) {
         Sight sight = Running(0.0f);

@@ -13,8 +13,9 @@
 namespace {
 
 const Autoplay::SeenThrowable* Seen(const Autoplay::Sight& sight, const Engine::SceneObject& thing) {
-    const auto found = std::find_if(sight.throwables.begin(), sight.throwables.end(),
-                                    [&](const Autoplay::SeenThrowable& seen) { return seen.id == thing.Id(); });
+    const auto found =
+        std::find_if(sight.throwables.begin(), sight.throwables.end(),
+                     [&](const Autoplay::SeenThrowable& seen) { return seen.id == thing.Id(); });
     return found == sight.throwables.end() ? nullptr : &*found;
 }
 
@@ -78,6 +79,8 @@ TEST(SceneReader, AStruckEnemyAndADisabledJoystickAreSeenForWhatTheyAre) {
     EXPECT_TRUE(std::none_of(sight.enemies.begin(), sight.enemies.end(),
                              [&](const Autoplay::SeenEnemy& seen) { return seen.id == enemy.Id(); }));
 
-    world.game->FindObject("Canvas/InGamePanel/Joystick")->GetComponent<Engine::Joystick>()->SetEnabled(false);
+    world.game->FindObject("Canvas/InGamePanel/Joystick")
+        ->GetComponent<Engine::Joystick>()
+        ->SetEnabled(false);
     EXPECT_EQ(reader.Read(world.runtime).screen, Autoplay::Screen::Dead);
 }

@@ -27,7 +27,8 @@ const char* const PoolNames[] = {"Hit", "Click", "Object", "Smoke", "LevelUp", "
 // The shipped effect templates (and the stack piece's material), copied into a content folder of their own
 // with a scene whose pool manager is written the way designers write one.
 struct EffectTemplatesTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("overhead-effects-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path root = fs::temp_directory_path() /
+                    ("overhead-effects-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     TypeRegistry registry;
     Runtime runtime;
 
@@ -41,7 +42,8 @@ struct EffectTemplatesTest : ::testing::Test {
             const std::string file = std::string(name) + ".json";
             fs::copy_file(content / "templates/effects" / file, root / "templates/effects" / file);
             if (std::string(name) == "Domino") {
-                fs::copy_file(content / "assets/materials/EffectDomino.json", root / "assets/materials/EffectDomino.json");
+                fs::copy_file(content / "assets/materials/EffectDomino.json",
+                              root / "assets/materials/EffectDomino.json");
             }
             pools += std::string(pools.empty() ? "" : ", ") + R"({"Name": ")" + name +
                      R"(", "Size": 2, "Template": "templates/effects/)" + name + R"("})";
@@ -49,7 +51,8 @@ struct EffectTemplatesTest : ::testing::Test {
         std::ofstream(root / "project.json") << R"({"buildScenes": ["Game"]})";
         fs::create_directories(root / "scenes");
         std::ofstream(root / "scenes/Game.json") << R"({"objects": [{"name": "Pools", "components": [
-            {"type": "GameAssets.Scripts.PoolManager", "fields": {"defaultPoolAmount": 4, "pools": [)" + pools + "]}}]}]}";
+            {"type": "GameAssets.Scripts.PoolManager", "fields": {"defaultPoolAmount": 4, "pools": [)" +
+                                                        pools + "]}}]}]}";
         RegisterEngineTypes(registry);
         RegisterParticleTypes(registry);
         RegisterPoolTypes(registry);
@@ -78,7 +81,8 @@ TEST_F(EffectTemplatesTest, EveryPoolNameBurstsParticlesThatRunOutWithinTheCopys
         ASSERT_NE(effect, nullptr);
         const auto* pooled = effect->GetComponent<PooledObject>();
         ASSERT_NE(pooled, nullptr);
-        const std::vector<ParticleEmitter*> emitters = effect->GetComponentsInChildren<ParticleEmitter>(false);
+        const std::vector<ParticleEmitter*> emitters =
+            effect->GetComponentsInChildren<ParticleEmitter>(false);
         ASSERT_FALSE(emitters.empty());
         for (const ParticleEmitter* emitter : emitters) {
             EXPECT_FALSE(emitter->Particles().empty()) << emitter->Owner().Path() << " bursts as it is taken";
@@ -92,7 +96,8 @@ TEST_F(EffectTemplatesTest, EveryPoolNameBurstsParticlesThatRunOutWithinTheCopys
         } else {
             EXPECT_GT(pooled->lifeTime, 0.0f);
             EXPECT_LE(pooled->lifeTime, 2.0f);
-            EXPECT_EQ(effect->GetComponentInChildren<MeshRenderer>(), nullptr) << "effects are particles, never meshes";
+            EXPECT_EQ(effect->GetComponentInChildren<MeshRenderer>(), nullptr)
+                << "effects are particles, never meshes";
         }
     }
 }

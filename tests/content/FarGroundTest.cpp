@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
@@ -22,7 +21,8 @@ struct Area {
     float height;
 
     bool Holds(glm::vec2 point, float margin = 0.0f) const {
-        return glm::all(glm::greaterThanEqual(point, low + margin)) && glm::all(glm::lessThanEqual(point, high - margin));
+        return glm::all(glm::greaterThanEqual(point, low + margin)) &&
+               glm::all(glm::lessThanEqual(point, high - margin));
     }
 };
 
@@ -83,10 +83,12 @@ TEST(FarGround, LeavesOutOnlyWhatEveryLevelsGroundHides) {
         for (const glm::vec2 point : leftOut) {
             bool hidden = false;
             for (const Area& ground : grounds) hidden = hidden || ground.Holds(point, Margin);
-            if (!hidden && ++gaps <= 3) ADD_FAILURE() << "nothing covers x = " << point.x << ", z = " << point.y;
+            if (!hidden && ++gaps <= 3)
+                ADD_FAILURE() << "nothing covers x = " << point.x << ", z = " << point.y;
         }
         for (const Area& piece : far) {
-            for (const Area& ground : grounds) EXPECT_LT(piece.height, ground.height) << "the far ground lies under the level's";
+            for (const Area& ground : grounds)
+                EXPECT_LT(piece.height, ground.height) << "the far ground lies under the level's";
         }
     }
 }

@@ -62,7 +62,8 @@ TEST(PlayContent, EachChapterBringsItsThrowablesAndEveryLevelAFinishLine) {
         }
         ASSERT_FALSE(levels.empty());
         EXPECT_EQ(*levels.begin(), 1);
-        EXPECT_EQ(levels.size(), static_cast<size_t>(*levels.rbegin())) << "no carry level without something it opens";
+        EXPECT_EQ(levels.size(), static_cast<size_t>(*levels.rbegin()))
+            << "no carry level without something it opens";
         EXPECT_EQ(finishes, 1);
         if (chapter >= 1) {
             EXPECT_GE(people, 2);
@@ -93,7 +94,8 @@ TEST(PlayContent, EveryLevelKeepsTheEnemiesBeyondAClosedGateOutOfChasingRange) {
                 if (beyond->bridgeAnimation->GetTransform().Position().z <= gateZ) continue;
                 for (const auto& enemy : beyond->enemies) {
                     EXPECT_GT(enemy->GetTransform().Position().z - (gateZ + pressedIn), reach)
-                        << enemy->Owner().Path() << " is in reach of " << gate->Owner().Path() << "'s closed gate";
+                        << enemy->Owner().Path() << " is in reach of " << gate->Owner().Path()
+                        << "'s closed gate";
                 }
             }
         }

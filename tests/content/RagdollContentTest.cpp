@@ -112,7 +112,8 @@ TEST(RagdollContent, ShippedCharacterTemplatesBuildAndTheirRagdollsWork) {
             EXPECT_NE(animator->BoneObject(static_cast<Bone>(b)), nullptr) << BoneName(static_cast<Bone>(b));
         }
         // The carry point is found by this tag, so only the player carries it.
-        EXPECT_EQ(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag), std::string_view(c.tag) == "Player");
+        EXPECT_EQ(animator->BoneObject(Bone::Spine)->CompareTag(SpineTag),
+                  std::string_view(c.tag) == "Player");
         auto* front = character->GetComponent<AnimationController>();
         ASSERT_NE(front, nullptr);
         EXPECT_EQ(front->animator.Get(), animator);

@@ -55,7 +55,9 @@ protected:
         return *object;
     }
     float CurtainAlpha() { return Object("Canvas/Curtain").GetComponent<Engine::Image>()->Color.a; }
-    float GroupAlpha(const std::string& path) { return Object(path).GetComponent<Engine::CanvasGroup>()->Alpha(); }
+    float GroupAlpha(const std::string& path) {
+        return Object(path).GetComponent<Engine::CanvasGroup>()->Alpha();
+    }
     void StartLevel() {
         Engine::Input::Current().InjectFingerDown(0, {540.0f, 500.0f});
         Engine::Input::Current().InjectFingerUp(0);
@@ -119,27 +121,31 @@ TEST_F(ShippedPanels, AResultPanelPopsInNamingTheLevelAndContinueDrawsTheCurtain
     EXPECT_GE(last, 0.99f) << "the old level was covered when it went";
     runtime.RunFrames(3);
     EXPECT_GT(CurtainAlpha(), 0.5f) << "and the new one starts covered";
-    EXPECT_FALSE(Object("Canvas/MainPanel/Hand").ActiveInHierarchy()) << "the drag hand is for the first level only";
+    EXPECT_FALSE(Object("Canvas/MainPanel/Hand").ActiveInHierarchy())
+        << "the drag hand is for the first level only";
 }
 
 // The in-game HUD along the top (coins, the level pill, the restart button) laid out by the
 // engine's own layout, as it is drawn and hit, at window shapes from 9:21 portrait to 21:9
 // landscape: no two widgets overlap and each keeps inside the safe rectangle.
 TEST_F(ShippedPanels, TheHudWidgetsNeverOverlapAndKeepOffTheEdgesAtAnyWindowShape) {
-    const glm::vec2 shapes[] = {{540, 1260},  {540, 1170}, {1080, 2340}, {540, 960},  {1080, 1920}, {720, 1280},
-                                {768, 1024},  {1000, 1000}, {1024, 768},  {1280, 720}, {1000, 500},  {2520, 1080},
-                                {2100, 900}};
-    const char* hud[] = {"Canvas/CoinCounter", "Canvas/InGamePanel/LevelText", "Canvas/InGamePanel/RestartButton"};
+    const glm::vec2 shapes[] = {{540, 1260}, {540, 1170},  {1080, 2340}, {540, 960},  {1080, 1920},
+                                {720, 1280}, {768, 1024},  {1000, 1000}, {1024, 768}, {1280, 720},
+                                {1000, 500}, {2520, 1080}, {2100, 900}};
+    const char* hud[] = {"Canvas/CoinCounter", "Canvas/InGamePanel/LevelText",
+                         "Canvas/InGamePanel/RestartButton"};
     const Engine::Canvas& canvas = *Object("Canvas").GetComponent<Engine::Canvas>();
     for (const glm::vec2& shape : shapes) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" + std::to_string(static_cast<int>(shape.y)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" +
+                     std::to_string(static_cast<int>(shape.y)));
         Engine::Screen::Current().SetPixelSize(shape);
         const Engine::Rect safe = canvas.SafeRect();
         std::vector<Engine::Rect> rects;
         for (const char* path : hud) {
             const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(Object(path));
             ASSERT_TRUE(rect) << path;
-            EXPECT_TRUE(safe.Contains(rect->Min) && safe.Contains(rect->Max)) << path << " leaves the safe rectangle";
+            EXPECT_TRUE(safe.Contains(rect->Min) && safe.Contains(rect->Max))
+                << path << " leaves the safe rectangle";
             rects.push_back(*rect);
         }
         for (size_t a = 0; a < rects.size(); ++a) {

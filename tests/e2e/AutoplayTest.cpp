@@ -49,13 +49,17 @@ struct ContentCopy {
         fs::copy(GameTest::ContentRoot(), root, fs::copy_options::recursive);
     }
     json Read(const std::string& name) const { return E2E::ReadJson(root / name); }
-    void Write(const std::string& name, const json& document) const { std::ofstream(root / name) << document.dump(2); }
+    void Write(const std::string& name, const json& document) const {
+        std::ofstream(root / name) << document.dump(2);
+    }
 };
 
 int ShippedLevelCount() {
-    const json system = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
+    const json system =
+        json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
     int count = 0;
-    for (const json& chapter : system["fields"]["levels"]) count += static_cast<int>(chapter["levels"].size());
+    for (const json& chapter : system["fields"]["levels"])
+        count += static_cast<int>(chapter["levels"].size());
     return count;
 }
 
@@ -118,7 +122,8 @@ struct ProvedLevel {
 std::vector<ProvedLevel> ProvedLevels() {
     std::vector<ProvedLevel> cases;
     for (const uint64_t seed : ProvedSeeds) {
-        for (int level = 1; level <= ShippedLevelCount(); ++level) cases.push_back({std::to_string(level), seed});
+        for (int level = 1; level <= ShippedLevelCount(); ++level)
+            cases.push_back({std::to_string(level), seed});
         cases.push_back({"run", seed});
     }
     return cases;
@@ -131,13 +136,15 @@ class ProveShipped : public ::testing::TestWithParam<ProvedLevel> {};
 INSTANTIATE_TEST_SUITE_P(Prove, ProveShipped, ::testing::ValuesIn(ProvedLevels()),
                          [](const ::testing::TestParamInfo<ProvedLevel>& info) {
                              const std::string& course = info.param.course;
-                             return (course == "run" ? "Runner" : "Level" + course) + "Seed" + std::to_string(info.param.seed);
+                             return (course == "run" ? "Runner" : "Level" + course) + "Seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 TEST_P(ProveShipped, WinsTheLevel) {
     E2E::Sandbox sandbox;
     const auto& [course, seed] = GetParam();
-    const E2E::Run run = sandbox.Overhead({"prove", "--levels", course, "--seed", std::to_string(seed)}, false);
+    const E2E::Run run =
+        sandbox.Overhead({"prove", "--levels", course, "--seed", std::to_string(seed)}, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;
@@ -195,7 +202,8 @@ TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
                     {"position", {x, 1.5, 19.45}},
                     {"components",
                      {{{"type", "Engine.MeshRenderer"},
-                       {"fields", {{"Mesh", "Box"}, {"SharedMaterial", "assets/materials/Platform"}, {"Size", size}}}},
+                       {"fields",
+                        {{"Mesh", "Box"}, {"SharedMaterial", "assets/materials/Platform"}, {"Size", size}}}},
                       {{"type", "Engine.BoxCollider"}, {"fields", {{"Size", size}}}},
                       {{"type", "Engine.NavMeshSurface"}, {"fields", {{"Walkable", false}}}}}}};
     };
@@ -204,13 +212,14 @@ TEST(Prove, WinsALevelWhoseWayIsWalledOffUntilABridgeComesDown) {
         if (root["name"] != "Platforms") continue;
         json& bridge = root["children"][0]["children"][1];
         ASSERT_EQ(bridge["name"], "Bridge");
-        bridge["components"].push_back(
-            {{"type", "Engine.BoxCollider"}, {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}});
+        bridge["components"].push_back({{"type", "Engine.BoxCollider"},
+                                        {"fields", {{"Center", {0, 0.05, 1.5}}, {"Size", {2.4, 0.1, 3}}}}});
     }
     content.Write("scenes/Level1.json", level);
     ASSERT_EQ(sandbox.Overhead({"validate", "--content", content.root.string()}, false).exitCode, 0);
 
-    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "1", "--content", content.root.string()}, false);
+    const E2E::Run run =
+        sandbox.Overhead({"prove", "--levels", "1", "--content", content.root.string()}, false);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;
@@ -228,7 +237,8 @@ TEST(Prove, ALevelNotWonFailsTheRun) {
     config["fields"]["ThrowPower"] = 0.05;
     content.Write("resources/GameConfig.json", config);
 
-    const E2E::Run run = sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);
+    const E2E::Run run =
+        sandbox.Overhead({"prove", "--levels", "2", "--content", content.root.string()}, false);
     EXPECT_EQ(run.exitCode, 6) << run.output;
     const std::vector<Row> rows = TableRows(run.output);
     ASSERT_EQ(rows.size(), 1u) << run.output;

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/LoopbackServer.h"
 #include "Harness.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/web/AnalyticsQueue.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -36,16 +36,21 @@ std::string LastLabel(const E2E::Run& run, const std::string& object) {
 TEST(EconomyFlowTest, EarningsAndUpgradesSurviveARestartAndAnalyticsIsQueued) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput(
-        "play.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton"),
-                       Tap(150), Release(151), Key(170, "F1"), Click(190, "Canvas/SuccessPanel/ContinueButton"),
-                       Click(300, "Canvas/MainPanel/Upgrades/Speed")});
-    const E2E::Run play = sandbox.Overhead({"--headless", "--debug-keys", "--frames", "330", "--input", input.string()});
+        "play.jsonl",
+        {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton"), Tap(150),
+         Release(151), Key(170, "F1"), Click(190, "Canvas/SuccessPanel/ContinueButton"),
+         Click(300, "Canvas/MainPanel/Upgrades/Speed")});
+    const E2E::Run play =
+        sandbox.Overhead({"--headless", "--debug-keys", "--frames", "330", "--input", input.string()});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     EXPECT_EQ(play.Find("analytics").size(), 4u);
     EXPECT_EQ(LastLabel(play, "Canvas/CoinCounter/Amount"), "0");  // 50 + 50 earned, 100 spent
     // Each level's result panel names what that level earned, not the balance.
-    EXPECT_EQ(play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 50"}}).size(), 2u);
-    EXPECT_TRUE(play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 100"}}).empty());
+    EXPECT_EQ(
+        play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 50"}}).size(),
+        2u);
+    EXPECT_TRUE(play.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: 100"}})
+                    .empty());
 
     const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "10"});
     ASSERT_EQ(again.exitCode, 0) << again.output;
@@ -74,10 +79,12 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
     // The game writes its process id, so that it can be killed at the moment the test chooses:
     // once the first delivery hangs and both calls are queued, however slowly a busy machine runs it.
     const std::filesystem::path pidFile = sandbox.Dir() / "game.pid";
-    const auto game = sandbox.Start({"--headless", "--debug-keys", "--frames", "100000000", "--input", input.string(),
-                                     "--analytics-url", endpoint.Url()},
+    const auto game = sandbox.Start({"--headless", "--debug-keys", "--frames", "100000000", "--input",
+                                     input.string(), "--analytics-url", endpoint.Url()},
                                     "sh -c 'echo $$ > \"" + pidFile.string() + "\"; exec \"$0\" \"$@\"'");
-    const auto queued = [&] { return sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false); };
+    const auto queued = [&] {
+        return sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
+    };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!(!endpoint.Requests().empty() && queued().output.ends_with("2 analytics calls queued\n")) &&
            std::chrono::steady_clock::now() < giveUp) {
@@ -96,13 +103,17 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
               "2 analytics calls queued\n");
 
     endpoint.Answer(LoopbackServer::Mode::Status, 200);
-    const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "3000", "--analytics-url", endpoint.Url()});
+    const E2E::Run next =
+        sandbox.Overhead({"--headless", "--frames", "3000", "--analytics-url", endpoint.Url()});
     ASSERT_EQ(next.exitCode, 0) << next.output;
     const auto requests = endpoint.Requests();
     ASSERT_GE(requests.size(), 3u);
     EXPECT_EQ(json::parse(LoopbackServer::Body(requests[requests.size() - 2]))["id"], 1);
-    EXPECT_EQ(json::parse(LoopbackServer::Body(requests.back())),
-              (json{{"call", "level_finished"}, {"completed", false}, {"score", 0.0}, {"level", "Level0"}, {"id", 2}}));
+    EXPECT_EQ(json::parse(LoopbackServer::Body(requests.back())), (json{{"call", "level_finished"},
+                                                                        {"completed", false},
+                                                                        {"score", 0.0},
+                                                                        {"level", "Level0"},
+                                                                        {"id", 2}}));
     const E2E::Run empty = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
     EXPECT_EQ(empty.output, "0 analytics calls queued\n");
 }
@@ -112,18 +123,21 @@ TEST(EconomyFlowTest, AKilledGameLosesNoAnalyticsCallAndTheNextRunDeliversThem) 
 TEST(EconomyFlowTest, TouchingAMainPanelButtonClicksItInsteadOfStartingTheLevel) {
     E2E::Sandbox sandbox;
     const auto touch = [](int frame, int x, int y) {
-        return std::vector<json>{At(frame, {{"action", "finger_down"}, {"x", x}, {"y", y}}), Release(frame + 1)};
+        return std::vector<json>{At(frame, {{"action", "finger_down"}, {"x", x}, {"y", y}}),
+                                 Release(frame + 1)};
     };
-    std::vector<json> input = touch(10, 770, 192);  // the sound switch
-    for (const json& action : touch(15, 310, 192)) input.push_back(action);   // the vibration switch
-    for (const json& action : touch(20, 260, 394)) input.push_back(action);   // the speed upgrade, too dear
+    std::vector<json> input = touch(10, 770, 192);                           // the sound switch
+    for (const json& action : touch(15, 310, 192)) input.push_back(action);  // the vibration switch
+    for (const json& action : touch(20, 260, 394)) input.push_back(action);  // the speed upgrade, too dear
     for (const json& action : touch(30, 540, 900)) input.push_back(action);  // beside the buttons
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
+    const E2E::Run run = sandbox.Overhead(
+        {"--headless", "--frames", "40", "--input", sandbox.WriteInput("touch.jsonl", input).string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/SoundToggle/Label"), "Sound: OFF");
     EXPECT_EQ(LastLabel(run, "Canvas/MainPanel/Settings/HapticToggle/Label"), "Vibration: OFF");
     EXPECT_EQ(run.Find("pref", {{"key", "Haptic"}, {"value", 0}}).size(), 1u);
-    EXPECT_FALSE(run.Find("pref", {{"key", "sound-enabled"}, {"value", 1}}).empty()) << "once for each sound player";
+    EXPECT_FALSE(run.Find("pref", {{"key", "sound-enabled"}, {"value", 1}}).empty())
+        << "once for each sound player";
     const auto starts = run.Find("raise", {{"event", "GameStart"}});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["frame"], 30);
@@ -152,7 +166,8 @@ TEST(EconomyFlowTest, AnAnalyticsAddressIsReadOnceAndOneThatCannotBeUsedIsABadAr
     std::string upper = endpoint.Url();
     upper.replace(0, 4, "HTTP");
     const auto input = sandbox.WriteInput("start.jsonl", {Tap(5), Release(6)});
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", upper});
+    const E2E::Run run = sandbox.Overhead(
+        {"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", upper});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(endpoint.Requests().size(), 1u) << "delivered to " << upper;
 }
@@ -169,10 +184,13 @@ TEST(EconomyFlowTest, AnUnsendableQueuedCallIsSetAsideAndDeliveryGoesOn) {
         Engine::AnalyticsQueue(prefs.FilePath()).Append("{\"level\":\"Level\xff\"}");
     }
     const auto input = sandbox.WriteInput("start.jsonl", {Tap(5), Release(6)});
-    const E2E::Run play = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", endpoint.Url()});
+    const E2E::Run play = sandbox.Overhead(
+        {"--headless", "--frames", "60", "--input", input.string(), "--analytics-url", endpoint.Url()});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     ASSERT_EQ(endpoint.Requests().size(), 1u);
     EXPECT_EQ(json::parse(LoopbackServer::Body(endpoint.Requests()[0]))["call"], "level_started");
     const E2E::Run listed = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
-    EXPECT_EQ(listed.output, "0 analytics calls queued\n1 call that could not be sent is set aside (table analytics_dead_letter)\n");
+    EXPECT_EQ(listed.output,
+              "0 analytics calls queued\n1 call that could not be sent is set aside (table "
+              "analytics_dead_letter)\n");
 }

@@ -36,7 +36,9 @@ TEST(Feel, AKillStopsTheWorldRaisesItsTextAndItsCoinsLandOnTheCounterAfterTheHit
     const json& held = trace[static_cast<size_t>(stop)];
     EXPECT_EQ(held["seconds"], 0.06);
     int after = stop;
-    while (after < static_cast<int>(trace.size()) && Frame(trace[static_cast<size_t>(after)]) < Frame(held) + 6) ++after;
+    while (after < static_cast<int>(trace.size()) &&
+           Frame(trace[static_cast<size_t>(after)]) < Frame(held) + 6)
+        ++after;
     ASSERT_LT(after, static_cast<int>(trace.size()));
     const json& later = trace[static_cast<size_t>(after)];
     const double frames = (Frame(later) - Frame(held)) / 60.0;

@@ -12,7 +12,9 @@ using nlohmann::json;
 
 namespace {
 
-json Finger(int frame, const char* action) { return {{"frame", frame}, {"action", action}, {"id", 0}, {"x", 540}, {"y", 900}}; }
+json Finger(int frame, const char* action) {
+    return {{"frame", frame}, {"action", action}, {"id", 0}, {"x", 540}, {"y", 900}};
+}
 json Key(int frame, const char* key) { return {{"frame", frame}, {"action", "key"}, {"key", key}}; }
 json Click(int frame, const char* path) { return {{"frame", frame}, {"action", "click"}, {"path", path}}; }
 
@@ -28,13 +30,15 @@ void TapTwice(std::vector<json>& actions, int firstFrame) {
 E2E::Run Play(const std::vector<json>& actions, int frames) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput("input.jsonl", actions);
-    return sandbox.Overhead({"--headless", "--frames", std::to_string(frames), "--debug-keys", "--input", input.string()});
+    return sandbox.Overhead(
+        {"--headless", "--frames", std::to_string(frames), "--debug-keys", "--input", input.string()});
 }
 
 // Trace indices of the game-scene loads, and the frame on which the scene of the nth one first runs.
 std::vector<int> GameLoads(const E2E::Run& run) {
     std::vector<int> loads;
-    for (int i = run.IndexOf("scene_load", {{"scene", "Game"}}); i >= 0; i = run.IndexOf("scene_load", {{"scene", "Game"}}, i + 1)) {
+    for (int i = run.IndexOf("scene_load", {{"scene", "Game"}}); i >= 0;
+         i = run.IndexOf("scene_load", {{"scene", "Game"}}, i + 1)) {
         loads.push_back(i);
     }
     return loads;
@@ -83,7 +87,8 @@ TEST(FirstFrameTap, StartsEachLevelOnceWhicheverFrameTheFirstTapLandsOn) {
         }
         EXPECT_EQ(starts.size(), 1u) << "one GameStart per level";
         if (starts.empty()) continue;
-        EXPECT_EQ(run.trace[static_cast<size_t>(starts[0])]["frame"], firstFrames[level]) << "the first-frame tap starts it";
+        EXPECT_EQ(run.trace[static_cast<size_t>(starts[0])]["frame"], firstFrames[level])
+            << "the first-frame tap starts it";
         EXPECT_LT(lastMainPanel, starts[0]) << "the main panel never comes back after the start";
     }
 }

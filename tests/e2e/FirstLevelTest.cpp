@@ -10,7 +10,8 @@ using nlohmann::json;
 TEST(FirstLevel, PushingStraightAheadLiftsACrateBeforeAnythingCanKill) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput(
-        "ahead.jsonl", {E2E::Tap(20), E2E::Release(21), {{"frame", 22}, {"action", "joystick"}, {"h", 0.0}, {"v", 1.0}}});
+        "ahead.jsonl",
+        {E2E::Tap(20), E2E::Release(21), {{"frame", 22}, {"action", "joystick"}, {"h", 0.0}, {"v", 1.0}}});
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "600", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const int pickup = run.IndexOf("pickup");

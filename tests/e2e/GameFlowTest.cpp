@@ -20,7 +20,8 @@ using E2E::Tap;
 
 std::vector<std::string> Loads(const E2E::Run& run) {
     std::vector<std::string> scenes;
-    for (const json& line : run.Find("scene_load")) scenes.push_back(line["scene"].get<std::string>() + "/" + line["mode"].get<std::string>());
+    for (const json& line : run.Find("scene_load"))
+        scenes.push_back(line["scene"].get<std::string>() + "/" + line["mode"].get<std::string>());
     return scenes;
 }
 
@@ -28,7 +29,8 @@ std::vector<std::string> Loads(const E2E::Run& run) {
 // so the zone index written is the evidence (see the zone test).
 std::vector<int> ZoneWrites(const E2E::Run& run) {
     std::vector<int> zones;
-    for (const json& line : run.Find("pref", {{"key", "_zone_color"}})) zones.push_back(line["value"].get<int>());
+    for (const json& line : run.Find("pref", {{"key", "_zone_color"}}))
+        zones.push_back(line["value"].get<int>());
     return zones;
 }
 
@@ -44,7 +46,8 @@ TEST(GameFlow, StartsOnTheMainPanelAndTheFirstTouchStartsLevelOne) {
     const int mainPanel = run.IndexOf("panel", {{"panel", "Main"}});
     ASSERT_GE(loaded, 0);
     ASSERT_GE(mainPanel, 0);
-    EXPECT_EQ(run.Find("raise", {{"event", "GameStart"}}).size(), 1u) << "only the first touch starts the game";
+    EXPECT_EQ(run.Find("raise", {{"event", "GameStart"}}).size(), 1u)
+        << "only the first touch starts the game";
     const int start = run.IndexOf("raise", {{"event", "GameStart"}});
     EXPECT_GT(start, loaded);
     EXPECT_GE(run.IndexOf("panel", {{"panel", "InGame"}}, start), 0);
@@ -54,9 +57,10 @@ TEST(GameFlow, StartsOnTheMainPanelAndTheFirstTouchStartsLevelOne) {
 
 TEST(GameFlow, WinThenContinueSavesBeforeTheReloadAndTheNextRunResumes) {
     E2E::Sandbox sandbox;
-    const auto input = sandbox.WriteInput("win.jsonl", {Tap(20), Release(21), Key(40, "F1"),
-                                                        Click(60, "Canvas/SuccessPanel/ContinueButton")});
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "120", "--debug-keys", "--input", input.string()});
+    const auto input = sandbox.WriteInput(
+        "win.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton")});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--frames", "120", "--debug-keys", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const int won = run.IndexOf("raise", {{"event", "GameWon"}});
     ASSERT_GE(won, 0);
@@ -77,14 +81,16 @@ TEST(GameFlow, WinThenContinueSavesBeforeTheReloadAndTheNextRunResumes) {
 
 TEST(GameFlow, LossThenRestartPlaysTheSameLevelWithIndicesUnchanged) {
     E2E::Sandbox sandbox;
-    const auto input = sandbox.WriteInput("lose.jsonl", {Tap(20), Release(21), Key(40, "F2"),
-                                                         Click(60, "Canvas/FailPanel/RestartButton")});
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "120", "--debug-keys", "--input", input.string()});
+    const auto input = sandbox.WriteInput(
+        "lose.jsonl", {Tap(20), Release(21), Key(40, "F2"), Click(60, "Canvas/FailPanel/RestartButton")});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--frames", "120", "--debug-keys", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const int lost = run.IndexOf("raise", {{"event", "GameLost"}});
     ASSERT_GE(lost, 0);
     EXPECT_GE(run.IndexOf("panel", {{"panel", "Fail"}}, lost), 0);
-    EXPECT_EQ(Loads(run), (std::vector<std::string>{"Game/single", "Level1/additive", "Game/single", "Level1/additive"}));
+    EXPECT_EQ(Loads(run),
+              (std::vector<std::string>{"Game/single", "Level1/additive", "Game/single", "Level1/additive"}));
     for (const char* key : {"level", "chapter", "virtualLevel"}) {
         for (const json& write : run.Find("pref", {{"key", key}})) EXPECT_EQ(write["value"], 0) << key;
     }
@@ -114,14 +120,17 @@ TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
         frame += 80;
     }
     const auto input = sandbox.WriteInput("zones.jsonl", actions);
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", std::to_string(frame), "--debug-keys", "--input", input.string()});
+    const E2E::Run run = sandbox.Overhead(
+        {"--headless", "--frames", std::to_string(frame), "--debug-keys", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ZoneWrites(run), (std::vector<int>{1, 2})) << "running numbers 0 and 3 advance the zone";
 
-    const auto restart = sandbox.WriteInput("restart.jsonl", {Tap(10), Release(11), Key(20, "F2"),
-                                                              Click(30, "Canvas/FailPanel/RestartButton")});
-    const E2E::Run again = sandbox.Overhead({"--headless", "--frames", "90", "--debug-keys", "--input", restart.string()});
-    EXPECT_EQ(ZoneWrites(again), (std::vector<int>{3 % zones, 4 % zones})) << "each start on running number 3 advances";
+    const auto restart = sandbox.WriteInput(
+        "restart.jsonl", {Tap(10), Release(11), Key(20, "F2"), Click(30, "Canvas/FailPanel/RestartButton")});
+    const E2E::Run again =
+        sandbox.Overhead({"--headless", "--frames", "90", "--debug-keys", "--input", restart.string()});
+    EXPECT_EQ(ZoneWrites(again), (std::vector<int>{3 % zones, 4 % zones}))
+        << "each start on running number 3 advances";
 }
 
 TEST(GameFlow, BadContentExitsWithThreeNamingTheFileAndPathAndTouchesNothing) {
@@ -132,7 +141,8 @@ TEST(GameFlow, BadContentExitsWithThreeNamingTheFileAndPathAndTouchesNothing) {
         << R"({"type": "GameAssets.Scripts.Zoning", "fields": {"levelIndexToChangeZone": "three"}})";
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--content", content.string()});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.output.find("assets/zones/Zoning.json:/fields/levelIndexToChangeZone"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("assets/zones/Zoning.json:/fields/levelIndexToChangeZone"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(std::filesystem::exists(sandbox.DataDir() / "prefs.sqlite3"));
 
     const E2E::Run validate = sandbox.Overhead({"validate", "--content", content.string()}, false);
@@ -157,7 +167,8 @@ TEST(GameFlow, SameContentInputAndSeedGiveTheSameTrace) {
     E2E::Sandbox first, second;
     const auto input = first.WriteInput("input.jsonl", {Tap(20), Release(21), Key(40, "F1"),
                                                         Click(60, "Canvas/SuccessPanel/ContinueButton")});
-    const std::vector<std::string> args{"--headless", "--frames", "150", "--seed", "7", "--debug-keys", "--input", input.string()};
+    const std::vector<std::string> args{"--headless", "--frames",     "150",     "--seed",
+                                        "7",          "--debug-keys", "--input", input.string()};
     const E2E::Run a = first.Overhead(args);
     const E2E::Run b = second.Overhead(args);
     ASSERT_FALSE(a.traceText.empty());
@@ -167,13 +178,13 @@ TEST(GameFlow, SameContentInputAndSeedGiveTheSameTrace) {
 TEST(GameFlow, TheJoystickFollowsAHeldFingerAndTheArrowKeys) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput(
-        "joystick.jsonl",
-        {Tap(20), Release(21),
-         {{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 600}},
-         {{"frame", 31}, {"action", "finger_move"}, {"id", 0}, {"x", 690}, {"y", 600}},
-         Release(32),
-         {{"frame", 40}, {"action", "key_down"}, {"key", "ArrowUp"}},
-         {{"frame", 41}, {"action", "key_up"}, {"key", "ArrowUp"}}});
+        "joystick.jsonl", {Tap(20),
+                           Release(21),
+                           {{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 600}},
+                           {{"frame", 31}, {"action", "finger_move"}, {"id", 0}, {"x", 690}, {"y", 600}},
+                           Release(32),
+                           {{"frame", 40}, {"action", "key_down"}, {"key", "ArrowUp"}},
+                           {{"frame", 41}, {"action", "key_up"}, {"key", "ArrowUp"}}});
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "50", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto moves = run.Find("joystick");

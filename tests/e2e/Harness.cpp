@@ -1,5 +1,8 @@
 #include "Harness.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -7,9 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <utility>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace E2E {
 
@@ -20,10 +20,14 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 
 namespace fs = std::filesystem;
 
-nlohmann::json Tap(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}}; }
+nlohmann::json Tap(int frame) {
+    return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}};
+}
 nlohmann::json Release(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"id", 0}}; }
 nlohmann::json Key(int frame, const char* key) { return {{"frame", frame}, {"action", "key"}, {"key", key}}; }
-nlohmann::json Click(int frame, const char* path) { return {{"frame", frame}, {"action", "click"}, {"path", path}}; }
+nlohmann::json Click(int frame, const char* path) {
+    return {{"frame", frame}, {"action", "click"}, {"path", path}};
+}
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
@@ -36,7 +40,8 @@ std::string XvfbWrapper() {
     if (xvfb.empty() || xvfb.ends_with("NOTFOUND")) return {};
     std::string prefix = Quote(xvfb) + " -a -s '-screen 0 1280x1024x24' env";
     prefix += " LSAN_OPTIONS=" + Quote(std::string("suppressions=") + OVERHEAD_LSAN_SUPPRESSIONS);
-    if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty()) prefix += " LD_PRELOAD=" + Quote(preload);
+    if (const std::string preload = OVERHEAD_WINDOW_PRELOAD; !preload.empty())
+        prefix += " LD_PRELOAD=" + Quote(preload);
     return prefix;
 }
 
@@ -64,7 +69,8 @@ int Run::IndexOf(const std::string& kind, const nlohmann::json& match, int from)
 
 Sandbox::Sandbox() {
     static std::atomic<int> counter{0};
-    dir = fs::temp_directory_path() / ("overhead-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir = fs::temp_directory_path() /
+          ("overhead-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
 }
@@ -78,10 +84,12 @@ fs::path Sandbox::WriteInput(const std::string& name, const std::vector<nlohmann
     return path;
 }
 
-std::string Sandbox::Command(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
+std::string Sandbox::Command(std::vector<std::string> arguments, bool addDefaults,
+                             const std::string& wrapper) const {
     fs::remove(TraceFile());
     if (addDefaults) {
-        arguments.insert(arguments.end(), {"--trace", TraceFile().string(), "--data-dir", DataDir().string()});
+        arguments.insert(arguments.end(),
+                         {"--trace", TraceFile().string(), "--data-dir", DataDir().string()});
     }
     std::string command = (wrapper.empty() ? "" : wrapper + " ") + Quote(OVERHEAD_BINARY);
     for (const std::string& argument : arguments) command += " " + Quote(argument);
@@ -110,13 +118,15 @@ Run Finished(FILE* pipe, std::string output, const fs::path& trace) {
 
 }  // namespace
 
-Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const {
+Run Sandbox::Overhead(std::vector<std::string> arguments, bool addDefaults,
+                      const std::string& wrapper) const {
     FILE* pipe = ::popen(Command(std::move(arguments), addDefaults, wrapper).c_str(), "r");
     if (!pipe) return {};
     return Finished(pipe, "", TraceFile());
 }
 
-std::unique_ptr<LiveRun> Sandbox::Start(std::vector<std::string> arguments, const std::string& wrapper) const {
+std::unique_ptr<LiveRun> Sandbox::Start(std::vector<std::string> arguments,
+                                        const std::string& wrapper) const {
     FILE* pipe = ::popen(Command(std::move(arguments), true, wrapper).c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot start overhead");
     return std::make_unique<LiveRun>(pipe, TraceFile());

@@ -4,23 +4,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace E2E {
 
 struct Run {
     int exitCode = -1;
-    std::string output;                  // standard output and error together
-    std::vector<nlohmann::json> trace;   // one object per trace line
+    std::string output;                 // standard output and error together
+    std::vector<nlohmann::json> trace;  // one object per trace line
     std::string traceText;
 
     // Trace lines of `kind` whose members all equal those of `match`.
-    std::vector<nlohmann::json> Find(const std::string& kind, const nlohmann::json& match = nlohmann::json::object()) const;
+    std::vector<nlohmann::json> Find(const std::string& kind,
+                                     const nlohmann::json& match = nlohmann::json::object()) const;
     // Index of the first line of `kind` matching `match` at or after `from`; -1 when none.
-    int IndexOf(const std::string& kind, const nlohmann::json& match = nlohmann::json::object(), int from = 0) const;
+    int IndexOf(const std::string& kind, const nlohmann::json& match = nlohmann::json::object(),
+                int from = 0) const;
 };
 
 // Scripted input lines: a tap at the middle of the screen and its release, a key, a click on a UI
@@ -70,16 +71,19 @@ public:
     const std::filesystem::path& Dir() const { return dir; }
     std::filesystem::path DataDir() const { return dir / "data"; }
     // Writes scripted input lines and returns the file's path.
-    std::filesystem::path WriteInput(const std::string& name, const std::vector<nlohmann::json>& actions) const;
+    std::filesystem::path WriteInput(const std::string& name,
+                                     const std::vector<nlohmann::json>& actions) const;
     // Runs overhead with `arguments` (the trace and data directory are added unless addDefaults is
     // off), behind `wrapper` when given (a shell command prefix such as xvfb-run).
-    Run Overhead(std::vector<std::string> arguments, bool addDefaults = true, const std::string& wrapper = "") const;
+    Run Overhead(std::vector<std::string> arguments, bool addDefaults = true,
+                 const std::string& wrapper = "") const;
     // Starts overhead with `arguments` plus the trace and data directory (behind `wrapper` when
     // given), and returns at once.
     std::unique_ptr<LiveRun> Start(std::vector<std::string> arguments, const std::string& wrapper = "") const;
 
 private:
-    std::string Command(std::vector<std::string> arguments, bool addDefaults, const std::string& wrapper) const;
+    std::string Command(std::vector<std::string> arguments, bool addDefaults,
+                        const std::string& wrapper) const;
     std::filesystem::path TraceFile() const { return dir / "trace.jsonl"; }
 
     std::filesystem::path dir;

@@ -23,7 +23,8 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-std::string Nested(const std::string& open, const std::string& close, size_t depth, const std::string& inside = "") {
+std::string Nested(const std::string& open, const std::string& close, size_t depth,
+                   const std::string& inside = "") {
     std::string text;
     for (size_t i = 0; i < depth; ++i) text += open;
     text += inside;
@@ -41,30 +42,64 @@ struct ContentCase {
     std::vector<std::string> expected;  // pieces of the printed problems
 };
 
-json& PoolTemplate(json& game) { return game["objects"][2]["components"][0]["fields"]["pools"][0]["Template"]; }
+json& PoolTemplate(json& game) {
+    return game["objects"][2]["components"][0]["fields"]["pools"][0]["Template"];
+}
 
-const std::string DeepChildren = "{\"name\": \"Deep\", \"children\": [" + Nested("{\"name\": \"a\", \"children\": [", "]}", 30000) + "]}";
+const std::string DeepChildren =
+    "{\"name\": \"Deep\", \"children\": [" + Nested("{\"name\": \"a\", \"children\": [", "]}", 30000) + "]}";
 
 const ContentCase contentCases[] = {
-    {"NumberBeyondADouble", "assets/zones/Zoning.json", [](json& a) { a["fields"]["levelIndexToChangeZone"] = "@raw@"; }, "1e309",
+    {"NumberBeyondADouble",
+     "assets/zones/Zoning.json",
+     [](json& a) { a["fields"]["levelIndexToChangeZone"] = "@raw@"; },
+     "1e309",
      {"assets/zones/Zoning.json:/fields/levelIndexToChangeZone: the number 1e309 is out of range"}},
-    {"NumberBeyondAFloat", "templates/characters/Enemy.json", [](json& t) { t["object"]["position"] = {0, "@raw@", 0}; }, "1e39",
+    {"NumberBeyondAFloat",
+     "templates/characters/Enemy.json",
+     [](json& t) { t["object"]["position"] = {0, "@raw@", 0}; },
+     "1e39",
      {"templates/characters/Enemy.json:/object/position: the number 1e+39 is out of range"}},
-    {"ThirtyThousandNestedChildren", "scenes/Level1.json", [](json& s) { s["objects"].insert(s["objects"].begin() + 1, "@raw@"); }, DeepChildren,
-     {"scenes/Level1.json:/objects/1/children/0/children/0/", "children/0: nests deeper than 100 arrays and objects"}},
-    {"DeepArrayAsAReference", "scenes/Game.json", [](json& s) { PoolTemplate(s) = "@raw@"; }, Nested("[", "]", 100000),
-     {"scenes/Game.json:/objects/2/components/0/fields/pools/0/Template/0/0/0/", "nests deeper than 100 arrays and objects"}},
-    {"SceneNameTooLongForTheFileSystem", "project.json", [](json& p) { p["buildScenes"].push_back(std::string(300, 'L')); }, "",
+    {"ThirtyThousandNestedChildren",
+     "scenes/Level1.json",
+     [](json& s) { s["objects"].insert(s["objects"].begin() + 1, "@raw@"); },
+     DeepChildren,
+     {"scenes/Level1.json:/objects/1/children/0/children/0/",
+      "children/0: nests deeper than 100 arrays and objects"}},
+    {"DeepArrayAsAReference",
+     "scenes/Game.json",
+     [](json& s) { PoolTemplate(s) = "@raw@"; },
+     Nested("[", "]", 100000),
+     {"scenes/Game.json:/objects/2/components/0/fields/pools/0/Template/0/0/0/",
+      "nests deeper than 100 arrays and objects"}},
+    {"SceneNameTooLongForTheFileSystem",
+     "project.json",
+     [](json& p) { p["buildScenes"].push_back(std::string(300, 'L')); },
+     "",
      {"project.json:/buildScenes/", ": the scene 'LLLL", "File name too long"}},
-    {"TemplateNameTooLongForTheFileSystem", "scenes/Level1.json",
-     [](json& s) { s["objects"].insert(s["objects"].begin() + 1, json::object({{"template", "templates/" + std::string(300, 'T')}})); }, "",
+    {"TemplateNameTooLongForTheFileSystem",
+     "scenes/Level1.json",
+     [](json& s) {
+         s["objects"].insert(s["objects"].begin() + 1,
+                             json::object({{"template", "templates/" + std::string(300, 'T')}}));
+     },
+     "",
      {"scenes/Level1.json:/objects/1/template: no template 'templates/TTTT", "File name too long"}},
-    {"TemplateOutsideTheTemplatesFolder", "scenes/Level1.json",
-     [](json& s) { s["objects"].insert(s["objects"].begin() + 1, json::object({{"template", "templates/../project"}})); }, "",
+    {"TemplateOutsideTheTemplatesFolder",
+     "scenes/Level1.json",
+     [](json& s) {
+         s["objects"].insert(s["objects"].begin() + 1, json::object({{"template", "templates/../project"}}));
+     },
+     "",
      {"scenes/Level1.json:/objects/1/template: 'templates/../project' is not a template path"}},
-    {"PooledTemplateOutsideTheContent", "scenes/Game.json", [](json& s) { PoolTemplate(s) = "templates/../../outside"; }, "",
-     {"scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: 'templates/../../outside' is not a template path"}},
-    {"LayerKeysThatAreNotPlainNumbers", "project.json",
+    {"PooledTemplateOutsideTheContent",
+     "scenes/Game.json",
+     [](json& s) { PoolTemplate(s) = "templates/../../outside"; },
+     "",
+     {"scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: 'templates/../../outside' is not a "
+      "template path"}},
+    {"LayerKeysThatAreNotPlainNumbers",
+     "project.json",
      [](json& p) {
          p["layers"]["8x"] = "Renamed";
          p["layers"][" 9"] = "Spaced";
@@ -73,8 +108,12 @@ const ContentCase contentCases[] = {
      "",
      {"project.json:/layers/8x: a layer is a whole number from 0 to 31", "project.json:/layers/ 9: a layer",
       "project.json:/layers/1e3: a layer"}},
-    {"BuildSceneMissing", "project.json", [](json& p) { p["buildScenes"].push_back("Nowhere"); }, "",
-     {"project.json:/buildScenes/", ": the scene 'Nowhere' needs the file scenes/Nowhere.json, which does not exist"}},
+    {"BuildSceneMissing",
+     "project.json",
+     [](json& p) { p["buildScenes"].push_back("Nowhere"); },
+     "",
+     {"project.json:/buildScenes/",
+      ": the scene 'Nowhere' needs the file scenes/Nowhere.json, which does not exist"}},
 };
 
 // Failures name the case rather than dumping its bytes.
@@ -97,7 +136,8 @@ TEST_P(HostileContent, EndsTheRunWithExit3AtTheFileAndPath) {
 
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--content", content.string()});
     EXPECT_EQ(run.exitCode, 3) << run.output.substr(0, 2000);
-    for (const std::string& piece : test.expected) EXPECT_NE(run.output.find(piece), std::string::npos) << run.output.substr(0, 2000);
+    for (const std::string& piece : test.expected)
+        EXPECT_NE(run.output.find(piece), std::string::npos) << run.output.substr(0, 2000);
     EXPECT_FALSE(fs::exists(sandbox.DataDir())) << "nothing saved is touched";
 }
 
@@ -111,7 +151,8 @@ TEST(HostileContentFiles, AMalformedTemplateIsReportedOnceUnderItsOwnName) {
     std::ofstream(content / "templates/effects/Hit.json", std::ios::trunc) << "{\"object\": ";
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
-    const std::string own = "templates/effects/Hit.json:/: is not valid JSON: parse error at line 1, column 12";
+    const std::string own =
+        "templates/effects/Hit.json:/: is not valid JSON: parse error at line 1, column 12";
     const auto first = run.output.find(own);
     ASSERT_NE(first, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(own, first + 1), std::string::npos) << run.output;
@@ -131,9 +172,15 @@ const InputCase inputCases[] = {
      {R"({"frame": 1, "action": "key", "key": "A"})",
       R"({"frame": 2, "action": "key", "key": "A", "note": )" + Nested("[", "]", 100000) + "}"},
      "2: nests deeper than 8 arrays and objects"},
-    {"NumberBeyondADouble", {R"({"frame": 1, "action": "joystick", "h": 1e309, "v": 0})"}, "1: the number 1e309 is out of range"},
-    {"NumberBeyondAFloat", {R"({"frame": 1, "action": "joystick", "h": 1e39, "v": 0})"}, "1: the number \"h\" is out of range"},
-    {"FingerIdBeyondAnInt", {R"({"frame": 1, "action": "finger_up", "id": 99999999999})"}, "1: \"id\" must be a whole number"},
+    {"NumberBeyondADouble",
+     {R"({"frame": 1, "action": "joystick", "h": 1e309, "v": 0})"},
+     "1: the number 1e309 is out of range"},
+    {"NumberBeyondAFloat",
+     {R"({"frame": 1, "action": "joystick", "h": 1e39, "v": 0})"},
+     "1: the number \"h\" is out of range"},
+    {"FingerIdBeyondAnInt",
+     {R"({"frame": 1, "action": "finger_up", "id": 99999999999})"},
+     "1: \"id\" must be a whole number"},
     {"NotJson", {R"({"frame": 1, "action": )"}, "1: not JSON: parse error at line 1, column 24"},
 };
 
@@ -168,10 +215,18 @@ struct ArgumentCase {
 };
 
 const ArgumentCase argumentCases[] = {
-    {"NegativeWindow", {"--window", "-5x-5"}, "--window: expected WxH with sides from 1 to 16384, for example 540x960, not '-5x-5'"},
-    {"WindowWithTrailingText", {"--window", "5x5junk"}, "--window: expected WxH with sides from 1 to 16384, for example 540x960, not '5x5junk'"},
-    {"NegativeSeed", {"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, not '-1'"},
-    {"NoFrames", {"--frames", "0"}, "--frames: expected a whole number of frames from 1 to 2147483647, not '0'"},
+    {"NegativeWindow",
+     {"--window", "-5x-5"},
+     "--window: expected WxH with sides from 1 to 16384, for example 540x960, not '-5x-5'"},
+    {"WindowWithTrailingText",
+     {"--window", "5x5junk"},
+     "--window: expected WxH with sides from 1 to 16384, for example 540x960, not '5x5junk'"},
+    {"NegativeSeed",
+     {"--seed", "-1"},
+     "--seed: expected a whole number from 0 to 18446744073709551615, not '-1'"},
+    {"NoFrames",
+     {"--frames", "0"},
+     "--frames: expected a whole number of frames from 1 to 2147483647, not '0'"},
     {"ScreenshotOfAHeadlessRun", {"--headless", "--screenshot", "shot.png"}, "--screenshot: needs a window"},
 };
 
@@ -200,9 +255,10 @@ TEST(Output, ATraceAimedAtTheSavedProgressIsRefusedAndTheSaveKept) {
     const std::string before = ReadText(save);
     ASSERT_FALSE(before.empty());
     // Straight at it, through another spelling of the folder, and at the log beside it.
-    for (const fs::path& aim : {save, sandbox.DataDir() / ".." / "data" / "prefs.sqlite3", sandbox.DataDir() / "prefs.sqlite3-wal"}) {
-        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--trace", aim.string(), "--data-dir",
-                                               sandbox.DataDir().string()},
+    for (const fs::path& aim : {save, sandbox.DataDir() / ".." / "data" / "prefs.sqlite3",
+                                sandbox.DataDir() / "prefs.sqlite3-wal"}) {
+        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--trace", aim.string(),
+                                               "--data-dir", sandbox.DataDir().string()},
                                               false);
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find("is the saved progress"), std::string::npos) << run.output;
@@ -223,15 +279,16 @@ TEST(Output, ATraceAimedAtTheInputScriptOrTheContentIsRefusedAndTheyAreKept) {
         fs::path aim;
         const char* expected;
     };
-    for (const Case& c : {Case{input, "is the --input script of this run"},
-                          Case{sandbox.Dir() / "." / "tap.jsonl", "is the --input script of this run"},
-                          Case{level, "is inside the content folder"},
-                          Case{content / "scenes" / ".." / "new-trace.jsonl", "is inside the content folder"}}) {
+    for (const Case& c :
+         {Case{input, "is the --input script of this run"},
+          Case{sandbox.Dir() / "." / "tap.jsonl", "is the --input script of this run"},
+          Case{level, "is inside the content folder"},
+          Case{content / "scenes" / ".." / "new-trace.jsonl", "is inside the content folder"}}) {
         SCOPED_TRACE(c.aim.string());
-        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "5", "--input", input.string(), "--content",
-                                               content.string(), "--trace", c.aim.string(), "--data-dir",
-                                               sandbox.DataDir().string()},
-                                              false);
+        const E2E::Run run = sandbox.Overhead(
+            {"--headless", "--frames", "5", "--input", input.string(), "--content", content.string(),
+             "--trace", c.aim.string(), "--data-dir", sandbox.DataDir().string()},
+            false);
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
     }
@@ -248,8 +305,13 @@ TEST(Output, OutputThatCannotBeWrittenEndsWithExit4) {
         std::string expected;
     };
     const Case cases[] = {
-        {"a trace on a full device", {"--headless", "--trace", "/dev/full"}, "", "the trace file /dev/full could not be written in full"},
-        {"a screenshot of a run without a display", {"--screenshot", "shot.png"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+        {"a trace on a full device",
+         {"--headless", "--trace", "/dev/full"},
+         "",
+         "the trace file /dev/full could not be written in full"},
+        {"a screenshot of a run without a display",
+         {"--screenshot", "shot.png"},
+         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
          "no screenshot written to shot.png: the run had no window"},
     };
     for (const Case& test : cases) {
@@ -266,8 +328,9 @@ TEST(Help, ShowsDefaultsControlsAndExitCodes) {
     E2E::Sandbox sandbox;
     const E2E::Run run = sandbox.Overhead({"--help"}, false);
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* piece : {"--frames N", "--input FILE ", "default: 600 headless", "default: 540x960", "default: 0",
-                              "arrow keys / WASD", "Exit codes:", "3  content problems", "5  a --trace or --screenshot"}) {
+    for (const char* piece :
+         {"--frames N", "--input FILE ", "default: 600 headless", "default: 540x960", "default: 0",
+          "arrow keys / WASD", "Exit codes:", "3  content problems", "5  a --trace or --screenshot"}) {
         EXPECT_NE(run.output.find(piece), std::string::npos) << piece << "\n" << run.output;
     }
     EXPECT_EQ(run.output.find(":FILE"), std::string::npos) << run.output;

@@ -3,8 +3,8 @@
 // running number of one and the same step, and play that level; and of runs that buy upgrades,
 // after which the coins spent must be what the saved levels cost.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -36,9 +36,11 @@ struct Progression {
     int restartLevel = 0;
 
     static Progression Shipped() {
-        const json system = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
+        const json system =
+            json::parse(std::ifstream(GameTest::ContentRoot() / "assets/levels/GameLevelSystem.json"));
         Progression progression;
-        for (const json& chapter : system["fields"]["levels"]) progression.chapters.push_back(static_cast<int>(chapter["levels"].size()));
+        for (const json& chapter : system["fields"]["levels"])
+            progression.chapters.push_back(static_cast<int>(chapter["levels"].size()));
         progression.restartChapter = system["fields"]["restartChapterIndex"];
         progression.restartLevel = system["fields"]["restartLevelIndex"];
         return progression;
@@ -103,7 +105,8 @@ protected:
     // run takes), where the start saves the step it found; the others land in the last three
     // quarters of play, and most of those must find new progress at the next start, or the
     // shard shows nothing.
-    void KillAndRestart(const std::vector<std::string>& play, const std::function<void(const E2E::Run&)>& check) {
+    void KillAndRestart(const std::vector<std::string>& play,
+                        const std::function<void(const E2E::Run&)>& check) {
         std::vector<std::string> arguments = play;
         arguments.insert(arguments.end(), {"--data-dir", sandbox.DataDir().string()});
         std::vector<std::string> oneFrame = arguments;
@@ -130,7 +133,8 @@ protected:
                 ADD_FAILURE() << "could not start " << OVERHEAD_BINARY;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(trial == 0 ? inStartUp(random) : inPlay(random)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(trial == 0 ? inStartUp(random) : inPlay(random)));
             kill(pid, SIGKILL);
             int status = 0;
             EXPECT_EQ(waitpid(pid, &status, 0), pid);
@@ -143,7 +147,8 @@ protected:
             if (trial > 0) advanced += progress != lastProgress;
             lastProgress = progress;
         }
-        std::cout << "kill trials " << TrialsPerShard << ", kills in play that found new progress " << advanced << '\n';
+        std::cout << "kill trials " << TrialsPerShard << ", kills in play that found new progress "
+                  << advanced << '\n';
         EXPECT_GT(advanced * 2, TrialsPerShard - 1) << "most kills in play must land after level changes";
     }
 
@@ -154,7 +159,8 @@ protected:
         int status = 0;
         ASSERT_EQ(waitpid(reference, &status, 0), reference);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+        runTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     }
 
     const Progression progression = Progression::Shipped();
@@ -162,7 +168,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Kill, KillShard, ::testing::Range(0, KillShard::Shards),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Shard" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Shard" + std::to_string(info.param);
+                         });
 
 TEST_P(KillShard, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
     // A level won and continued every 30 frames: the run is mostly level changes.
@@ -172,8 +180,9 @@ TEST_P(KillShard, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
         actions.insert(actions.end(), {E2E::Tap(frame), E2E::Release(frame + 1), E2E::Key(frame + 2, "F1"),
                                        E2E::Click(frame + 4, "Canvas/SuccessPanel/ContinueButton")});
     }
-    const std::vector<std::string> play{"--headless", "--debug-keys", "--frames", std::to_string(frame), "--input",
-                                        sandbox.WriteInput("levels.jsonl", actions).string()};
+    const std::vector<std::string> play{"--headless", "--debug-keys",
+                                        "--frames",   std::to_string(frame),
+                                        "--input",    sandbox.WriteInput("levels.jsonl", actions).string()};
 
     KillAndRestart(play, [&](const E2E::Run& next) {
         auto saved = [&](const char* key) {
@@ -194,7 +203,8 @@ namespace {
 
 // The shipped upgrades' price lists, by preference key.
 std::map<std::string, std::vector<int>> ShippedPrices() {
-    const json config = json::parse(std::ifstream(GameTest::ContentRoot() / "assets/economy/UpgradeConfig.json"));
+    const json config =
+        json::parse(std::ifstream(GameTest::ContentRoot() / "assets/economy/UpgradeConfig.json"));
     return {{"_speed_upgrade_level", config["fields"]["coinRequiredSpeed"]},
             {"_power_upgrade_level", config["fields"]["coinRequiredPower"]},
             {"_income_upgrade_level", config["fields"]["coinRequiredIncome"]}};
@@ -218,8 +228,12 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
             frame += 3;
         }
     }
-    const std::vector<std::string> play{"--headless", "--frames", std::to_string(frame + 2), "--input",
-                                        sandbox.WriteInput("buy.jsonl", actions).string(), "--data-dir",
+    const std::vector<std::string> play{"--headless",
+                                        "--frames",
+                                        std::to_string(frame + 2),
+                                        "--input",
+                                        sandbox.WriteInput("buy.jsonl", actions).string(),
+                                        "--data-dir",
                                         sandbox.DataDir().string()};
     auto freshStore = [&] {
         fs::remove_all(sandbox.DataDir());
@@ -268,7 +282,8 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     int status = 0;
     ASSERT_EQ(waitpid(reference, &status, 0), reference);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto buyTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    const auto buyTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     const int allPurchases = cost(Engine::SqlitePreferences(sandbox.DataDir())).second;
     ASSERT_EQ(allPurchases, 12) << "the script buys every level of every upgrade";
 
@@ -301,6 +316,6 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     EXPECT_GT(midway, Trials / 2) << "most kills must land among the purchases, or the test shows nothing";
     RecordProperty("purchase_kill_trials", Trials);
     RecordProperty("purchases_lost", lost);
-    std::cout << "purchase kill trials " << Trials << ", coins lost in " << lost << ", kills among the purchases "
-              << midway << '\n';
+    std::cout << "purchase kill trials " << Trials << ", coins lost in " << lost
+              << ", kills among the purchases " << midway << '\n';
 }

@@ -9,12 +9,14 @@ using nlohmann::json;
 
 namespace {
 
-json Joystick(int frame, float h, float v) { return {{"frame", frame}, {"action", "joystick"}, {"h", h}, {"v", v}}; }
+json Joystick(int frame, float h, float v) {
+    return {{"frame", frame}, {"action", "joystick"}, {"h", h}, {"v", v}};
+}
 
 const std::vector<json> PickUpAndThrow = {
     {{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 1700}},
     {{"frame", 32}, {"action", "finger_up"}, {"id", 0}},
-    Joystick(40, 0.0f, 1.0f),  // straight ahead, where Level1's first crate lies
+    Joystick(40, 0.0f, 1.0f),   // straight ahead, where Level1's first crate lies
     Joystick(170, 0.0f, 0.0f),  // let go: throw
 };
 
@@ -23,7 +25,8 @@ const std::vector<json> PickUpAndThrow = {
 TEST(Play, ScriptedJoystickPicksUpAndThrowsACrateTheSameWayEveryRun) {
     E2E::Sandbox first;
     const auto input = first.WriteInput("play.jsonl", PickUpAndThrow);
-    const std::vector<std::string> arguments{"--headless", "--frames", "300", "--seed", "7", "--input", input.string()};
+    const std::vector<std::string> arguments{"--headless", "--frames", "300",         "--seed",
+                                             "7",          "--input",  input.string()};
     const E2E::Run run = first.Overhead(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -65,8 +68,9 @@ TEST(Play, APickUpAndAThrowEachPlayTheirSoundUnlessSoundIsSwitchedOff) {
     EXPECT_FALSE(pickupSound[0].contains("muted"));
     EXPECT_FALSE(throwSound[0].contains("muted"));
 
-    const auto toggle = sandbox.WriteInput("toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 770}, {"y", 192}},
-                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const auto toggle = sandbox.WriteInput(
+        "toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 770}, {"y", 192}},
+                         {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
     const E2E::Run off = sandbox.Overhead({"--headless", "--frames", "20", "--input", toggle.string()});
     ASSERT_FALSE(off.Find("pref", {{"key", "sound-enabled"}, {"value", 1}}).empty()) << off.traceText;
     const E2E::Run muted = sandbox.Overhead(arguments);
@@ -75,14 +79,17 @@ TEST(Play, APickUpAndAThrowEachPlayTheirSoundUnlessSoundIsSwitchedOff) {
     ASSERT_EQ(muted.Find("throw").size(), 1u);
     const auto sounds = muted.Find("sound");
     EXPECT_EQ(muted.Find("sound", {{"object", "Player/AimIndicator"}}).size(), 2u);
-    EXPECT_EQ(muted.Find("sound", {{"muted", true}}).size(), sounds.size()) << "none heard: " << muted.traceText;
+    EXPECT_EQ(muted.Find("sound", {{"muted", true}}).size(), sounds.size())
+        << "none heard: " << muted.traceText;
 }
 
 TEST(Play, NarrationTellsOfPickUpsAndThrows) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput("play.jsonl", PickUpAndThrow);
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "200", "--narrate", "--input", input.string()});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--frames", "200", "--narrate", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("The character picks up \"Throwables/Crate1\" (level 1)."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("The character picks up \"Throwables/Crate1\" (level 1)."), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("The character throws \"Crate1\" with an impulse of"), std::string::npos);
 }

@@ -14,7 +14,11 @@ namespace {
 std::vector<json> DragRight() {
     std::vector<json> actions{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 300}, {"y", 900}}};
     for (int frame = 21; frame <= 80; ++frame) {
-        actions.push_back({{"frame", frame}, {"action", "finger_move"}, {"id", 0}, {"x", 300 + 25 * (frame - 20)}, {"y", 900}});
+        actions.push_back({{"frame", frame},
+                           {"action", "finger_move"},
+                           {"id", 0},
+                           {"x", 300 + 25 * (frame - 20)},
+                           {"y", 900}});
     }
     actions.push_back({{"frame", 81}, {"action", "finger_up"}, {"id", 0}});
     return actions;
@@ -25,7 +29,8 @@ std::vector<json> DragRight() {
 TEST(Runner, AScriptedDragSteersToTheRightLimitAndTheBackRowGrowsEveryHalfSecond) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput("drag.jsonl", DragRight());
-    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "260", "--input", input.string()});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "260", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_EQ(run.Find("scene_load").size(), 1u);
     EXPECT_EQ(run.Find("scene_load")[0]["scene"], "Runner");
@@ -61,7 +66,8 @@ TEST(Runner, AScriptedDragSteersToTheRightLimitAndTheBackRowGrowsEveryHalfSecond
 TEST(Runner, TheSameDragGivesTheSameTraceByteForByte) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput("drag.jsonl", DragRight());
-    const std::vector<std::string> arguments = {"--headless", "--scene", "Runner", "--frames", "120", "--input", input.string()};
+    const std::vector<std::string> arguments = {"--headless", "--scene", "Runner",      "--frames",
+                                                "120",        "--input", input.string()};
     const E2E::Run first = sandbox.Overhead(arguments);
     const E2E::Run second = sandbox.Overhead(arguments);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -79,29 +85,35 @@ TEST(Runner, AnUnknownStartSceneIsABadArgument) {
 TEST(Runner, TheMainPanelsButtonOpensTheRunnerAndItsBackButtonReturnsToTheGame) {
     E2E::Sandbox sandbox;
     // A real touch on the button (top right of the default screen), then the runner's back button.
-    const auto input = sandbox.WriteInput("switch.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 840}, {"y", 1805}},
-                                                           {{"frame", 11}, {"action", "finger_up"}, {"id", 0}},
-                                                           {{"frame", 40}, {"action", "click"}, {"path", "Canvas/BackButton"}}});
+    const auto input = sandbox.WriteInput(
+        "switch.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 840}, {"y", 1805}},
+                         {{"frame", 11}, {"action", "finger_up"}, {"id", 0}},
+                         {{"frame", 40}, {"action", "click"}, {"path", "Canvas/BackButton"}}});
     const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "60", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> loads;
-    for (const json& line : run.Find("scene_load")) loads.push_back(line["scene"].get<std::string>() + "/" + line["mode"].get<std::string>());
-    EXPECT_EQ(loads, (std::vector<std::string>{"Game/single", "Level1/additive", "Runner/single", "Game/single", "Level1/additive"}));
-    EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty()) << "the button opens the runner without starting the level";
+    for (const json& line : run.Find("scene_load"))
+        loads.push_back(line["scene"].get<std::string>() + "/" + line["mode"].get<std::string>());
+    EXPECT_EQ(loads, (std::vector<std::string>{"Game/single", "Level1/additive", "Runner/single",
+                                               "Game/single", "Level1/additive"}));
+    EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty())
+        << "the button opens the runner without starting the level";
 }
 
 // The vibration switch of the main panel holds in the runner too: switched off there, the
 // runner's starting items and its feed come without a single pattern.
 TEST(Runner, WithVibrationSwitchedOffTheRunnerPlaysNoPattern) {
     E2E::Sandbox sandbox;
-    const auto toggle = sandbox.WriteInput("toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 310}, {"y", 192}},
-                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const auto toggle = sandbox.WriteInput(
+        "toggle.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 310}, {"y", 192}},
+                         {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
     const E2E::Run off = sandbox.Overhead({"--headless", "--frames", "20", "--input", toggle.string()});
     ASSERT_EQ(off.exitCode, 0) << off.output;
     ASSERT_EQ(off.Find("pref", {{"key", "Haptic"}, {"value", 0}}).size(), 1u);
 
     const auto drag = sandbox.WriteInput("drag.jsonl", DragRight());
-    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "140", "--input", drag.string()});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--scene", "Runner", "--frames", "140", "--input", drag.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_GE(run.Find("runner_collect").size(), 4u) << "the starting items and the feed";
     EXPECT_TRUE(run.Find("haptic").empty()) << run.traceText;
@@ -112,7 +124,8 @@ TEST(Runner, WithVibrationSwitchedOffTheRunnerPlaysNoPattern) {
 // success panel shows what was earned and the balance keeps it.
 TEST(Runner, TheBotRunsTheCourseAndTheFinishCountsItsItemsIntoCoinsOnTheSuccessPanel) {
     E2E::Sandbox sandbox;
-    const E2E::Run run = sandbox.Overhead({"--headless", "--scene", "Runner", "--autoplay", "--frames", "2400"});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--scene", "Runner", "--autoplay", "--frames", "2400"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(run.Find("runner_gate").empty());
     const auto finish = run.Find("runner_finish");
@@ -121,7 +134,10 @@ TEST(Runner, TheBotRunsTheCourseAndTheFinishCountsItsItemsIntoCoinsOnTheSuccessP
     ASSERT_GT(items, 0);
     EXPECT_EQ(static_cast<int>(run.Find("runner_count").size()), items);
     EXPECT_EQ(run.Find("pref", {{"key", "currency"}, {"value", items}}).size(), 1u);
-    EXPECT_EQ(run.Find("label", {{"object", "Canvas/SuccessPanel/Earned"}, {"text", "Coins earned: " + std::to_string(items)}}).size(), 1u);
+    EXPECT_EQ(run.Find("label", {{"object", "Canvas/SuccessPanel/Earned"},
+                                 {"text", "Coins earned: " + std::to_string(items)}})
+                  .size(),
+              1u);
     const auto won = run.Find("raise", {{"event", "GameWon"}});
     ASSERT_EQ(won.size(), 1u);
     const double start = run.Find("raise", {{"event", "GameStart"}}).at(0)["time"].get<double>();
@@ -129,5 +145,6 @@ TEST(Runner, TheBotRunsTheCourseAndTheFinishCountsItsItemsIntoCoinsOnTheSuccessP
     EXPECT_GE(seconds, 20.0);
     EXPECT_LE(seconds, 40.0);
     EXPECT_TRUE(run.Find("raise", {{"event", "GameLost"}}).empty());
-    EXPECT_TRUE(run.Find("runner_steer", {{"model", 0.0}}).size() < run.Find("runner_steer").size()) << "it steered";
+    EXPECT_TRUE(run.Find("runner_steer", {{"model", 0.0}}).size() < run.Find("runner_steer").size())
+        << "it steered";
 }

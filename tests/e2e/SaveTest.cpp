@@ -12,8 +12,8 @@
 #include <set>
 
 #include "Harness.h"
-#include "tests/support/SourceTree.h"
 #include "platform/prefs/Preferences.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -37,8 +37,9 @@ E2E::Run PlayLevels(const E2E::Sandbox& sandbox, int levels, std::vector<std::st
                     const std::string& wrapper = "") {
     std::vector<json> actions;
     const int frames = WinLevels(levels, actions);
-    std::vector<std::string> arguments{"--headless", "--debug-keys", "--frames", std::to_string(frames), "--input",
-                                       sandbox.WriteInput("win.jsonl", actions).string()};
+    std::vector<std::string> arguments{"--headless", "--debug-keys",
+                                       "--frames",   std::to_string(frames),
+                                       "--input",    sandbox.WriteInput("win.jsonl", actions).string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return sandbox.Overhead(arguments, true, wrapper);
 }
@@ -68,7 +69,8 @@ bool NamespacesWork() { return std::system("unshare -rm true >/dev/null 2>&1") =
 
 // A wrapper that runs the game in a private mount namespace: `setup` prepares the data folder
 // ($DATA) first, `after` runs once the game has ended, and the game's exit code is kept.
-std::string InNamespace(const E2E::Sandbox& sandbox, const std::string& setup, const std::string& after = "true") {
+std::string InNamespace(const E2E::Sandbox& sandbox, const std::string& setup,
+                        const std::string& after = "true") {
     const std::string script = "DATA=" + E2E::Quote(sandbox.DataDir().string()) + "; " + setup +
                                " && \"$0\" \"$@\"; code=$?; " + after + "; exit $code";
     return "unshare -rm sh -c " + E2E::Quote(script);
@@ -104,20 +106,23 @@ TEST_P(DamagedSave, IsSetAsideWithOneWarningAndTheGamePlaysAndSavesAgain) {
 
     const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "5"});
     EXPECT_TRUE(next.Find("warning").empty()) << next.traceText;
-    EXPECT_EQ(LevelScenes(next), std::vector<std::string>{LevelScenes(run)[1]}) << "the damaged run's progress was saved";
+    EXPECT_EQ(LevelScenes(next), std::vector<std::string>{LevelScenes(run)[1]})
+        << "the damaged run's progress was saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, DamagedSave,
-    testing::Values(
-        Damage{"NotADatabase", "prefs.sqlite3", [](const fs::path& p) { std::ofstream(p) << std::string(4096, 'x'); },
-               "Level1"},
-        Damage{"DirectoryForTheFile", "prefs.sqlite3", [](const fs::path& p) { fs::create_directory(p); }, "Level1"},
-        Damage{"FifoForTheFile", "prefs.sqlite3", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-               "Level1"},
-        Damage{"DanglingLinkForTheFile", "prefs.sqlite3",
-               [](const fs::path& p) { fs::create_symlink(p.parent_path() / "moved-away", p); }, "Level1"},
-        Damage{"DirectoryForTheWal", "prefs.sqlite3-wal", [](const fs::path& p) { fs::create_directory(p); }, "Level2"}),
+    testing::Values(Damage{"NotADatabase", "prefs.sqlite3",
+                           [](const fs::path& p) { std::ofstream(p) << std::string(4096, 'x'); }, "Level1"},
+                    Damage{"DirectoryForTheFile", "prefs.sqlite3",
+                           [](const fs::path& p) { fs::create_directory(p); }, "Level1"},
+                    Damage{"FifoForTheFile", "prefs.sqlite3",
+                           [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Level1"},
+                    Damage{"DanglingLinkForTheFile", "prefs.sqlite3",
+                           [](const fs::path& p) { fs::create_symlink(p.parent_path() / "moved-away", p); },
+                           "Level1"},
+                    Damage{"DirectoryForTheWal", "prefs.sqlite3-wal",
+                           [](const fs::path& p) { fs::create_directory(p); }, "Level2"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 struct Unwritable {
@@ -131,7 +136,8 @@ void PrintTo(const Unwritable& unwritable, std::ostream* out) { *out << unwritab
 class UnwritableSave : public testing::TestWithParam<Unwritable> {};
 
 TEST_P(UnwritableSave, PlaysOnInMemorySayingSoOnceAndExitsFour) {
-    if (!NamespacesWork()) GTEST_SKIP() << "needs unshare -rm (user and mount namespaces) for a read-only or full disk";
+    if (!NamespacesWork())
+        GTEST_SKIP() << "needs unshare -rm (user and mount namespaces) for a read-only or full disk";
     E2E::Sandbox sandbox;
     ASSERT_EQ(PlayLevels(sandbox, 1).exitCode, 0);
     const fs::path file = sandbox.DataDir() / "prefs.sqlite3";
@@ -151,18 +157,20 @@ TEST_P(UnwritableSave, PlaysOnInMemorySayingSoOnceAndExitsFour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, UnwritableSave,
-    testing::Values(Unwritable{"ReadOnlyFolder", "mount --bind \"$DATA\" \"$DATA\" && mount -o remount,bind,ro \"$DATA\"",
-                               "Level2"},
-                    Unwritable{"ReadOnlyFile",
-                               "mount --bind \"$DATA/prefs.sqlite3\" \"$DATA/prefs.sqlite3\" && mount -o "
-                               "remount,bind,ro \"$DATA/prefs.sqlite3\"",
-                               "Level2"},
-                    // The save is on a full disk: the game can read it but not open it for writing.
-                    Unwritable{"FullDisk",
-                               "cp \"$DATA/prefs.sqlite3\" \"$DATA.save\" && mount -t tmpfs -o size=256k tmpfs \"$DATA\" && "
-                               "cp \"$DATA.save\" \"$DATA/prefs.sqlite3\" && "
-                               "{ head -c 1048576 /dev/zero > \"$DATA/fill\" 2>/dev/null; true; }",
-                               "Level2"}),
+    testing::Values(
+        Unwritable{"ReadOnlyFolder", "mount --bind \"$DATA\" \"$DATA\" && mount -o remount,bind,ro \"$DATA\"",
+                   "Level2"},
+        Unwritable{"ReadOnlyFile",
+                   "mount --bind \"$DATA/prefs.sqlite3\" \"$DATA/prefs.sqlite3\" && mount -o "
+                   "remount,bind,ro \"$DATA/prefs.sqlite3\"",
+                   "Level2"},
+        // The save is on a full disk: the game can read it but not open it for writing.
+        Unwritable{
+            "FullDisk",
+            "cp \"$DATA/prefs.sqlite3\" \"$DATA.save\" && mount -t tmpfs -o size=256k tmpfs \"$DATA\" && "
+            "cp \"$DATA.save\" \"$DATA/prefs.sqlite3\" && "
+            "{ head -c 1048576 /dev/zero > \"$DATA/fill\" 2>/dev/null; true; }",
+            "Level2"}),
     [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
 
 TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
@@ -175,11 +183,12 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
     // The disk keeps room for SQLite's 32 KiB shared-memory index, so the save opens, but not for
     // the WAL frame of the next commit.
     const std::string setup =
-        "cp \"$DATA/prefs.sqlite3\" " + E2E::Quote(kept.string()) + "/ && mount -t tmpfs -o size=1m tmpfs \"$DATA\" && cp " +
+        "cp \"$DATA/prefs.sqlite3\" " + E2E::Quote(kept.string()) +
+        "/ && mount -t tmpfs -o size=1m tmpfs \"$DATA\" && cp " +
         E2E::Quote((kept / "prefs.sqlite3").string()) +
         " \"$DATA/\" && fallocate -l $(( $(stat -f -c '%a*%S' \"$DATA\") - 36864 )) \"$DATA/fill\"";
-    const std::string after = "rm -f \"$DATA/fill\" " + E2E::Quote((kept / "prefs.sqlite3").string()) + " && cp -a \"$DATA/.\" " +
-                              E2E::Quote(kept.string());
+    const std::string after = "rm -f \"$DATA/fill\" " + E2E::Quote((kept / "prefs.sqlite3").string()) +
+                              " && cp -a \"$DATA/.\" " + E2E::Quote(kept.string());
     const E2E::Run run = PlayLevels(sandbox, 2, {}, InNamespace(sandbox, setup, after));
 
     EXPECT_EQ(run.exitCode, 4) << run.output;
@@ -188,23 +197,27 @@ TEST(Saves, ASaveThatFailsMidRunIsToldAndTheNextStartPlaysTheLastSavedStep) {
     // memory on as a whole.
     const int warned = run.IndexOf("warning");
     ASSERT_GE(warned, 0);
-    EXPECT_GT(run.IndexOf("pref", {{"key", "virtualLevel"}, {"value", 2}}), warned) << "the level step comes after it";
-    EXPECT_GE(run.IndexOf("label", {{"object", SaveProblemLabel}}, warned), 0) << "and the player is shown it";
+    EXPECT_GT(run.IndexOf("pref", {{"key", "virtualLevel"}, {"value", 2}}), warned)
+        << "the level step comes after it";
+    EXPECT_GE(run.IndexOf("label", {{"object", SaveProblemLabel}}, warned), 0)
+        << "and the player is shown it";
     EXPECT_EQ(LevelScenes(run), (std::vector<std::string>{"Level2", "Level3", "Level4"}));
     EXPECT_GE(run.IndexOf("label", {{"text", "Level 3"}}, warned), 0) << "memory holds the whole new step";
 
-    const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "30", "--data-dir", kept.string(), "--trace",
-                                            (sandbox.Dir() / "trace.jsonl").string(), "--input",
+    const E2E::Run next = sandbox.Overhead({"--headless", "--frames", "30", "--data-dir", kept.string(),
+                                            "--trace", (sandbox.Dir() / "trace.jsonl").string(), "--input",
                                             sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()},
                                            false);
     EXPECT_EQ(next.exitCode, 0) << next.output << next.traceText;
     EXPECT_EQ(LevelScenes(next), std::vector<std::string>{"Level2"});
-    EXPECT_FALSE(next.Find("label", {{"text", "Level 2"}}).empty()) << "the level and its number from one step";
+    EXPECT_FALSE(next.Find("label", {{"text", "Level 2"}}).empty())
+        << "the level and its number from one step";
 }
 
 // The shipped content with its levels regrouped into `chapters` (level numbers); the build and
 // the files keep only the levels they name, each at its own build position.
-fs::path Regrouped(const E2E::Sandbox& sandbox, const std::string& name, const std::vector<std::vector<int>>& chapters) {
+fs::path Regrouped(const E2E::Sandbox& sandbox, const std::string& name,
+                   const std::vector<std::vector<int>>& chapters) {
     const fs::path content = sandbox.Dir() / name;
     fs::copy(GameTest::ContentRoot(), content, fs::copy_options::recursive);
     json project = json::parse(std::ifstream(content / "project.json"));
@@ -258,8 +271,9 @@ TEST(Saves, OutliveTheLevelsGrowingFromFiveToTwelveAndBack) {
     EXPECT_FALSE(bigger.Find("label", {{"text", "Level 11"}}).empty());
 
     // Back to five levels with a save on chapter 3, level 2: the position has no level there.
-    const E2E::Run smaller = sandbox.Overhead({"--headless", "--frames", "30", "--content", five.string(), "--input",
-                                               sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
+    const E2E::Run smaller =
+        sandbox.Overhead({"--headless", "--frames", "30", "--content", five.string(), "--input",
+                          sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
     EXPECT_EQ(smaller.exitCode, 0) << smaller.output;
     EXPECT_EQ(smaller.Find("log", {{"level", "warning"}}).size(), 1u) << smaller.traceText;
     EXPECT_EQ(LevelScenes(smaller), std::vector<std::string>{"Level5"});
@@ -280,8 +294,9 @@ TEST(Saves, AMixedStepLeftOnDiskByAnEarlierVersionStartsPlayable) {
         save.SetInt("level", 2);
         save.SetInt("virtualLevel", 2);
     }
-    const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--content", FiveLevels(sandbox).string(), "--input",
-                                           sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--frames", "30", "--content", FiveLevels(sandbox).string(),
+                          "--input", sandbox.WriteInput("tap.jsonl", {E2E::Tap(10)}).string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LevelScenes(run), std::vector<std::string>{"Level5"});
     EXPECT_EQ(run.Find("raise", {{"event", "LevelLoaded"}}).size(), 1u) << run.traceText;

@@ -19,9 +19,9 @@ void Write(const fs::path& file, const json& value) { std::ofstream(file) << val
 
 struct Breakage {
     const char* name;
-    const char* file;                      // relative to the content folder
+    const char* file;  // relative to the content folder
     std::function<void(json&)> edit;
-    const char* expected;                  // a piece of the printed problem
+    const char* expected;  // a piece of the printed problem
 };
 
 json& Root(json& scene, const std::string& object) {
@@ -54,12 +54,15 @@ json& FlyingCoins(json& game) {
 }
 
 void SetThrowableLevel(json& level, const std::string& throwable, int objLevel) {
-    Child(Root(level, "Throwables"), throwable)["overrides"] = {
-        {{"path", "."}, {"type", "GameAssets.Scripts.ThrowableObject"}, {"fields", {{"objLevel", objLevel}}}}};
+    Child(Root(level, "Throwables"),
+          throwable)["overrides"] = {{{"path", "."},
+                                      {"type", "GameAssets.Scripts.ThrowableObject"},
+                                      {"fields", {{"objLevel", objLevel}}}}};
 }
 
 void Erase(json& objects, const std::string& name) {
-    objects.erase(std::find_if(objects.begin(), objects.end(), [&](const json& o) { return o["name"] == name; }));
+    objects.erase(
+        std::find_if(objects.begin(), objects.end(), [&](const json& o) { return o["name"] == name; }));
 }
 
 // A static block across the level's width at `z`, but for an opening of `opening` around x = 0.
@@ -67,9 +70,10 @@ json WallWithOpening(float z, float opening) {
     const float half = 30.0f;
     const float side = half - opening / 2;
     auto piece = [&](const char* name, float x) {
-        return json{{"name", name},
-                    {"position", {x, 1.5, 0}},
-                    {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"Size", {side, 3, 0.4}}}}}}}};
+        return json{
+            {"name", name},
+            {"position", {x, 1.5, 0}},
+            {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"Size", {side, 3, 0.4}}}}}}}};
     };
     return {{"name", "Wall"},
             {"position", {0, 0, z}},
@@ -91,10 +95,11 @@ void AddGate(json& level, float z, const json& lowered) {
           {{"type", "Engine.NavMeshSurface"}},
           {{"type", "Engine.TweenAnimation"},
            {"fields", {{"Kind", "Rotate"}, {"From", RaisedBridge}, {"To", lowered}, {"Duration", 1}}}}}}};
-    const json platform = {{"type", "GameAssets.Scripts.Platform"},
-                           {"fields",
-                            {{"enemies", json::array()},
-                             {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
+    const json platform = {
+        {"type", "GameAssets.Scripts.Platform"},
+        {"fields",
+         {{"enemies", json::array()},
+          {"bridgeAnimation", {{"object", "Gate/Bridge"}, {"component", "Engine.TweenAnimation"}}}}}};
     level["objects"].push_back({{"name", "Gate"},
                                 {"position", {0, 0, z - 0.2f}},
                                 {"components", json::array({platform})},
@@ -103,7 +108,9 @@ void AddGate(json& level, float z, const json& lowered) {
 
 const Breakage breakages[] = {
     {"MissingEventType", "scenes/Game.json",
-     [](json& s) { Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2); },
+     [](json& s) {
+         Component(s, "Managers", "GameAssets.Scripts.EventManager")["fields"]["events"].erase(2);
+     },
      "scenes/Game.json:/objects/1/components/0/fields/events: GameLost is registered 0 times"},
     {"DuplicateEventType", "scenes/Game.json",
      [](json& s) {
@@ -138,7 +145,9 @@ const Breakage breakages[] = {
      },
      "exactly one Main panel below it, found 2"},
     {"PoolWithoutTemplate", "scenes/Game.json",
-     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0].erase("Template"); },
+     [](json& s) {
+         Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0].erase("Template");
+     },
      "scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: the pool 'Hit' needs a template"},
     {"RagdollPartOfAnotherCharacter", "scenes/Level1.json",
      [](json& s) {
@@ -146,23 +155,31 @@ const Breakage breakages[] = {
          s["objects"].push_back(
              {{"template", "templates/characters/Enemy"},
               {"name", "EnemyB"},
-              {"overrides", {{{"path", "."},
-                              {"type", "GameAssets.Scripts.RagdollController"},
-                              {"fields", {{"colliders", {{{"object", "EnemyA"}, {"component", "Engine.CapsuleCollider"}}}}}}}}}});
+              {"overrides",
+               {{{"path", "."},
+                 {"type", "GameAssets.Scripts.RagdollController"},
+                 {"fields",
+                  {{"colliders", {{{"object", "EnemyA"}, {"component", "Engine.CapsuleCollider"}}}}}}}}}});
      },
      "'EnemyA' is not part of the character 'EnemyB'"},
     // What the game requires of content at run time.
-    {"LevelLoaderWithoutZoning", "assets/levels/LevelLoader.json", [](json& a) { a["fields"].erase("zoning"); },
+    {"LevelLoaderWithoutZoning", "assets/levels/LevelLoader.json",
+     [](json& a) { a["fields"].erase("zoning"); },
      "assets/levels/LevelLoader.json:/fields/zoning: the level loader needs its zoning"},
-    {"ZoningWithoutItsLevelSystem", "assets/zones/Zoning.json", [](json& a) { a["fields"].erase("gameLevelSystem"); },
+    {"ZoningWithoutItsLevelSystem", "assets/zones/Zoning.json",
+     [](json& a) { a["fields"].erase("gameLevelSystem"); },
      "assets/zones/Zoning.json:/fields/gameLevelSystem: the zoning needs its level system"},
-    {"LevelSystemWithoutItsPassedChannel", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"].erase("onLevelPassed"); },
-     "assets/levels/GameLevelSystem.json:/fields/onLevelPassed: the level system needs its onLevelPassed channel"},
-    {"LevelSystemWithoutChapters", "assets/levels/GameLevelSystem.json", [](json& a) { a["fields"]["levels"] = json::array(); },
+    {"LevelSystemWithoutItsPassedChannel", "assets/levels/GameLevelSystem.json",
+     [](json& a) { a["fields"].erase("onLevelPassed"); },
+     "assets/levels/GameLevelSystem.json:/fields/onLevelPassed: the level system needs its onLevelPassed "
+     "channel"},
+    {"LevelSystemWithoutChapters", "assets/levels/GameLevelSystem.json",
+     [](json& a) { a["fields"]["levels"] = json::array(); },
      "assets/levels/GameLevelSystem.json:/fields/levels: the level system needs at least one chapter"},
     {"LevelSceneWithoutEnvironmentRoot", "scenes/Level1.json",
      [](json& s) { s["objects"][0]["components"] = json::array(); },
-     "scenes/Level1.json:/objects: a level scene needs a root object with a GameAssets.Scripts.EnvironmentRoot"},
+     "scenes/Level1.json:/objects: a level scene needs a root object with a "
+     "GameAssets.Scripts.EnvironmentRoot"},
     {"ManagersInactive", "scenes/Game.json", [](json& s) { Root(s, "Managers")["active"] = false; },
      "scenes/Game.json:/objects/1/components/1: the GameAssets.Scripts.LevelManager is switched off"},
     {"MainPanelWithoutImage", "scenes/Game.json",
@@ -174,8 +191,11 @@ const Breakage breakages[] = {
      "the Main panel's object needs an Engine.Image"},
     // Counts the start-up would take a minute and a gigabyte to honour.
     {"PoolOfAMillion", "scenes/Game.json",
-     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Size"] = 1000000; },
-     "scenes/Game.json:/objects/2/components/0/fields/pools/0/Size: the pool 'Hit' makes 1000000 copies in advance; a pool "
+     [](json& s) {
+         Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Size"] = 1000000;
+     },
+     "scenes/Game.json:/objects/2/components/0/fields/pools/0/Size: the pool 'Hit' makes 1000000 copies in "
+     "advance; a pool "
      "makes 1 to 1000"},
     {"UpgradeValueMissing", "assets/economy/UpgradeConfig.json",
      [](json& a) { a["fields"]["speedUpgradeValues"].erase(4); },
@@ -195,7 +215,8 @@ const Breakage breakages[] = {
      "project.json:/analyticsEndpoint: expected an http:// or https:// address"},
     {"TutorialForAMissingLevel", "assets/tutorials/TutorialManager.json",
      [](json& a) { a["fields"]["tutorialData"][1]["level"] = 12; },
-     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level index 12, but "
+     "assets/tutorials/TutorialManager.json:/fields/tutorialData/1/level: the tutorial 'carry' is for level "
+     "index 12, but "
      "the levels are 0 to 11"},
     {"TutorialPanelWithoutContent", "scenes/Game.json",
      [](json& s) {
@@ -209,45 +230,61 @@ const Breakage breakages[] = {
      "/components/1/fields/content: 'content' must be set"},
     {"RaiserTagNotInTheProject", "scenes/Level1.json",
      [](json& s) {
-         s["objects"].push_back({{"name", "Gate"},
-                                 {"components", {{{"type", "Engine.BoxCollider"}, {"fields", {{"IsTrigger", true}}}},
-                                                 {{"type", "VornFramework.TriggerEnter"}, {"fields", {{"tag", "Ghost"}}}}}}});
+         s["objects"].push_back(
+             {{"name", "Gate"},
+              {"components",
+               {{{"type", "Engine.BoxCollider"}, {"fields", {{"IsTrigger", true}}}},
+                {{"type", "VornFramework.TriggerEnter"}, {"fields", {{"tag", "Ghost"}}}}}}});
      },
      "/components/1/fields/tag: the tag 'Ghost' is not one of the project's tags"},
     {"RunnerWithoutDominoPool", "scenes/Runner.json",
-     [](json& s) { Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Name"] = "Dominoes"; },
-     "scenes/Runner.json:/objects/3/components/0: the scene 'Runner' holds a stack runner but no pool \"Domino\""},
+     [](json& s) {
+         Component(s, "Pools", "GameAssets.Scripts.PoolManager")["fields"]["pools"][0]["Name"] = "Dominoes";
+     },
+     "scenes/Runner.json:/objects/3/components/0: the scene 'Runner' holds a stack runner but no pool "
+     "\"Domino\""},
     {"RunnerWithoutHaptics", "scenes/Runner.json",
      [](json& s) { Root(s, "Managers")["components"].erase(1); },
-     "scenes/Runner.json:/objects/3/components/0: the scene 'Runner' holds a stack runner but no HapticManager"},
+     "scenes/Runner.json:/objects/3/components/0: the scene 'Runner' holds a stack runner but no "
+     "HapticManager"},
     {"RunnerWithoutModel", "scenes/Runner.json",
-     [](json& s) { Component(s, "Runner", "GameAssets.Scripts.StackController")["fields"].erase("playerModel"); },
+     [](json& s) {
+         Component(s, "Runner", "GameAssets.Scripts.StackController")["fields"].erase("playerModel");
+     },
      "scenes/Runner.json:/objects/3/components/0/fields/playerModel: 'playerModel' must be set"},
     {"RunnerGateWithoutItsCollider", "scenes/Runner.json",
      [](json& s) {
          json& components = Child(Root(s, "Course"), "Gate1")["components"];
          components.erase(components.begin());
      },
-     "scenes/Runner.json:/objects/4/children/0/components/0: a runner's course piece needs a collider on its object"},
+     "scenes/Runner.json:/objects/4/children/0/components/0: a runner's course piece needs a collider on its "
+     "object"},
     {"SceneSwitchToAMissingScene", "scenes/Runner.json",
      [](json& s) {
          for (json& o : s["objects"]) {
              if (o["name"] == "Canvas") o["children"][2]["components"][3]["fields"]["sceneName"] = "Menu";
          }
      },
-     "scenes/Runner.json:/objects/5/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the build"},
+     "scenes/Runner.json:/objects/5/children/2/components/3/fields/sceneName: 'Menu' is not a scene of the "
+     "build"},
     // A level as it must be to be played to its end.
     {"LevelWithoutFinish", "scenes/Level1.json", [](json& s) { Erase(s["objects"], "Finish"); },
-     "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" with a trigger "
+     "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger (an object tagged \"Finish\" "
+     "with a trigger "
      "collider), found 0"},
     {"FinishThatIsNoTrigger", "scenes/Level1.json",
      [](json& s) { Component(s, "Finish", "Engine.BoxCollider")["fields"]["IsTrigger"] = false; },
      "scenes/Level1.json:/objects: a level needs exactly one \"Finish\" trigger"},
     {"SecondPlayerInALevel", "scenes/Level1.json",
-     [](json& s) { s["objects"].push_back({{"template", "templates/characters/Player"}, {"name", "Player"}}); },
-     "scenes/Level1.json:/objects: a level needs exactly one object tagged \"Player\" (in the level or the game scene), found 2"},
+     [](json& s) {
+         s["objects"].push_back({{"template", "templates/characters/Player"}, {"name", "Player"}});
+     },
+     "scenes/Level1.json:/objects: a level needs exactly one object tagged \"Player\" (in the level or the "
+     "game scene), found 2"},
     {"FinishWithoutMidPoint", "scenes/Level1.json",
-     [](json& s) { Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"].erase("midPoint"); },
+     [](json& s) {
+         Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"].erase("midPoint");
+     },
      "scenes/Level1.json:/objects/9/components/0/fields/midPoint: the finish needs its midPoint"},
     {"NoFinishThrowable", "templates/finish/FinishArea.json",
      [](json& t) { Child(t["object"], "FinishThrowable")["tag"] = "Untagged"; },
@@ -258,7 +295,8 @@ const Breakage breakages[] = {
                                  {"components",
                                   {{{"type", "Engine.RigidBody"}, {"fields", {{"IsKinematic", true}}}},
                                    {{"type", "Engine.SphereCollider"}, {"fields", {{"Radius", 0.7}}}}}}});
-         Component(s, "LevelGameplay", "GameAssets.Scripts.FinishGameplay")["fields"]["throwingObject"]["object"] = "SpareBall";
+         Component(s, "LevelGameplay",
+                   "GameAssets.Scripts.FinishGameplay")["fields"]["throwingObject"]["object"] = "SpareBall";
      },
      "/fields/throwingObject: the finish throws 'SpareBall', but the object tagged \"FinishThrowable\" is "
      "'FinishArea/FinishThrowable'"},
@@ -266,33 +304,46 @@ const Breakage breakages[] = {
      [](json& t) { Child(t["object"], "FinishEnemies")["children"] = json::array(); },
      "scenes/Level1.json:/objects: a level needs at least one finish enemy"},
     {"EnemyOffThePlatforms", "scenes/Level1.json",
-     [](json& s) { s["objects"].push_back({{"template", "templates/characters/Enemy"}, {"name", "Stray"}, {"position", {3, 0, 10}}}); },
+     [](json& s) {
+         s["objects"].push_back(
+             {{"template", "templates/characters/Enemy"}, {"name", "Stray"}, {"position", {3, 0, 10}}});
+     },
      "scenes/Level1.json:/objects/10: the enemy 'Stray' stands under no platform"},
-    {"FinishBehindAWall", "scenes/Level1.json", [](json& s) { s["objects"].push_back(WallWithOpening(40, 0)); },
-     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
+    {"FinishBehindAWall", "scenes/Level1.json",
+     [](json& s) { s["objects"].push_back(WallWithOpening(40, 0)); },
+     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's "
+     "start with every "
      "bridge down: the way ends at"},
-    {"PlayerStartOffTheFloor", "scenes/Game.json", [](json& s) { Root(s, "Player")["position"] = {100, 0, 0}; },
+    {"PlayerStartOffTheFloor", "scenes/Game.json",
+     [](json& s) { Root(s, "Player")["position"] = {100, 0, 0}; },
      "scenes/Level1.json:/objects: the player's start (100.0, 0.0, 0.0) is off the level's navigation mesh"},
     {"FinishOffTheMesh", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 1.5, 200}; },
      "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' is off the navigation mesh"},
-    {"FinishRaisedOverTheFloor", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 8, 44}; },
+    {"FinishRaisedOverTheFloor", "scenes/Level1.json",
+     [](json& s) { Root(s, "Finish")["position"] = {0, 8, 44}; },
      "the \"Finish\" trigger 'Finish' is off the navigation mesh"},
     {"CrateAboveWhatTheKillsReach", "scenes/Level1.json", [](json& s) { SetThrowableLevel(s, "Crate4", 4); },
-     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level offers raise the "
+     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 4, but the 3 kills the level "
+     "offers raise the "
      "carry level only to 3, so it can never be lifted"},
-    {"CrateAboveWhatSevenKillsReach", "scenes/Level7.json", [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
+    {"CrateAboveWhatSevenKillsReach", "scenes/Level7.json",
+     [](json& s) { SetThrowableLevel(s, "Crate4", 6); },
      "'Throwables/Crate4' is level 6, but the 7 kills the level offers raise the carry level only to 5"},
     {"NothingToArmWithOutOfTheFirstEnemysReach", "scenes/Level2.json",
      [](json& s) {
-         for (const char* crate : {"Crate1", "Crate2"}) Child(Root(s, "Throwables"), crate)["position"] = {0, 0.5, 5};
+         for (const char* crate : {"Crate1", "Crate2"})
+             Child(Root(s, "Throwables"), crate)["position"] = {0, 0.5, 5};
      },
-     "scenes/Level2.json:/objects/2/children/0: nothing of carry level 1 or below (what the 0 kills before it give) lies "
+     "scenes/Level2.json:/objects/2/children/0: nothing of carry level 1 or below (what the 0 kills before "
+     "it give) lies "
      "nearer the start than the enemies of 'Platforms/Platform1' and 10 or more from them"},
     {"EverythingLiftableBehindAGate", "scenes/Level1.json", [](json& s) { AddGate(s, 3, {0, 0, 0}); },
-     "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the player's start while "
+     "scenes/Level1.json:/objects: nothing liftable at the start carry level 1 can be walked to from the "
+     "player's start while "
      "the bridges are up, so the first kill cannot be made"},
     {"SmallerKillRewards", "resources/GameConfig.json", [](json& a) { a["fields"]["XPAmount"] = 25; },
-     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 3, but the 3 kills the level offers raise the "
+     "scenes/Level1.json:/objects/1/children/5: 'Throwables/Crate4' is level 3, but the 3 kills the level "
+     "offers raise the "
      "carry level only to 2"},
     {"NothingLiftableForTheFirstKill", "scenes/Level1.json",
      [](json& s) {
@@ -300,7 +351,8 @@ const Breakage breakages[] = {
          Erase(s["objects"], "Person1");
          Erase(s["objects"], "Person2");
      },
-     "scenes/Level1.json:/objects: nothing in the level can be lifted at the start carry level 1, so no enemy can be killed"},
+     "scenes/Level1.json:/objects: nothing in the level can be lifted at the start carry level 1, so no "
+     "enemy can be killed"},
     {"AShippedBridgeItsTweenLeavesRaised", "scenes/Level1.json",
      [](json& s) {
          json& bridge = Child(Child(Root(s, "Platforms"), "Platform2"), "Bridge");
@@ -308,23 +360,29 @@ const Breakage breakages[] = {
              if (component["type"] == "Engine.TweenAnimation") component["fields"]["To"] = RaisedBridge;
          }
      },
-     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's start with every "
+     "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the player's "
+     "start with every "
      "bridge down: the way ends at ("},
     // Sizes and places beyond the world's limits would stall the navigation bake or its searches.
     {"CrateColliderOfAbsurdSize", "templates/throwables/Crate.json",
      [](json& t) { t["object"]["components"][1]["fields"]["Size"] = {1e11, 1, 1}; },
-     "templates/throwables/Crate.json:/object/components/1/fields/Size: Size x must lie within 0 to 1000, not 1e+11"},
+     "templates/throwables/Crate.json:/object/components/1/fields/Size: Size x must lie within 0 to 1000, "
+     "not 1e+11"},
     {"BarrelOfNegativeRadius", "templates/throwables/Barrel.json",
      [](json& t) { t["object"]["components"][1]["fields"]["Radius"] = -1e6; },
-     "templates/throwables/Barrel.json:/object/components/1/fields/Radius: Radius must lie within 0 to 1000, not -1e+06"},
-    {"LevelObjectFarAway", "scenes/Level1.json", [](json& s) { Root(s, "Finish")["position"] = {0, 0, 9.2e18}; },
+     "templates/throwables/Barrel.json:/object/components/1/fields/Radius: Radius must lie within 0 to 1000, "
+     "not -1e+06"},
+    {"LevelObjectFarAway", "scenes/Level1.json",
+     [](json& s) { Root(s, "Finish")["position"] = {0, 0, 9.2e18}; },
      "scenes/Level1.json:/objects/5/position: position z must lie within -5000 to 5000, not 9.2e+18"},
-    {"ClipOutsideTheContent", "assets/audio/Pop.json", [](json& a) { a["fields"]["File"] = "../../../etc/passwd"; },
+    {"ClipOutsideTheContent", "assets/audio/Pop.json",
+     [](json& a) { a["fields"]["File"] = "../../../etc/passwd"; },
      "assets/audio/Pop.json:/fields/File: '../../../etc/passwd' is not a path inside the content folder"},
     {"ClipMissing", "assets/audio/Pop.json", [](json& a) { a["fields"]["File"] = "audio/gone.wav"; },
      "assets/audio/Pop.json:/fields/File: the clip's file 'audio/gone.wav' does not exist"},
     // References a component or asset cannot work without, which play would meet as errors.
-    {"CurrencyWithoutItsChannels", "assets/economy/Currency.json", [](json& a) { a["fields"] = json::object(); },
+    {"CurrencyWithoutItsChannels", "assets/economy/Currency.json",
+     [](json& a) { a["fields"] = json::object(); },
      "assets/economy/Currency.json:/fields/onCurrencyChanged: 'onCurrencyChanged' must be set"},
     {"ThrowableWithoutItsCanvas", "templates/throwables/Crate.json",
      [](json& t) { t["object"]["components"][2]["fields"].erase("canvas"); },
@@ -346,7 +404,8 @@ TEST(Validate, ASecondTuningAssetIsRejected) {
     fs::copy_file(content / "resources/GameConfig.json", content / "resources/GameConfig2.json");
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.output.find("exactly one GameAssets.Scripts.GameConfig in the resources folder, found 2"), std::string::npos)
+    EXPECT_NE(run.output.find("exactly one GameAssets.Scripts.GameConfig in the resources folder, found 2"),
+              std::string::npos)
         << run.output;
 }
 
@@ -358,7 +417,8 @@ TEST(Validate, ADirectoryInPlaceOfAPooledTemplateIsRejected) {
     fs::create_directory(content / "templates/effects/Hit.json");
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.output.find("scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: no template 'templates/effects/Hit'"),
+    EXPECT_NE(run.output.find("scenes/Game.json:/objects/2/components/0/fields/pools/0/Template: no template "
+                              "'templates/effects/Hit'"),
               std::string::npos)
         << run.output;
 }
@@ -394,8 +454,9 @@ TEST(Validate, ABridgeThatClosesTheOnlyOpeningIsCheckedWhereItsAnimationLeavesIt
     edited.level["objects"].back()["children"][0]["components"][2]["fields"]["To"] = RaisedBridge;
     const E2E::Run raised = edited.Validate();
     EXPECT_EQ(raised.exitCode, 3);
-    EXPECT_NE(raised.output.find("scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the "
-                                 "player's start with every bridge down: the way ends at ("),
+    EXPECT_NE(raised.output.find(
+                  "scenes/Level1.json:/objects/5: the \"Finish\" trigger 'Finish' cannot be reached from the "
+                  "player's start with every bridge down: the way ends at ("),
               std::string::npos)
         << "a bridge its animation leaves standing closes the way: " << raised.output;
 }
@@ -416,7 +477,8 @@ TEST(Validate, ANulByteInAContentFileIsAProblem) {
     std::ofstream(content / "scenes/Level1.json", std::ios::app) << std::string("\0{{{", 4);
     const E2E::Run run = sandbox.Overhead({"validate", "--content", content.string()}, false);
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.output.find("scenes/Level1.json:/: is not valid JSON: holds a NUL byte"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scenes/Level1.json:/: is not valid JSON: holds a NUL byte"), std::string::npos)
+        << run.output;
 }
 
 TEST(Validate, TheShippedContentIsValid) {

@@ -2,11 +2,10 @@
 // place or, when they break the content, are shown and kept out of the game.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <stb_image.h>
 
 #include "Harness.h"
 #include "tests/support/SourceTree.h"
@@ -28,7 +27,8 @@ json Probe(const char* name) {
     return {{"name", name},
             {"components",
              {{{"type", "VornFramework.AwakeRaiser"},
-               {"fields", {{"onHappened", {{{"target", "assets/channels/WatchProbe"}, {"operation", "Raise"}}}}}}}}}};
+               {"fields",
+                {{"onHappened", {{{"target", "assets/channels/WatchProbe"}, {"operation", "Raise"}}}}}}}}}};
 }
 
 int Instances(const json& value, const std::string& templatePath) {
@@ -51,7 +51,8 @@ void ExpectCameraKept(const E2E::Run& run, int reload) {
     ASSERT_TRUE(asked.is_object());
     for (const char* part : {"position", "rotation"}) {
         for (size_t axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(asked[part][axis].get<double>(), after[part][axis].get<double>(), 1e-4) << part << " " << axis;
+            EXPECT_NEAR(asked[part][axis].get<double>(), after[part][axis].get<double>(), 1e-4)
+                << part << " " << axis;
         }
     }
 }
@@ -99,7 +100,8 @@ protected:
 // One session as a designer has it: a good edit; a save cut off mid-write, and a template edit
 // made while the level file is still broken; a field no component has; the fix.
 TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
-    const auto live = sandbox.Start({"--headless", "--watch", "--frames", "720", "--content", content.string()});
+    const auto live =
+        sandbox.Start({"--headless", "--watch", "--frames", "720", "--content", content.string()});
     ASSERT_TRUE(live->WaitFor("watching Level1"));
 
     json edited = original;
@@ -131,7 +133,8 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     const int templated = run.IndexOf("watch_reload", json::object(), brokenHalf + 1);
     const int brokenField = run.IndexOf("watch_problems", json::object(), templated + 1);
     const int fixed = run.IndexOf("watch_reload", json::object(), brokenField + 1);
-    ASSERT_TRUE(first >= 0 && brokenHalf > first && templated > brokenHalf && brokenField > templated && fixed > brokenField)
+    ASSERT_TRUE(first >= 0 && brokenHalf > first && templated > brokenHalf && brokenField > templated &&
+                fixed > brokenField)
         << run.traceText;
 
     // Each reload builds the level from the content as last taken: the probe is not there before
@@ -141,8 +144,10 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     const int crates = Instances(edited, "templates/throwables/Crate");
     EXPECT_EQ(Count(run, "raise", probe, 0, first), 0);
     EXPECT_EQ(Count(run, "raise", probe, first, brokenHalf), 1);
-    EXPECT_EQ(Count(run, "raise", {{"event", "LevelLoaded"}}, first, brokenHalf), 1) << "the fresh level is announced";
-    EXPECT_EQ(run.trace[static_cast<size_t>(templated)]["files"], json::array({"templates/throwables/Crate.json"}));
+    EXPECT_EQ(Count(run, "raise", {{"event", "LevelLoaded"}}, first, brokenHalf), 1)
+        << "the fresh level is announced";
+    EXPECT_EQ(run.trace[static_cast<size_t>(templated)]["files"],
+              json::array({"templates/throwables/Crate.json"}));
     EXPECT_EQ(Count(run, "raise", probe, templated, brokenField), crates + 1);
     EXPECT_EQ(Count(run, "raise", probe, fixed, end), crates + 1);
 
@@ -156,7 +161,8 @@ TEST_F(WatchTest, ReloadsGoodEditsInPlaceAndShowsTheProblemsOfBadOnes) {
     const json& field = run.trace[static_cast<size_t>(brokenField)]["problems"];
     ASSERT_EQ(field.size(), 1u) << field;
     EXPECT_EQ(field[0]["file"], "scenes/Level1.json");
-    EXPECT_EQ(field[0]["jsonPath"], "/objects/" + std::to_string(edited["objects"].size() - 1) + "/components/0/fields/onHapened");
+    EXPECT_EQ(field[0]["jsonPath"],
+              "/objects/" + std::to_string(edited["objects"].size() - 1) + "/components/0/fields/onHapened");
     EXPECT_NE(run.output.find("scenes/Level1.json:/objects/"), std::string::npos) << run.output;
 
     // The overlay lists the problems and the next good edit clears it.
@@ -196,9 +202,11 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
     }
     Write(level, original.dump(2));
     // The tap comes before the watch has looked at the files, so the edit comes after the start.
-    const fs::path input = sandbox.WriteInput("walk.jsonl", {E2E::Tap(3), E2E::Release(5),
-                                                             {{"frame", 300}, {"action", "joystick"}, {"h", 0}, {"v", 1}},
-                                                             {{"frame", 410}, {"action", "joystick"}, {"h", 0}, {"v", 0}}});
+    const fs::path input =
+        sandbox.WriteInput("walk.jsonl", {E2E::Tap(3),
+                                          E2E::Release(5),
+                                          {{"frame", 300}, {"action", "joystick"}, {"h", 0}, {"v", 1}},
+                                          {{"frame", 410}, {"action", "joystick"}, {"h", 0}, {"v", 0}}});
     const E2E::Run run = RunWithOneEdit({"--frames", "900", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -216,8 +224,10 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
     const int restarted = run.IndexOf("raise", {{"event", "GameStart"}}, reload);
     EXPECT_TRUE(announced > reload && restarted > announced) << run.traceText;
     EXPECT_EQ(Count(run, "raise", {{"event", "GameStart"}}, reload, static_cast<int>(run.trace.size())), 1);
-    EXPECT_GT(run.IndexOf("raise", {{"event", "GameLost"}}, walk), walk) << "the fresh level's enemy did not chase";
-    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, reload, static_cast<int>(run.trace.size())), 1);
+    EXPECT_GT(run.IndexOf("raise", {{"event", "GameLost"}}, walk), walk)
+        << "the fresh level's enemy did not chase";
+    EXPECT_EQ(Count(run, "raise", {{"channel", ProbeChannel}}, reload, static_cast<int>(run.trace.size())),
+              1);
 
     // One start for analytics, queued once; the panels shown on the start are not shown again.
     const E2E::Run queued = sandbox.Overhead({"analytics", "--data-dir", sandbox.DataDir().string()}, false);
@@ -231,7 +241,8 @@ TEST_F(WatchTest, AStartedLevelReloadsInPlay) {
 // A level already lost stays over when it is reloaded: nothing starts it again, so nothing can
 // lose it a second time.
 TEST_F(WatchTest, AnEndedLevelReloadsWaitingForARestart) {
-    const fs::path input = sandbox.WriteInput("lose.jsonl", {E2E::Tap(3), E2E::Release(5), E2E::Key(8, "F2")});
+    const fs::path input =
+        sandbox.WriteInput("lose.jsonl", {E2E::Tap(3), E2E::Release(5), E2E::Key(8, "F2")});
     const E2E::Run run = RunWithOneEdit({"--debug-keys", "--frames", "240", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
@@ -247,7 +258,8 @@ TEST_F(WatchTest, TheWindowShowsTheProblemsAcrossTheTop) {
     const std::string xvfb = E2E::XvfbWrapper();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
     const fs::path shot = sandbox.Dir() / "shot.png";
-    const auto live = sandbox.Start({"--watch", "--frames", "240", "--screenshot", shot.string(), "--content", content.string()}, xvfb);
+    const auto live = sandbox.Start(
+        {"--watch", "--frames", "240", "--screenshot", shot.string(), "--content", content.string()}, xvfb);
     ASSERT_TRUE(live->WaitFor("watching Level1"));
     Write(level, original.dump(2).substr(0, 200));
     ASSERT_TRUE(live->WaitFor("not reloaded"));
@@ -261,7 +273,8 @@ TEST_F(WatchTest, TheWindowShowsTheProblemsAcrossTheTop) {
     int red = 0, all = 0;
     for (int y = height / 96; y < height / 48; ++y) {
         for (int x = width / 10; x < width * 9 / 10; ++x, ++all) {
-            const unsigned char* p = rgb + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            const unsigned char* p =
+                rgb + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
             red += p[0] > p[1] + 40 && p[0] > p[2] + 40 && p[0] < 160 ? 1 : 0;
         }
     }

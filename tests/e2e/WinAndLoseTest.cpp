@@ -11,26 +11,31 @@ using nlohmann::json;
 
 namespace {
 
-json Joystick(int frame, float h, float v) { return {{"frame", frame}, {"action", "joystick"}, {"h", h}, {"v", v}}; }
-json FingerDown(int frame) { return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}}; }
+json Joystick(int frame, float h, float v) {
+    return {{"frame", frame}, {"action", "joystick"}, {"h", h}, {"v", v}};
+}
+json FingerDown(int frame) {
+    return {{"frame", frame}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}};
+}
 json FingerUp(int frame) { return {{"frame", frame}, {"action", "finger_up"}, {"id", 0}}; }
 
 std::vector<json> WinLevelOne() {
     std::vector<json> script{
-        FingerDown(20), FingerUp(21),
-        Joystick(30, 0.0f, 1.0f),          // straight ahead to Crate1, facing Platform1's enemy
-        Joystick(100, 0.0f, 0.0f),         // throw
-        Joystick(110, -0.55f, 0.83f),      // towards Barrel1
+        FingerDown(20),
+        FingerUp(21),
+        Joystick(30, 0.0f, 1.0f),      // straight ahead to Crate1, facing Platform1's enemy
+        Joystick(100, 0.0f, 0.0f),     // throw
+        Joystick(110, -0.55f, 0.83f),  // towards Barrel1
         Joystick(145, 0.0f, 0.0f),
-        Joystick(160, 0.3f, 1.0f),         // to Barrel1
-        Joystick(200, 0.05f, 1.0f),        // through Platform1's gate, on towards Platform2
-        Joystick(360, -0.0003f, 0.001f),   // stand and aim while its enemies come
-        Joystick(415, 0.0f, 0.0f),         // throw
-        Joystick(450, -1.0f, 0.0f),        // to Crate6
-        Joystick(490, 0.001f, 0.001f),     // aim at the last enemy
-        Joystick(510, 0.0f, 0.0f),         // throw
-        Joystick(535, 0.38f, 1.0f),        // to Platform2's gate
-        Joystick(590, 0.0f, 1.0f),         // and on to the finish
+        Joystick(160, 0.3f, 1.0f),        // to Barrel1
+        Joystick(200, 0.05f, 1.0f),       // through Platform1's gate, on towards Platform2
+        Joystick(360, -0.0003f, 0.001f),  // stand and aim while its enemies come
+        Joystick(415, 0.0f, 0.0f),        // throw
+        Joystick(450, -1.0f, 0.0f),       // to Crate6
+        Joystick(490, 0.001f, 0.001f),    // aim at the last enemy
+        Joystick(510, 0.0f, 0.0f),        // throw
+        Joystick(535, 0.38f, 1.0f),       // to Platform2's gate
+        Joystick(590, 0.0f, 1.0f),        // and on to the finish
     };
     for (int tap = 0; tap < 7; ++tap) {
         script.push_back(FingerDown(720 + 4 * tap));

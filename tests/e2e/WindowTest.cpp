@@ -3,34 +3,31 @@
 // last frame; with no display at all it runs headless exactly as --headless does.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-#include <sys/wait.h>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include "Harness.h"
-#include "tests/support/SourceTree.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/screen/Screen.h"
+#include "tests/support/SourceTree.h"
 
 using nlohmann::json;
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 const json& Component(const json& object, const std::string& type) {
     for (const json& component : object["components"]) {
@@ -56,7 +53,9 @@ const json& FindObject(const json& scene, const std::string& path) {
     return *found;
 }
 
-glm::vec3 Vec3(const json& value) { return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()}; }
+glm::vec3 Vec3(const json& value) {
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
 glm::vec4 Vec4(const json& value) { return {Vec3(value), value[3].get<float>()}; }
 
 struct Picture {
@@ -69,7 +68,8 @@ struct Picture {
         int channels = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
         if (!data) return std::nullopt;
-        picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+        picture.rgb.assign(
+            data, data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
         stbi_image_free(data);
         return picture;
     }
@@ -131,8 +131,9 @@ PixelRect WidgetRect(const json& game, const json& widget, const Picture& pictur
     const glm::vec2 anchor{rect["Anchor"][0].get<float>(), rect["Anchor"][1].get<float>()};
     const glm::vec2 position{rect["Position"][0].get<float>(), rect["Position"][1].get<float>()};
     const glm::vec2 size{rect["Size"][0].get<float>(), rect["Size"][1].get<float>()};
-    const glm::vec2 pivot = rect.contains("Pivot") ? glm::vec2(rect["Pivot"][0].get<float>(), rect["Pivot"][1].get<float>())
-                                                 : glm::vec2(0.5f);
+    const glm::vec2 pivot = rect.contains("Pivot")
+                                ? glm::vec2(rect["Pivot"][0].get<float>(), rect["Pivot"][1].get<float>())
+                                : glm::vec2(0.5f);
     const glm::vec2 centre = glm::vec2(margin) + anchor * screen + position + size * (0.5f - pivot);
     const glm::vec2 topLeft = mapping.ToPixels(centre + glm::vec2(-size.x, size.y) * 0.5f);
     const glm::vec2 bottomRight = mapping.ToPixels(centre + glm::vec2(size.x, -size.y) * 0.5f);
@@ -158,7 +159,8 @@ protected:
     json game = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Game.json");
 
     void SetUp() override {
-        if (E2E::XvfbWrapper().empty()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+        if (E2E::XvfbWrapper().empty())
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
     }
 
     glm::vec3 ZoneSky(int zone) const {
@@ -190,7 +192,8 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     const glm::vec4 tint = Vec4(Component(mainPanel, "Engine.Image")["fields"]["Color"]);
     const glm::vec3 sky = ZoneSky(0);
     const int pixels = picture->width * picture->height;
-    EXPECT_GT(Count(*picture, Whole(*picture), Through(sky, glm::vec3(tint))), pixels / 200) << "the zone's sky, under the panel";
+    EXPECT_GT(Count(*picture, Whole(*picture), Through(sky, glm::vec3(tint))), pixels / 200)
+        << "the zone's sky, under the panel";
     EXPECT_EQ(Count(*picture, Whole(*picture), Near(sky, 1)), 0) << "nothing is drawn over by the panel";
 
     const PixelRect title = WidgetRect(game, FindObject(game, "Canvas/MainPanel/Title"), *picture);
@@ -204,21 +207,26 @@ TEST_F(WindowTest, DrawsTheGameSceneWithTheZoneSkyUnderTheMainPanelAndLevelOnesC
     const Engine::Camera& camera = StartCamera(runtime, game);
     const json level = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Level1.json");
     // The character's own badge, drawn over the world, may hide a crate straight ahead.
-    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() / "templates/characters/Player.json")["object"]["children"]}};
+    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() /
+                                                "templates/characters/Player.json")["object"]["children"]}};
     const json& badgeObject = FindObject(player, "LevelBadge");
-    const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), {picture->width, picture->height});
+    const glm::vec3 badgeAt =
+        camera.WorldToScreenPoint(Vec3(badgeObject["position"]), {picture->width, picture->height});
     const json& badgeSize = Component(badgeObject, "Engine.UiRect")["fields"]["Size"];
     const glm::vec2 badgeHalf = glm::vec2(badgeSize[0].get<float>(), badgeSize[1].get<float>()) * 0.5f *
                                 Engine::ScreenMapping{glm::vec2(picture->width, picture->height)}.Scale();
     const glm::vec2 badgeCentre{badgeAt.x, static_cast<float>(picture->height) - badgeAt.y};
-    const PixelRect badge{glm::ivec2(glm::floor(badgeCentre - badgeHalf)), glm::ivec2(glm::ceil(badgeCentre + badgeHalf))};
+    const PixelRect badge{glm::ivec2(glm::floor(badgeCentre - badgeHalf)),
+                          glm::ivec2(glm::ceil(badgeCentre + badgeHalf))};
     int checked = 0;
     for (const json& object : FindObject(level, "Throwables")["children"]) {
         // Crates of level 1 are open from the start, so they show their own colour; far ones are
         // tinted by the fog.
-        if (object.value("template", "") != "templates/throwables/Crate" || object.contains("overrides")) continue;
+        if (object.value("template", "") != "templates/throwables/Crate" || object.contains("overrides"))
+            continue;
         if (object["position"][2].get<float>() > 20.0f) continue;
-        const glm::vec3 screen = camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
+        const glm::vec3 screen =
+            camera.WorldToScreenPoint(Vec3(object["position"]), {picture->width, picture->height});
         const glm::ivec2 pixel{static_cast<int>(screen.x), picture->height - 1 - static_cast<int>(screen.y)};
         if (title.Contains(pixel) || upgrades.Contains(pixel) || badge.Contains(pixel)) continue;
         ASSERT_TRUE(Whole(*picture).Contains(pixel)) << object["name"];
@@ -233,8 +241,8 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
     const json tap{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}};
     const json release{{"frame", 11}, {"action", "finger_up"}, {"id", 0}};
     const fs::path input = sandbox.WriteInput("tap.jsonl", {tap, release});
-    const E2E::Run run =
-        Windowed({"--window", "360x640", "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
+    const E2E::Run run = Windowed(
+        {"--window", "360x640", "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const int start = run.IndexOf("raise", {{"event", "GameStart"}});
     ASSERT_GE(start, 0) << run.traceText;
@@ -251,7 +259,8 @@ TEST_F(WindowTest, ATapStartsTheGameAndTheInGamePanelIsDrawnInAWindowOfTheGivenS
     const json& restart = FindObject(game, "Canvas/InGamePanel/RestartButton");
     const glm::vec3 buttonColour = Vec3(Component(restart, "Engine.Image")["fields"]["Color"]);
     const PixelRect button = WidgetRect(game, restart, *picture);
-    EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3) << "the in-game restart button";
+    EXPECT_GT(Count(*picture, button, Near(buttonColour, 6)), button.Area() / 3)
+        << "the in-game restart button";
 }
 
 // The character's own badge is drawn over every other world label: a locked crate set where its
@@ -260,7 +269,8 @@ TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
     Engine::Runtime runtime;
     const Engine::Camera& camera = StartCamera(runtime, game);
     const glm::vec2 window{540, 960};
-    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() / "templates/characters/Player.json")["object"]["children"]}};
+    const json player{{"objects", E2E::ReadJson(GameTest::ContentRoot() /
+                                                "templates/characters/Player.json")["object"]["children"]}};
     const json& badgeObject = FindObject(player, "LevelBadge");
     const glm::vec3 badgeAt = camera.WorldToScreenPoint(Vec3(badgeObject["position"]), window);
     // A crate's badge floats 1.2 above its centre, which stands 0.5 above the ground.
@@ -281,9 +291,11 @@ TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
     }
     std::ofstream(content / "scenes/Level1.json") << level.dump(2);
 
-    const fs::path input = sandbox.WriteInput("tap.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
-                                                            {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
-    const E2E::Run run = Windowed({"--content", content.string(), "--frames", "20", "--input", input.string(), "--screenshot", shot.string()});
+    const fs::path input = sandbox.WriteInput(
+        "tap.jsonl", {{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
+                      {{"frame", 11}, {"action", "finger_up"}, {"id", 0}}});
+    const E2E::Run run = Windowed({"--content", content.string(), "--frames", "20", "--input", input.string(),
+                                   "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto picture = Picture::Load(shot);
     ASSERT_TRUE(picture);
@@ -293,7 +305,8 @@ TEST_F(WindowTest, TheCharactersBadgeIsDrawnOverTheOtherLabels) {
     const glm::vec2 centre{badgeAt.x, window.y - badgeAt.y};
     const PixelRect badge{glm::ivec2(glm::ceil(centre - half)), glm::ivec2(glm::floor(centre + half))};
     const auto blue = [](const glm::ivec3& p) { return p.b > 180 && p.r < 90 && p.b - p.g > 60; };
-    EXPECT_GT(Count(*picture, badge, blue), badge.Area() / 3) << "the character's blue badge, not the crate's grey one";
+    EXPECT_GT(Count(*picture, badge, blue), badge.Area() / 3)
+        << "the character's blue badge, not the crate's grey one";
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
@@ -307,14 +320,18 @@ TEST_F(WindowTest, AScreenshotThatCannotBeWrittenIsAnErrorNamingTheFile) {
 
 // No xvfb needed: the display is taken away.
 TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
-    const std::vector<json> taps{{{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}},
-                                 {{"frame", 21}, {"action", "finger_up"}, {"id", 0}}};
+    const std::vector<json> taps{
+        {{"frame", 20}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 900}},
+        {{"frame", 21}, {"action", "finger_up"}, {"id", 0}}};
     E2E::Sandbox windowless;
     E2E::Sandbox headless;
-    const E2E::Run fallback = windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
-                                                  true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const E2E::Run fallback =
+        windowless.Overhead({"--frames", "60", "--input", windowless.WriteInput("tap.jsonl", taps).string()},
+                            true, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     ASSERT_EQ(fallback.exitCode, 0) << fallback.output;
-    EXPECT_EQ(fallback.output, "overhead: no window (no display is set); running headless\n[overhead] [info] Setting up logs\n");
+    EXPECT_EQ(
+        fallback.output,
+        "overhead: no window (no display is set); running headless\n[overhead] [info] Setting up logs\n");
 
     const E2E::Run reference = headless.Overhead(
         {"--headless", "--frames", "60", "--input", headless.WriteInput("tap.jsonl", taps).string()});
@@ -354,14 +371,21 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         // On the path (the knob is found by its white over the sand) just above the main panel's
         // upgrade cards, out of reach of the white of the first crate's landing puff.
         const glm::vec2 start = mapping.Size() * glm::vec2(0.5f, 0.26f);
-        std::vector<json> actions{{{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", start.x}, {"y", start.y}}};
+        std::vector<json> actions{
+            {{"frame", 10}, {"action", "finger_down"}, {"id", 0}, {"x", start.x}, {"y", start.y}}};
         for (int i = 1; i <= 5; ++i) {
-            const float units = 10.0f * static_cast<float>(i) / mapping.Scale();  // 10 pixels each way per frame
-            actions.push_back({{"frame", 10 + i}, {"action", "finger_move"}, {"id", 0}, {"x", start.x + units}, {"y", start.y + units}});
+            const float units =
+                10.0f * static_cast<float>(i) / mapping.Scale();  // 10 pixels each way per frame
+            actions.push_back({{"frame", 10 + i},
+                               {"action", "finger_move"},
+                               {"id", 0},
+                               {"x", start.x + units},
+                               {"y", start.y + units}});
         }
         const fs::path input = sandbox.WriteInput("drag.jsonl", actions);
         const std::string size = std::to_string(window.x) + "x" + std::to_string(window.y);
-        const E2E::Run run = Windowed({"--window", size, "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
+        const E2E::Run run = Windowed(
+            {"--window", size, "--frames", "40", "--input", input.string(), "--screenshot", shot.string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto picture = Picture::Load(shot);
         ASSERT_TRUE(picture);
@@ -413,26 +437,31 @@ TEST_F(WindowTest, ButtonsKeepTheirShapeAndTheKnobStaysInItsRingInPortraitAndLan
         const glm::vec2 knobCentre = glm::vec2(knobLow + knobHigh) * 0.5f;
         const float knobRadius = static_cast<float>(knobHigh.x - knobLow.x + 1) * 0.5f;
         const glm::vec2 offset = knobCentre - glm::vec2(origin);
-        EXPECT_LE(glm::length(offset) + knobRadius, static_cast<float>(left) + 2.0f) << "the knob inside its ring";
-        EXPECT_NEAR(offset.x, -offset.y, 2.0f + 0.05f * glm::length(offset)) << "a 45-degree drag puts the knob at 45 degrees";
+        EXPECT_LE(glm::length(offset) + knobRadius, static_cast<float>(left) + 2.0f)
+            << "the knob inside its ring";
+        EXPECT_NEAR(offset.x, -offset.y, 2.0f + 0.05f * glm::length(offset))
+            << "a 45-degree drag puts the knob at 45 degrees";
     }
 }
 
 // The hint panel of the first level, drawn as play starts on a fresh install and not after a
 // restart of the game.
 TEST_F(WindowTest, AFreshInstallDrawsTheTutorialHintOnceThePlayerTaps) {
-    const auto input = sandbox.WriteInput("tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
-                                                        {{"frame", 31}, {"action", "finger_up"}, {"id", 0}}});
+    const auto input = sandbox.WriteInput(
+        "tap.jsonl", {{{"frame", 30}, {"action", "finger_down"}, {"id", 0}, {"x", 540}, {"y", 960}},
+                      {{"frame", 31}, {"action", "finger_up"}, {"id", 0}}});
     const Picture window{540, 960, {}};  // the default window, which the screenshots have
     // The first hint: "DRAG TO MOVE" over a hand, low on the screen.
     const PixelRect hint = WidgetRect(game, FindObject(game, "Canvas/TutorialMove/Content/Drag"), window);
-    const json& title = Component(FindObject(game, "Canvas/TutorialMove/Content/Drag/Text"), "Engine.RichLabel");
+    const json& title =
+        Component(FindObject(game, "Canvas/TutorialMove/Content/Drag/Text"), "Engine.RichLabel");
     const auto titleYellow = Near(glm::vec3(Vec4(title["fields"]["Color"])), 6);
     // The level's own yellows (a passer-by, the cones) may fall in the hint's place, so the second
     // picture is held against the first rather than against nothing.
     int freshYellow = 0;
     for (const bool fresh : {true, false}) {
-        const E2E::Run run = Windowed({"--frames", "60", "--input", input.string(), "--screenshot", shot.string()});
+        const E2E::Run run =
+            Windowed({"--frames", "60", "--input", input.string(), "--screenshot", shot.string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto picture = Picture::Load(shot);
         ASSERT_TRUE(picture);
@@ -456,14 +485,17 @@ TEST_F(WindowTest, TheRunnerIsDrawnWithItsBackRowMidWave) {
         sway.push_back({{"frame", frame}, {"action", "finger_move"}, {"id", 0}, {"x", x}, {"y", 900}});
     }
     const auto input = sandbox.WriteInput("sway.jsonl", sway);
-    const E2E::Run run = Windowed({"--scene", "Runner", "--frames", "700", "--input", input.string(), "--screenshot", shot.string()});
+    const E2E::Run run = Windowed(
+        {"--scene", "Runner", "--frames", "700", "--input", input.string(), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto collects = run.Find("runner_collect", {{"row", "back"}});
     ASSERT_FALSE(collects.empty());
     const json runner = E2E::ReadJson(GameTest::ContentRoot() / "scenes/Runner.json");
-    const double waveFrequency = Component(FindObject(runner, "Runner"), "GameAssets.Scripts.StackController")["fields"]["waveFrequency"];
+    const double waveFrequency = Component(FindObject(runner, "Runner"),
+                                           "GameAssets.Scripts.StackController")["fields"]["waveFrequency"];
     const int count = collects.back()["count"];
-    EXPECT_GT((count - 1) * waveFrequency, 0.5) << "each wave lasts longer than the half second between collects";
+    EXPECT_GT((count - 1) * waveFrequency, 0.5)
+        << "each wave lasts longer than the half second between collects";
 
     const auto picture = Picture::Load(shot);
     ASSERT_TRUE(picture);

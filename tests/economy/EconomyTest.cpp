@@ -34,9 +34,11 @@ namespace {
 // The currency asset with its three channels, loaded after `saved` (if any) was stored.
 struct Coins {
     Runtime runtime;
-    Tessel::IntGameEvent& changed = runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChanged");
+    Tessel::IntGameEvent& changed =
+        runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChanged");
     Tessel::GameEvent& reset = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/CurrencyReset");
-    Tessel::IntGameEvent& changedBy = runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChangedBy");
+    Tessel::IntGameEvent& changedBy =
+        runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChangedBy");
     Currency& currency = runtime.Assets().Create<Currency>("assets/economy/Currency");
     std::vector<std::string> heard;
 
@@ -45,10 +47,13 @@ struct Coins {
         currency.onCurrencyChanged = &changed;
         currency.onCurrencyReset = &reset;
         currency.onCurrencyChangedBy = &changedBy;
-        changed.AddListener(Engine::Delegate<void(int32_t)>::FromFunction(
-            [this](int32_t v) { heard.push_back("changed " + std::to_string(v) + " at " + std::to_string(currency.CurrentCurrency())); }));
-        changedBy.AddListener(Engine::Delegate<void(int32_t)>::FromFunction(
-            [this](int32_t v) { heard.push_back("by " + std::to_string(v) + " at " + std::to_string(currency.CurrentCurrency())); }));
+        changed.AddListener(Engine::Delegate<void(int32_t)>::FromFunction([this](int32_t v) {
+            heard.push_back("changed " + std::to_string(v) + " at " +
+                            std::to_string(currency.CurrentCurrency()));
+        }));
+        changedBy.AddListener(Engine::Delegate<void(int32_t)>::FromFunction([this](int32_t v) {
+            heard.push_back("by " + std::to_string(v) + " at " + std::to_string(currency.CurrentCurrency()));
+        }));
         reset.AddListener(Engine::Action::FromFunction([this] { heard.push_back("reset"); }));
         runtime.Assets().Load(currency.Path());
     }
@@ -61,9 +66,9 @@ TEST(CurrencyTest, AddCurrencyMultipliesTruncatesTowardZeroAndAnnouncesBeforeAnd
         int increment;
         int added;
     };
-    const Case cases[] = {{1.0f, 0, 25, 25},           {1.5f, 0, 5, 7},
-                          {1.5f, 10, -3, -4},          {0.5f, 3, 1, 0},
-                          {1.0f, INT_MAX - 1, 10, 1},  {4.0f, 0, INT_MAX, INT_MAX},
+    const Case cases[] = {{1.0f, 0, 25, 25},          {1.5f, 0, 5, 7},
+                          {1.5f, 10, -3, -4},         {0.5f, 3, 1, 0},
+                          {1.0f, INT_MAX - 1, 10, 1}, {4.0f, 0, INT_MAX, INT_MAX},
                           {1.0f, INT_MIN + 1, -5, -1}};
     for (const Case& c : cases) {
         Coins coins;
@@ -75,9 +80,13 @@ TEST(CurrencyTest, AddCurrencyMultipliesTruncatesTowardZeroAndAnnouncesBeforeAnd
         SCOPED_TRACE(std::to_string(c.multiplier) + " x " + std::to_string(c.increment));
         EXPECT_EQ(coins.currency.CurrentCurrency(), expected);
         EXPECT_EQ(coins.runtime.Prefs().GetInt("currency"), expected);
-        const int amount = c.increment == INT_MAX ? INT_MAX : static_cast<int>(c.multiplier * static_cast<float>(c.increment));
-        EXPECT_EQ(coins.heard, (std::vector<std::string>{"by " + std::to_string(amount) + " at " + std::to_string(c.start),
-                                                         "changed " + std::to_string(expected) + " at " + std::to_string(expected)}));
+        const int amount = c.increment == INT_MAX
+                               ? INT_MAX
+                               : static_cast<int>(c.multiplier * static_cast<float>(c.increment));
+        EXPECT_EQ(coins.heard,
+                  (std::vector<std::string>{
+                      "by " + std::to_string(amount) + " at " + std::to_string(c.start),
+                      "changed " + std::to_string(expected) + " at " + std::to_string(expected)}));
     }
 }
 
@@ -130,7 +139,8 @@ TEST(CurrencyTest, ABalanceEarnedInPlayLoadsAsItWasSaved) {
 }
 
 TEST(CurrencyTest, ASavedBalanceThatIsNotAWholeNumberIsLoggedAndReadsAsZero) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-currency-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("overhead-currency-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     {
@@ -161,7 +171,8 @@ struct UpgradePanel : Coins {
     Engine::SceneObject* notice = nullptr;
     std::vector<std::pair<std::string, int>> writes;
 
-    explicit UpgradePanel(int balance, std::vector<int32_t> speedPrices = {100, 250, 500, 1000}) : Coins(balance) {
+    explicit UpgradePanel(int balance, std::vector<int32_t> speedPrices = {100, 250, 500, 1000})
+        : Coins(balance) {
         runtime.Service<Engine::TweenRunner>();
         config.coinRequiredSpeed = std::move(speedPrices);
         config.speedUpgradeValues.assign(config.coinRequiredSpeed.size(), 1.0f);
@@ -197,7 +208,8 @@ struct UpgradePanel : Coins {
     }
     UpgradeButton& Speed() const { return *buttons[0]; }
     static std::string Shown(const UpgradeButton& b) {
-        return b.levelText->Text() + " " + b.currencyText->Text() + (b.disableImage->ActiveSelf() ? " dim" : "");
+        return b.levelText->Text() + " " + b.currencyText->Text() +
+               (b.disableImage->ActiveSelf() ? " dim" : "");
     }
 };
 
@@ -213,7 +225,8 @@ TEST(UpgradeTest, ButtonsShowLevelPriceAndAvailabilityAndBuyingStopsAtTheLastLev
     panel.writes.clear();
     panel.Speed().OnClick();  // exactly the price
     // The balance is lowered and saved before the level.
-    EXPECT_EQ(panel.writes, (std::vector<std::pair<std::string, int>>{{"currency", 0}, {"_speed_upgrade_level", 2}}));
+    EXPECT_EQ(panel.writes,
+              (std::vector<std::pair<std::string, int>>{{"currency", 0}, {"_speed_upgrade_level", 2}}));
     EXPECT_EQ(UpgradePanel::Shown(panel.Speed()), "Level 2 $250 dim");
     panel.currency.SetCurrency(250 + 500 + 5000);
     panel.Speed().OnClick();
@@ -282,7 +295,8 @@ std::optional<int> Committed(const std::filesystem::path& file, const char* key)
 }
 
 TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-purchase-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("overhead-purchase-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     UpgradePanel panel(300);
     panel.runtime.SetPreferences(std::make_unique<Engine::SqlitePreferences>(dir));
@@ -302,7 +316,8 @@ TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
     // A purchase that fails half-way (here a listener of the balance) leaves both as they were.
     panel.runtime.Prefs().SetWriteObserver({});
     auto& failing = panel.changed;
-    failing.AddListener(Engine::Delegate<void(int32_t)>::FromFunction([](int32_t) { throw std::runtime_error("listener"); }));
+    failing.AddListener(
+        Engine::Delegate<void(int32_t)>::FromFunction([](int32_t) { throw std::runtime_error("listener"); }));
     EXPECT_THROW(panel.buttons[1]->OnClick(), std::runtime_error);
     EXPECT_EQ(panel.currency.CurrentCurrency(), 200);
     EXPECT_EQ(panel.runtime.Prefs().GetInt("currency"), 200);
@@ -345,12 +360,14 @@ struct CoinScreen : Coins {
 
     explicit CoinScreen(int balance) : Coins(balance) {
         runtime.Service<Engine::TweenRunner>();
-        runtime.Service<Engine::TemplateLibrary>().Add("templates/ui/Coin", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-            Engine::SceneObject& coin = scene.CreateObject("Coin", parent);
-            coin.AddComponent<Engine::UiRect>();
-            coin.AddComponent<Engine::Image>();
-            return coin;
-        });
+        runtime.Service<Engine::TemplateLibrary>().Add(
+            "templates/ui/Coin",
+            [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& coin = scene.CreateObject("Coin", parent);
+                coin.AddComponent<Engine::UiRect>();
+                coin.AddComponent<Engine::Image>();
+                return coin;
+            });
         runtime.CreateScene("Game", [this](Engine::Scene& scene) {
             Engine::SceneObject& canvas = scene.CreateObject("Canvas");
             canvas.AddComponent<Engine::Canvas>();

@@ -23,7 +23,8 @@ struct GameStateTest : ::testing::Test {
     void SetUp() override {
         for (int i = 0; i < GameEventTypeCount; ++i) {
             const auto type = static_cast<GameEventType>(i);
-            channels.push_back(&runtime.Assets().Create<Tessel::GameEvent>("channels/" + std::string(ToString(type))));
+            channels.push_back(
+                &runtime.Assets().Create<Tessel::GameEvent>("channels/" + std::string(ToString(type))));
         }
         runtime.Assets().Create<GameManager>("resources/GameManager");
         runtime.CreateScene("Game", [&](Engine::Scene& s) {
@@ -45,9 +46,10 @@ struct GameStateTest : ::testing::Test {
 TEST_F(GameStateTest, WinAndLossRaiseTheirEventsBeforeWritingTheFlag) {
     auto& game = GameManager::Require();
     for (auto type : {GameEventType::GameWon, GameEventType::GameLost, GameEventType::GameEnd}) {
-        manager->SubscribeEvent(type, Action::FromFunction([&, type] {
-            log.push_back(std::string(ToString(type)) + (game.IsGameEnded() ? " ended" : " running"));
-        }));
+        manager->SubscribeEvent(
+            type, Action::FromFunction([&, type] {
+                log.push_back(std::string(ToString(type)) + (game.IsGameEnded() ? " ended" : " running"));
+            }));
     }
     struct Case {
         const char* name;
@@ -92,7 +94,8 @@ TEST_F(GameStateTest, DuplicateSubscriptionIsCalledOnceButRemembered) {
 // type it was subscribed to; what was added to a channel directly stays.
 TEST_F(GameStateTest, DisablingTheManagerRemovesOnlyWhatItSubscribedFromEveryChannel) {
     const Action everywhere = Note("everywhere");
-    for (int i = 0; i < GameEventTypeCount; ++i) manager->SubscribeEvent(static_cast<GameEventType>(i), everywhere);
+    for (int i = 0; i < GameEventTypeCount; ++i)
+        manager->SubscribeEvent(static_cast<GameEventType>(i), everywhere);
     manager->SubscribeEvent(GameEventType::GameStart, everywhere);
     manager->SubscribeEvent(GameEventType::OnObjectThrowed, Note("last type"));
     manager->SubscribeEvent(GameEventType::EnemyKill, Note("through manager"));

@@ -15,10 +15,10 @@ using Engine::Runtime;
 namespace {
 
 struct Options {
-    int levelScenes = 12;      // level scenes in the build after the game scene
-    int savedLevel = 0;        // "level" in the preferences; one chapter holds every level
-    bool rootMarker = true;    // level scenes carry an EnvironmentRoot on a root object
-    bool plainLevels = false;  // the chapter lists Level assets instead of GameLevel ones
+    int levelScenes = 12;           // level scenes in the build after the game scene
+    int savedLevel = 0;             // "level" in the preferences; one chapter holds every level
+    bool rootMarker = true;         // level scenes carry an EnvironmentRoot on a root object
+    bool plainLevels = false;       // the chapter lists Level assets instead of GameLevel ones
     bool sceneAfterLevels = false;  // the build goes on with a scene that is not a level
 };
 
@@ -74,7 +74,8 @@ struct LevelGame {
                                       if (marker) environment.AddComponent<EnvironmentRoot>();
                                   });
         }
-        if (options.sceneAfterLevels) runtime.RegisterScene("Runner", [](Engine::Scene& scene) { scene.CreateObject("Runner"); });
+        if (options.sceneAfterLevels)
+            runtime.RegisterScene("Runner", [](Engine::Scene& scene) { scene.CreateObject("Runner"); });
         runtime.Prefs().SetInt("level", options.savedLevel);
         runtime.Assets().Load(system.Path());
     }
@@ -111,12 +112,15 @@ TEST(LevelLoading, TheLevelSceneIsNamedByTheGlobalLevelNumber) {
     const std::vector<Case> cases = {
         {0, 12, "Level1"},
         {11, 12, "Level12"},
-        {10, 10, "Level1"},  // no scene 11 in the build: the first level scene stands in
+        {10, 10, "Level1"},        // no scene 11 in the build: the first level scene stands in
         {10, 10, "Level1", true},  // also when another kind of scene follows the levels
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("saved level " + std::to_string(c.savedLevel) + (c.sceneAfterLevels ? " before Runner" : ""));
-        LevelGame game({.levelScenes = c.levelScenes, .savedLevel = c.savedLevel, .sceneAfterLevels = c.sceneAfterLevels});
+        SCOPED_TRACE("saved level " + std::to_string(c.savedLevel) +
+                     (c.sceneAfterLevels ? " before Runner" : ""));
+        LevelGame game({.levelScenes = c.levelScenes,
+                        .savedLevel = c.savedLevel,
+                        .sceneAfterLevels = c.sceneAfterLevels});
         game.Start();
         EXPECT_TRUE(game.loadedOnRaise.empty()) << "the level scene is still on its way";
         EXPECT_EQ(game.runtime.Prefs().GetInt("_zone_color"), 1)

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -36,7 +35,6 @@ struct TempDirectory {
 // A level system with chapters of the given sizes, restart point (0, 1), and every channel
 // raise written to `raised`.
 struct LevelSystemTest : ::testing::Test {
-
     Runtime runtime;
     std::vector<std::string> raised;
     std::vector<std::vector<GameLevel*>> levels;
@@ -252,14 +250,16 @@ TEST_F(LevelSystemTest, AStepIsOneTransactionAndAFailedStepChangesNothing) {
     }));
     system.ProceedToNextLevel();
     EXPECT_EQ(seenMidStep, (std::vector<int>{0, 2, 2}));
-    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}),
+              (std::vector<int>{1, 0, 3}));
 
     failStep = true;
     EXPECT_THROW(system.ProceedToNextLevel(), std::runtime_error);
     EXPECT_EQ(system.CurrentChapterIndex(), 1);
     EXPECT_EQ(system.CurrentLevelIndexInChapter(), 0);
     EXPECT_EQ(system.VirtualLevelIndexForUI(), 3);
-    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ((std::vector<int>{Pref("chapter"), Pref("level"), Pref("virtualLevel")}),
+              (std::vector<int>{1, 0, 3}));
     Engine::SqlitePreferences disk(directory.path);
     EXPECT_EQ((std::vector<int>{disk.GetInt("chapter"), disk.GetInt("level"), disk.GetInt("virtualLevel")}),
               (std::vector<int>{1, 0, 3}));

@@ -32,7 +32,8 @@ struct TutorialManagerTest : ::testing::Test {
         tutorial.level = level;
         tutorial.tutorialName = name;
         if (withResponse) {
-            tutorial.onTutorialShowed.AddListener(Engine::Action::FromFunction([this, name] { shown.push_back(name); }));
+            tutorial.onTutorialShowed.AddListener(
+                Engine::Action::FromFunction([this, name] { shown.push_back(name); }));
         }
         manager.tutorialData.push_back(std::move(tutorial));
     }
@@ -77,7 +78,8 @@ namespace {
 struct TutorialPanelTest : ::testing::Test {
     Runtime runtime;
     Tessel::GameEvent& gameStart = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/GameStart");
-    Tessel::GameEvent& announced = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/TutorialShowed");
+    Tessel::GameEvent& announced =
+        runtime.Assets().Create<Tessel::GameEvent>("assets/channels/TutorialShowed");
     Engine::SceneObject* content = nullptr;
 
     void SetUp() override {

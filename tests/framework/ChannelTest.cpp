@@ -65,7 +65,8 @@ TEST_F(ChannelTest, NotifiesListenerObjectsThenCallbacksLastRegisteredFirst) {
         ++unitNotifications;
     }});
     channel.Raise();
-    EXPECT_EQ(log, (Log{"c.listener", "b.listener", "a.listener", "c.callback", "b.callback", "a.callback", "stream"}));
+    EXPECT_EQ(log, (Log{"c.listener", "b.listener", "a.listener", "c.callback", "b.callback", "a.callback",
+                        "stream"}));
     subscription.Dispose();
     log.clear();
     channel.Raise();
@@ -109,9 +110,13 @@ TEST_F(ChannelTest, ChangesMadeDuringARaise) {
         Log first;
         Log second;
     };
-    for (const Case& c : {Case{"removes itself and adds one", false, true, {"top", "b.callback", "a.callback"},
-                               {"late.callback", "b.callback", "a.callback"}},
-                          Case{"removes itself and one below", true, false, {"top", "a.callback"}, {"a.callback"}}}) {
+    for (const Case& c :
+         {Case{"removes itself and adds one",
+               false,
+               true,
+               {"top", "b.callback", "a.callback"},
+               {"late.callback", "b.callback", "a.callback"}},
+          Case{"removes itself and one below", true, false, {"top", "a.callback"}, {"a.callback"}}}) {
         SCOPED_TRACE(c.name);
         log.clear();
         GameEvent channel;

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "framework/FrameworkTypes.h"
 #include "framework/events/GameEvents.h"
@@ -18,10 +17,12 @@ namespace fs = std::filesystem;
 // The fixture (tests/framework/content) is completed with the shipped GameStart channel, whose
 // note is the designers' own.
 TEST(FrameworkContent, DesignerNotesOnChannelsAndListenersLoad) {
-    const fs::path root = fs::temp_directory_path() / ("overhead-framework-content-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("overhead-framework-content-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::copy(GameTest::SourceDir() / "tests/framework/content", root, fs::copy_options::recursive);
-    fs::copy_file(GameTest::ContentRoot() / "assets/channels/GameStart.json", root / "assets/channels/GameStart.json");
+    fs::copy_file(GameTest::ContentRoot() / "assets/channels/GameStart.json",
+                  root / "assets/channels/GameStart.json");
     Engine::TypeRegistry registry;
     Engine::RegisterEngineTypes(registry);
     RegisterFrameworkTypes(registry);
@@ -33,7 +34,8 @@ TEST(FrameworkContent, DesignerNotesOnChannelsAndListenersLoad) {
 
     auto& start = dynamic_cast<GameEvent&>(runtime.Assets().Get("assets/channels/GameStart"));
     EXPECT_FALSE(start.DeveloperDescription._value.empty()) << "the shipped channel carries a note";
-    EXPECT_EQ(dynamic_cast<IntGameEvent&>(runtime.Assets().Get("assets/channels/Score")).DeveloperDescription._value,
+    EXPECT_EQ(dynamic_cast<IntGameEvent&>(runtime.Assets().Get("assets/channels/Score"))
+                  .DeveloperDescription._value,
               "coins won");
     auto* listener = runtime.FindFirstActive<GameEventListener>();
     auto* typed = runtime.FindFirstActive<IntGameEventListener>();

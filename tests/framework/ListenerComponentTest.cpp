@@ -11,8 +11,8 @@
 
 using namespace Tessel;
 using Engine::Runtime;
-using TestSupport::RunUntil;
 using TestSupport::Respond;
+using TestSupport::RunUntil;
 
 namespace {
 
@@ -68,8 +68,8 @@ TEST(ListenerComponent, DelayedResponsesLandOnTheirFrameAndSurviveDisablingOrACh
     for (auto interruption : {Interruption::Disabled, Interruption::SwitchedChannel}) {
         ExpectDelayedResponsesOnTheirFrames<GameEventListener, GameEvent>(interruption,
                                                                           [](GameEvent& c) { c.Raise(); });
-        ExpectDelayedResponsesOnTheirFrames<IntGameEventListener, IntGameEvent>(interruption,
-                                                                                [](IntGameEvent& c) { c.Raise(4); });
+        ExpectDelayedResponsesOnTheirFrames<IntGameEventListener, IntGameEvent>(
+            interruption, [](IntGameEvent& c) { c.Raise(4); });
     }
 }
 
@@ -126,7 +126,9 @@ TEST(ListenerComponent, WithoutAChannelNeitherRegistersNorFails) {
     Engine::ScopedLogCapture capture;
     Runtime runtime;
     GameEventListener* listener = nullptr;
-    runtime.CreateScene("Test", [&](Engine::Scene& s) { listener = &s.CreateObject("Listener").AddComponent<GameEventListener>(); });
+    runtime.CreateScene("Test", [&](Engine::Scene& s) {
+        listener = &s.CreateObject("Listener").AddComponent<GameEventListener>();
+    });
     int responses = 0;
     Respond(listener->_response, [&] { ++responses; });
     listener->SetEnabled(false);

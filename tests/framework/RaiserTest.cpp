@@ -20,13 +20,14 @@
 
 using namespace VornFramework;
 using Engine::Runtime;
-using TestSupport::RunUntil;
 using TestSupport::Respond;
+using TestSupport::RunUntil;
 
 namespace {
 
 // A designer-bound call on `target` that records `name` when it runs.
-void AddCall(Engine::ResponseList<>& list, Engine::Object& target, std::string name, std::vector<std::string>& log) {
+void AddCall(Engine::ResponseList<>& list, Engine::Object& target, std::string name,
+             std::vector<std::string>& log) {
     list.AddCall({&target, name, [&log, name](Engine::Object&) { log.push_back(name); }, true});
 }
 
@@ -55,9 +56,8 @@ struct TriggerScene {
                 visitors[tag] = &visitor;
             }
         });
-        Respond(raiser->onHappened, [this](Engine::Ref<Engine::Collider> other) {
-            delivered.push_back(other->Owner().Tag());
-        });
+        Respond(raiser->onHappened,
+                [this](Engine::Ref<Engine::Collider> other) { delivered.push_back(other->Owner().Tag()); });
     }
     void Enter(const std::string& tag) { visitors.at(tag)->GetTransform().SetPosition({0, 0, 0}); }
 };
@@ -78,7 +78,9 @@ TEST(TriggerRaiser, ReactsOnlyToItsTagAndTheDefaultMeansUntagged) {
         scene.runtime.RunFrames(3);
         EXPECT_EQ(scene.delivered, c.expected) << "raiser tag " << c.raiserTag;
         ASSERT_EQ(capture.Count(Engine::LogLevel::Info), 1u);
-        EXPECT_EQ(capture.Entries().front().message.rfind("[TriggerEventRaiser]: VornFramework.TriggerEnter", 0), 0u)
+        EXPECT_EQ(
+            capture.Entries().front().message.rfind("[TriggerEventRaiser]: VornFramework.TriggerEnter", 0),
+            0u)
             << capture.Entries().front().message;
     }
 }

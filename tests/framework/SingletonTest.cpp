@@ -24,7 +24,8 @@ public:
 TEST(MonoSingleton, FoundOnFirstUseAndAgainAfterReload) {
     Runtime runtime;
     EXPECT_EQ(Registry::Instance(), nullptr);
-    runtime.RegisterScene("Game", [](Engine::Scene& s) { s.CreateObject("Registry").AddComponent<Registry>(); });
+    runtime.RegisterScene("Game",
+                          [](Engine::Scene& s) { s.CreateObject("Registry").AddComponent<Registry>(); });
     runtime.LoadScene("Game", Engine::LoadMode::Single);
     runtime.RunFrame();
     Engine::Ref<Registry> first = Registry::Instance();
@@ -70,9 +71,10 @@ TEST(SingletonAsset, LogsAndChoosesTheFirstOfSeveral) {
     EXPECT_EQ(Tuning::Instance(), nullptr);
     EXPECT_EQ(Tuning::Instance(), nullptr);
     ASSERT_EQ(capture.Count(Engine::LogLevel::Error), 2u) << "missing: logged on every access";
-    EXPECT_EQ(capture.Entries()[0].message,
-              "Something is wrong. Can't find the object - GameAssets.Scripts.GameConfig. Make sure it's on the "
-              "Resources folder.");
+    EXPECT_EQ(
+        capture.Entries()[0].message,
+        "Something is wrong. Can't find the object - GameAssets.Scripts.GameConfig. Make sure it's on the "
+        "Resources folder.");
 
     auto& a = runtime.Assets().Create<Tuning>("resources/A");
     runtime.Assets().Create<Tuning>("resources/B");

@@ -32,10 +32,14 @@ TEST(Variable, WritesAreClampedOnlyWhereTheKindAndTheSwitchAllow) {
         int min, max, written, stored;
     };
     const Case cases[] = {
-        {true, 0, 10, 15, 10}, {true, 0, 10, -3, 0}, {true, 0, 10, 7, 7},
+        {true, 0, 10, 15, 10},
+        {true, 0, 10, -3, 0},
+        {true, 0, 10, 7, 7},
         // An inverted range: below the minimum gives the minimum, anything else above the
         // maximum gives the maximum, so no value passes unchanged.
-        {true, 10, 0, 5, 10}, {true, 10, 0, 20, 0}, {true, 10, 0, 10, 0},
+        {true, 10, 0, 5, 10},
+        {true, 10, 0, 20, 0},
+        {true, 10, 0, 10, 0},
         {false, 0, 10, 15, 15},
     };
     for (const Case& c : cases) {
@@ -44,7 +48,8 @@ TEST(Variable, WritesAreClampedOnlyWhereTheKindAndTheSwitchAllow) {
         variable._minClampedValue = c.min;
         variable._maxClampedValue = c.max;
         variable.Value(c.written);
-        EXPECT_EQ(variable.Value(), c.stored) << "range " << c.min << "…" << c.max << " written " << c.written;
+        EXPECT_EQ(variable.Value(), c.stored)
+            << "range " << c.min << "…" << c.max << " written " << c.written;
     }
     FloatVariable real;
     real._isClamped = true;
@@ -82,7 +87,9 @@ TEST(Variable, EveryWriteRaisesAlsoARefusedOneWhichKeepsTheValueAndWarns) {
         EXPECT_EQ(counter.raises, 1);
         ASSERT_EQ(capture.Count(Engine::LogLevel::Warning), c.warnings);
         if (c.warnings) {
-            EXPECT_EQ(capture.Entries().front().message.rfind("Tried to set value on Lives, but value is readonly!", 0), 0u)
+            EXPECT_EQ(capture.Entries().front().message.rfind(
+                          "Tried to set value on Lives, but value is readonly!", 0),
+                      0u)
                 << capture.Entries().front().message;
         }
         variable.Value(variable.Value());
@@ -176,7 +183,8 @@ TEST(Collection, AddSkipsDuplicatesInsertDoesNotAndBadIndicesLeaveTheList) {
 
 TEST(AnimationCurve, ReadsStraightLinesBetweenKeysAndHoldsTheEnds) {
     const AnimationCurve curve{{{0.0f, 1.0f}, {1.0f, 3.0f}, {3.0f, -1.0f}}};
-    const std::pair<float, float> cases[] = {{-1.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 1.0f}, {3.0f, -1.0f}, {9.0f, -1.0f}};
+    const std::pair<float, float> cases[] = {{-1.0f, 1.0f}, {0.0f, 1.0f},  {0.5f, 2.0f},
+                                             {2.0f, 1.0f},  {3.0f, -1.0f}, {9.0f, -1.0f}};
     for (const auto& [time, value] : cases) EXPECT_FLOAT_EQ(curve.Evaluate(time), value) << "at " << time;
     EXPECT_EQ(AnimationCurve{}.Evaluate(2.0f), 0.0f);
 }
@@ -189,12 +197,17 @@ TEST(VariableContent, VariablesAndCollectionsReadFromContentFiles) {
     const auto write = [&](const fs::path& file, const char* text) { std::ofstream(root / file) << text; };
     write("project.json", R"({"buildScenes": ["Empty"]})");
     write("scenes/Empty.json", R"({"objects": []})");
-    write("assets/variables/Lives.json",
-          R"({"type": "Tessel.IntVariable", "fields": {"_value": 3, "_isClamped": true, "_maxClampedValue": 5}})");
-    write("assets/variables/Palette.json", R"({"type": "Tessel.Color32Collection", "fields": {"_list": [[255, 0, 0, 255], [0, 0, 255, 128]]}})");
-    write("assets/variables/Flags.json", R"({"type": "Tessel.BoolCollection", "fields": {"_list": [true, false]}})");
-    write("assets/variables/Fade.json",
-          R"({"type": "Tessel.AnimationCurveVariable", "fields": {"_value": {"keys": [{"time": 0, "value": 0}, {"time": 2, "value": 1}]}}})");
+    write(
+        "assets/variables/Lives.json",
+        R"({"type": "Tessel.IntVariable", "fields": {"_value": 3, "_isClamped": true, "_maxClampedValue": 5}})");
+    write(
+        "assets/variables/Palette.json",
+        R"({"type": "Tessel.Color32Collection", "fields": {"_list": [[255, 0, 0, 255], [0, 0, 255, 128]]}})");
+    write("assets/variables/Flags.json",
+          R"({"type": "Tessel.BoolCollection", "fields": {"_list": [true, false]}})");
+    write(
+        "assets/variables/Fade.json",
+        R"({"type": "Tessel.AnimationCurveVariable", "fields": {"_value": {"keys": [{"time": 0, "value": 0}, {"time": 2, "value": 1}]}}})");
 
     Engine::TypeRegistry registry;
     RegisterFrameworkTypes(registry);
@@ -207,7 +220,9 @@ TEST(VariableContent, VariablesAndCollectionsReadFromContentFiles) {
     EXPECT_EQ(lives.Value(), 5);
     const auto& palette = runtime.Assets().Load<Color32Collection>("assets/variables/Palette");
     EXPECT_EQ(palette.ToArray(), (std::vector<glm::u8vec4>{{255, 0, 0, 255}, {0, 0, 255, 128}}));
-    EXPECT_EQ(runtime.Assets().Load<BoolCollection>("assets/variables/Flags").ToArray(), (std::vector<bool>{true, false}));
-    EXPECT_FLOAT_EQ(runtime.Assets().Load<AnimationCurveVariable>("assets/variables/Fade").Value().Evaluate(1.0f), 0.5f);
+    EXPECT_EQ(runtime.Assets().Load<BoolCollection>("assets/variables/Flags").ToArray(),
+              (std::vector<bool>{true, false}));
+    EXPECT_FLOAT_EQ(
+        runtime.Assets().Load<AnimationCurveVariable>("assets/variables/Fade").Value().Evaluate(1.0f), 0.5f);
     fs::remove_all(root);
 }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "gameplay/animation/AnimationController.h"
 #include "platform/animation/CharacterRig.h"
@@ -64,11 +63,31 @@ TEST_F(AnimationControllerTest, OperationsSetFlagsAndTriggers) {
         const char* trigger;  // the one trigger set afterwards, or nullptr
     };
     const std::vector<Case> cases = {
-        {"run while carrying drops the carry", {false, true}, [](auto& c) { c.RunAnimation(true); }, {true, false}, nullptr},
-        {"stopping drops the carry", {true, true}, [](auto& c) { c.RunAnimation(false); }, {false, false}, nullptr},
-        {"carry keeps running", {true, false}, [](auto& c) { c.RunningCarryAnimation(true); }, {true, true}, nullptr},
-        {"carry keeps standing", {false, false}, [](auto& c) { c.RunningCarryAnimation(true); }, {false, true}, nullptr},
-        {"carry off keeps running", {true, true}, [](auto& c) { c.RunningCarryAnimation(false); }, {true, false}, nullptr},
+        {"run while carrying drops the carry",
+         {false, true},
+         [](auto& c) { c.RunAnimation(true); },
+         {true, false},
+         nullptr},
+        {"stopping drops the carry",
+         {true, true},
+         [](auto& c) { c.RunAnimation(false); },
+         {false, false},
+         nullptr},
+        {"carry keeps running",
+         {true, false},
+         [](auto& c) { c.RunningCarryAnimation(true); },
+         {true, true},
+         nullptr},
+        {"carry keeps standing",
+         {false, false},
+         [](auto& c) { c.RunningCarryAnimation(true); },
+         {false, true},
+         nullptr},
+        {"carry off keeps running",
+         {true, true},
+         [](auto& c) { c.RunningCarryAnimation(false); },
+         {true, false},
+         nullptr},
         {"enemy death", {true, true}, [](auto& c) { c.EnemyDieAnimation(); }, {false, false}, "Death"},
         {"player death", {true, true}, [](auto& c) { c.PlayerDieAnimation(); }, {false, false}, "PlayerDie"},
         {"win", {true, true}, [](auto& c) { c.WinAnimation(); }, {false, false}, "Win"},
@@ -80,7 +99,8 @@ TEST_F(AnimationControllerTest, OperationsSetFlagsAndTriggers) {
         c.call(*front);
         EXPECT_EQ(Read(), c.after) << c.label;
         for (const char* trigger : {"Death", "PlayerDie", "Win"}) {
-            EXPECT_EQ(animator->IsTriggerSet(trigger), c.trigger && std::string(c.trigger) == trigger) << c.label << " " << trigger;
+            EXPECT_EQ(animator->IsTriggerSet(trigger), c.trigger && std::string(c.trigger) == trigger)
+                << c.label << " " << trigger;
         }
     }
 }
@@ -114,8 +134,9 @@ TEST_F(AnimationControllerTest, EveryShippedStateShowsItsOwnPose) {
         Flags flags;  // that keep the machine in the state
     };
     const Case cases[] = {
-        {"Idle", {false, false}},  {"Run", {true, false}}, {"CarryRun", {true, true}}, {"PickUp", {false, false}},
-        {"Win", {false, false}},   {"PlayerDeath", {false, false}}, {"Death", {false, false}},
+        {"Idle", {false, false}},   {"Run", {true, false}},  {"CarryRun", {true, true}},
+        {"PickUp", {false, false}}, {"Win", {false, false}}, {"PlayerDeath", {false, false}},
+        {"Death", {false, false}},
     };
     std::vector<std::vector<glm::quat>> poses;
     for (const Case& c : cases) {
@@ -184,9 +205,9 @@ TEST_F(AnimationControllerTest, DestroyingTheCharacterBeforeTheFreezeIsHarmless)
 TEST_F(AnimationControllerTest, MissingAnimatorFailsEveryOperation) {
     front->animator = nullptr;
     const std::vector<std::function<void()>> calls = {
-        [&] { front->RunAnimation(true); },      [&] { front->RunningCarryAnimation(true); },
-        [&] { front->EnemyDieAnimation(); },     [&] { front->PlayerDieAnimation(); },
-        [&] { front->WinAnimation(); },          [&] { front->IdleCarryAnimation(); },
+        [&] { front->RunAnimation(true); },  [&] { front->RunningCarryAnimation(true); },
+        [&] { front->EnemyDieAnimation(); }, [&] { front->PlayerDieAnimation(); },
+        [&] { front->WinAnimation(); },      [&] { front->IdleCarryAnimation(); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), MissingReferenceError) << i;
 

@@ -11,8 +11,8 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
-#include "tests/support/ShippedWorld.h"
 #include "tests/support/Frames.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
@@ -28,8 +28,9 @@ TEST(ShippedRewards, TheCoinCounterFollowsTheBalanceAsKillsAndTheWinEarnCoins) {
     ASSERT_NE(runtime.GetSceneByName("Level1"), nullptr);
 
     const Currency& currency = runtime.Assets().Load<Currency>("assets/economy/Currency");
-    const Engine::RichLabel& counter =
-        *runtime.GetSceneByName("Game")->FindObject("Canvas/CoinCounter/Amount")->GetComponent<Engine::RichLabel>();
+    const Engine::RichLabel& counter = *runtime.GetSceneByName("Game")
+                                            ->FindObject("Canvas/CoinCounter/Amount")
+                                            ->GetComponent<Engine::RichLabel>();
     EXPECT_EQ(counter.Text(), "5") << "the saved balance";
     EventManager::Require().RaiseEvent(GameEventType::GameStart);
     runtime.RunFrame();

@@ -25,7 +25,8 @@ struct LevelOne : GameTest::PlayWorld {
     Enemy& EnemyOf(const char* platform, size_t index) { return *PlatformAt(platform).enemies.at(index); }
 
     // A crate floating (no gravity) towards `enemy` along `direction` at `speed`, 1.5 units short of it.
-    RigidBody& Fire(Enemy& enemy, const glm::vec3& direction, float speed, const std::string& tag = "Throwable") {
+    RigidBody& Fire(Enemy& enemy, const glm::vec3& direction, float speed,
+                    const std::string& tag = "Throwable") {
         const glm::vec3 at = enemy.GetTransform().Position() - direction * 1.5f + glm::vec3(0.0f, 1.0f, 0.0f);
         SceneObject& crate = Place("templates/throwables/Crate", at);
         crate.SetTag(tag);
@@ -37,7 +38,9 @@ struct LevelOne : GameTest::PlayWorld {
     }
 
     // A body to pass to OnEnemyDie when a test only needs the kill.
-    RigidBody& AnyBody() { return *Place("templates/throwables/Crate", {-10.0f, 0.5f, 0.0f}).GetComponent<RigidBody>(); }
+    RigidBody& AnyBody() {
+        return *Place("templates/throwables/Crate", {-10.0f, 0.5f, 0.0f}).GetComponent<RigidBody>();
+    }
 };
 
 }  // namespace
@@ -82,7 +85,9 @@ TEST(Enemy, AThrowableFasterThanTwoKillsAndIsPushedBackAlongMinusOneMinusOneMinu
         for (const auto& mesh : enemy.bodyMesh) EXPECT_EQ(mesh->SharedMaterial.Get(), config.greyMat.Get());
         const auto hits = world.ActiveCopies("Hit");
         ASSERT_EQ(hits.size(), 1u);
-        EXPECT_LT(glm::distance(hits[0]->GetTransform().Position(), enemy.GetTransform().Position() + glm::vec3(0, 2, 0)), 0.3f);
+        EXPECT_LT(glm::distance(hits[0]->GetTransform().Position(),
+                                enemy.GetTransform().Position() + glm::vec3(0, 2, 0)),
+                  0.3f);
         EXPECT_TRUE(EnemyHandler::Require().enemys.size() == 2u) << "out of the tracker";
 
         world.Fire(enemy, c.direction, c.speed);
@@ -125,7 +130,8 @@ TEST(Enemy, StandingNeighboursKeepTheirPlaces) {
     world.runtime.RunFrames(30);
     const glm::vec3 leftAt = left.GetTransform().Position();
     const glm::vec3 rightAt = right.GetTransform().Position();
-    ASSERT_GT(glm::distance(leftAt, world.player->GetTransform().Position()), GameConfig::Require().FollowDistance);
+    ASSERT_GT(glm::distance(leftAt, world.player->GetTransform().Position()),
+              GameConfig::Require().FollowDistance);
     world.runtime.RunFrames(4 * 60);
     EXPECT_LT(glm::distance(left.GetTransform().Position(), leftAt), 0.01f);
     EXPECT_LT(glm::distance(right.GetTransform().Position(), rightAt), 0.01f);
@@ -160,7 +166,8 @@ TEST(EnemyHandler, ChasesFromTheFirstStartThroughAWinAndFreezesOnALoss) {
     const glm::vec3 aimed = enemy.navMeshAgent->Destination();
     world.player->GetTransform().SetPosition(home + glm::vec3(-4.0f, 0.0f, -4.0f));
     world.runtime.RunFrames(10);
-    EXPECT_LT(glm::distance(enemy.navMeshAgent->Destination(), aimed), 0.01f) << "a loss freezes the decision";
+    EXPECT_LT(glm::distance(enemy.navMeshAgent->Destination(), aimed), 0.01f)
+        << "a loss freezes the decision";
 }
 
 // Level1 teaches: pushing straight ahead from the start lifts a crate before any enemy is near,
@@ -170,7 +177,8 @@ TEST(Enemy, LevelOnesFirstEnemyWaitsForTheFirstThrow) {
     Enemy& enemy = world.EnemyOf("Platforms/Platform1", 0);
     const glm::vec3 home = enemy.GetTransform().Position();
     ASSERT_TRUE(world.StartAndLiftWhatLiesAhead());
-    EXPECT_GT(glm::distance(world.player->GetTransform().Position(), home), GameConfig::Require().FollowDistance)
+    EXPECT_GT(glm::distance(world.player->GetTransform().Position(), home),
+              GameConfig::Require().FollowDistance)
         << "the lift comes before the enemy is in reach";
     world.Steer(0.0f, -1e-3f);  // turning away on the spot, still carrying
     world.player->GetTransform().SetPosition(home + glm::vec3(0.0f, 0.0f, -5.0f));
@@ -254,7 +262,8 @@ TEST(Platform, ItsRaisedBridgeIsAGateThatOpensOnlyOnceThePlatformIsCleared) {
         float x;  // from the opening
         bool passesOnceOpen;
     };
-    const Approach approaches[] = {{"at the opening", 0.0f, true}, {"beside it", -4.0f, false}, {"by the side wall", 9.5f, false}};
+    const Approach approaches[] = {
+        {"at the opening", 0.0f, true}, {"beside it", -4.0f, false}, {"by the side wall", 9.5f, false}};
     // Runs straight at the gate line from 2.5 units before it for two seconds; where it ended up.
     const auto runAtTheGate = [&](float x) {
         world.player->GetTransform().SetPosition({gate.x + x, 0.0f, gate.z - 2.5f});
@@ -308,10 +317,12 @@ TEST(Platform, ItsGateIsClosedInTheNavigationMeshUntilItsBridgeHasComeDown) {
     world.EnemyOf("Platforms/Platform1", 0).OnEnemyDie(world.AnyBody());
     world.runtime.RunFrames(2);
     ASSERT_TRUE(bridge.IsPlaying());
-    EXPECT_FALSE(navigation.FindPath(nearSide, farSide).Reached) << "still closed while the bridge swings down";
+    EXPECT_FALSE(navigation.FindPath(nearSide, farSide).Reached)
+        << "still closed while the bridge swings down";
 
     ASSERT_TRUE(world.RunUntil([&] { return bridge.IsComplete(); }, 120));
-    EXPECT_TRUE(navigation.FindPath(nearSide, farSide).Reached) << "baked again in the frame the bridge came down";
+    EXPECT_TRUE(navigation.FindPath(nearSide, farSide).Reached)
+        << "baked again in the frame the bridge came down";
     EXPECT_TRUE(agent.IsOnNavMesh()) << "the agent is seated again at once";
     EXPECT_TRUE(world.RunUntil([&] { return walker.GetTransform().Position().z < gate.z - 1.0f; }, 600))
         << "and walks over the lowered bridge to where it was sent";

@@ -33,7 +33,8 @@ struct AtTheFinish : GameTest::PlayWorld {
     // `fingers` fingers down together and up, then `gap` more frames.
     void Tap(int gap = 2, int fingers = 1) {
         Input& input = Input::Current();
-        for (int id = 0; id < fingers; ++id) input.InjectFingerDown(id, {540.0f + 100.0f * static_cast<float>(id), 1000});
+        for (int id = 0; id < fingers; ++id)
+            input.InjectFingerDown(id, {540.0f + 100.0f * static_cast<float>(id), 1000});
         runtime.RunFrame();
         for (int id = 0; id < fingers; ++id) input.InjectFingerUp(id);
         runtime.RunFrame();
@@ -178,7 +179,8 @@ TEST(FinishGameplay, ThrowsAlongZWinsOnceAndLaterTapsStillBendTheSpine) {
     world.Tap(0);
     EXPECT_NEAR(world.BentSince(bend), 45.0f, 0.01f) << "taps after the throw still bend the spine";
     EXPECT_EQ(world.ActiveCopies("Click").size(), clicks + 1);
-    EXPECT_EQ(world.Raised("OnObjectThrowed"), 2u) << "drained to 80 in a second, full again at the second tap";
+    EXPECT_EQ(world.Raised("OnObjectThrowed"), 2u)
+        << "drained to 80 in a second, full again at the second tap";
     EXPECT_EQ(world.Traced("power_throw").size(), 1u) << "and nothing is thrown again";
     world.Tap(0, 3);
     EXPECT_EQ(
@@ -242,7 +244,8 @@ TEST(FinishEnemy, GoesLimpAndGreyOnEveryEntryOfTheFinishThrowableOnly) {
     for (const char* tag : {"Throwable", "FinishThrowable", "FinishThrowable"}) {
         SCOPED_TRACE(tag);
         const size_t before = world.Traced("finish_enemy_hit").size();
-        SceneObject& crate = world.Place("templates/throwables/Crate", target.GetTransform().Position() + glm::vec3(0, 1, -1.5f));
+        SceneObject& crate = world.Place("templates/throwables/Crate",
+                                         target.GetTransform().Position() + glm::vec3(0, 1, -1.5f));
         crate.SetTag(tag);
         RigidBody& body = *crate.GetComponent<RigidBody>();
         body.SetIsKinematic(false);

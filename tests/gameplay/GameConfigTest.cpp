@@ -16,24 +16,24 @@ using namespace Engine;
 using GameAssets::Scripts::GameConfig;
 namespace fs = std::filesystem;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(GameConfig, ANewAssetHoldsTheDesignDefaults) {
     const GameConfig config;
     const std::vector<std::pair<const char*, float>> expected{
-        {"PlayerSpeed", 5},       {"RotateSpeed", 5},   {"PlayerEndSped", 12},     {"PickUpPower", 2},
-        {"ThrowPower", 2},        {"PickUpSpeed", 0.2f}, {"TorquePower", 10},       {"FollowDistance", 10},
-        {"EnemySpeed", 2},        {"CounterForcePower", 10}, {"XPAmount", 100},     {"ShakeAmounth", 1},
+        {"PlayerSpeed", 5},      {"RotateSpeed", 5},        {"PlayerEndSped", 12}, {"PickUpPower", 2},
+        {"ThrowPower", 2},       {"PickUpSpeed", 0.2f},     {"TorquePower", 10},   {"FollowDistance", 10},
+        {"EnemySpeed", 2},       {"CounterForcePower", 10}, {"XPAmount", 100},     {"ShakeAmounth", 1},
         {"ShakeDuration", 0.5f},
     };
-    const std::vector<float> actual{config.PlayerSpeed,    config.RotateSpeed,       config.PlayerEndSped,
-                                    config.PickUpPower,    config.ThrowPower,        config.PickUpSpeed,
-                                    config.TorquePower,    config.FollowDistance,    config.EnemySpeed,
+    const std::vector<float> actual{config.PlayerSpeed,       config.RotateSpeed,    config.PlayerEndSped,
+                                    config.PickUpPower,       config.ThrowPower,     config.PickUpSpeed,
+                                    config.TorquePower,       config.FollowDistance, config.EnemySpeed,
                                     config.CounterForcePower, config.XPAmount,       config.ShakeAmounth,
                                     config.ShakeDuration};
     ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i].second) << expected[i].first;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i].second) << expected[i].first;
     EXPECT_FALSE(config.greyMat);
 }
 
@@ -54,8 +54,9 @@ TEST(GameConfig, WithTwoAssetsTheFirstIsUsedAndTheDuplicateIsReportedOnce) {
 // it names must be one the asset registers.
 TEST(GameConfig, TheShippedAssetLoadsWithItsGreyMaterialAndThrowsThatCarry) {
     const fs::path content = GameTest::ContentRoot();
-    const fs::path root = fs::temp_directory_path() /
-                          ("overhead-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("overhead-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     fs::create_directories(root / "resources");
     fs::create_directories(root / "assets/materials");

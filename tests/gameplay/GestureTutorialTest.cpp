@@ -18,7 +18,9 @@ namespace {
 struct FirstLevel : GameTest::PlayWorld {
     GestureTutorial& tutorial = *game->FindObject("Canvas/TutorialMove")->GetComponent<GestureTutorial>();
 
-    bool Shows(const char* name) { return game->FindObject(std::string("Canvas/TutorialMove/Content/") + name)->ActiveInHierarchy(); }
+    bool Shows(const char* name) {
+        return game->FindObject(std::string("Canvas/TutorialMove/Content/") + name)->ActiveInHierarchy();
+    }
     // A world point where the screen shows it, in screen units.
     glm::vec2 OnScreen(const glm::vec3& world) {
         const Engine::ScreenMapping mapping = Engine::Screen::Current().Mapping();
@@ -43,8 +45,10 @@ TEST(GestureTutorial, WalksThroughDragLiftAndThrowAndNeverCoversTheEnemy) {
     world.runtime.RunFrame();
     EXPECT_FALSE(world.Shows("Drag"));
     ASSERT_TRUE(world.Shows("CrateArrow"));
-    const glm::vec2 crate = world.OnScreen(world.level->FindObject("Throwables/Crate1")->GetTransform().Position());
-    const Engine::Rect arrow = *Engine::ScreenRectOf(*world.game->FindObject("Canvas/TutorialMove/Content/CrateArrow"));
+    const glm::vec2 crate =
+        world.OnScreen(world.level->FindObject("Throwables/Crate1")->GetTransform().Position());
+    const Engine::Rect arrow =
+        *Engine::ScreenRectOf(*world.game->FindObject("Canvas/TutorialMove/Content/CrateArrow"));
     EXPECT_NEAR(arrow.Center().x, crate.x, 2.0f) << "over the crate straight ahead";
     EXPECT_GT(arrow.Min.y, crate.y) << "and above it";
 
@@ -57,13 +61,16 @@ TEST(GestureTutorial, WalksThroughDragLiftAndThrowAndNeverCoversTheEnemy) {
     const Enemy& enemy = *EnemyHandler::Require().enemys.front();
     const glm::vec3 feet = enemy.GetTransform().Position();
     for (const char* part : {"ThrowHint", "ThrowHint/Arrow", "ThrowHint/Text"}) {
-        const Engine::Rect hint = *Engine::ScreenRectOf(*world.game->FindObject(std::string("Canvas/TutorialMove/Content/") + part));
+        const Engine::Rect hint = *Engine::ScreenRectOf(
+            *world.game->FindObject(std::string("Canvas/TutorialMove/Content/") + part));
         for (const float height : {0.0f, 1.0f, 1.9f}) {
-            EXPECT_FALSE(hint.Contains(world.OnScreen(feet + glm::vec3(0.0f, height, 0.0f)))) << part << " at " << height;
+            EXPECT_FALSE(hint.Contains(world.OnScreen(feet + glm::vec3(0.0f, height, 0.0f))))
+                << part << " at " << height;
         }
     }
     const glm::vec2 head = world.OnScreen(feet + glm::vec3(0.0f, 1.9f, 0.0f));
-    const Engine::Rect hint = *Engine::ScreenRectOf(*world.game->FindObject("Canvas/TutorialMove/Content/ThrowHint"));
+    const Engine::Rect hint =
+        *Engine::ScreenRectOf(*world.game->FindObject("Canvas/TutorialMove/Content/ThrowHint"));
     EXPECT_NEAR(hint.Center().x, head.x, 2.0f) << "it points at the enemy";
 
     world.Steer(0.0f, 0.0f);

@@ -93,23 +93,30 @@ TEST_F(LayerRuleTest, TheShippedPlanHoldsAndEachBreachIsReported) {
         std::vector<std::string> expected;  // file:path — message starts
     };
     const Case cases[] = {
-        {"no player layer", R"("layers": {"8": "Carried"}, "collisionMatrix": {"ignore": []})", "0",
+        {"no player layer",
+         R"("layers": {"8": "Carried"}, "collisionMatrix": {"ignore": []})",
+         "0",
          {"project.json:/collisionMatrix", "project.json:/layers"}},
-        {"player off its layer, carried and ragdoll touch it", R"("layers": {"9": "Player"},
+        {"player off its layer, carried and ragdoll touch it",
+         R"("layers": {"9": "Player"},
            "collisionMatrix": {"ignore": [[10, 11], [8, 0]]})",
          "0",
          {"project.json:/collisionMatrix", "project.json:/collisionMatrix", "project.json:/collisionMatrix",
           "templates/Hero.json:/object/layer"}},
-        {"a plan that holds", R"("layers": {"9": "Player"}, "collisionMatrix": {"ignore": [[8, 9], [9, 10], [10, 11]]})",
-         "9", {}},
+        {"a plan that holds",
+         R"("layers": {"9": "Player"}, "collisionMatrix": {"ignore": [[8, 9], [9, 10], [10, 11]]})",
+         "9",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
-        Write("project.json", std::string(R"({"buildScenes": ["Main"], "tags": ["Player"], )") + c.project + "}");
+        Write("project.json",
+              std::string(R"({"buildScenes": ["Main"], "tags": ["Player"], )") + c.project + "}");
         Write("scenes/Main.json", R"({"objects": []})");
-        Write("templates/Hero.json", std::string(R"({"object": {"name": "Hero", "tag": "Player", "layer": )") +
-                                         c.playerLayer + R"(, "components": [{"type": "Engine.SphereCollider"}]}})");
+        Write("templates/Hero.json",
+              std::string(R"({"object": {"name": "Hero", "tag": "Player", "layer": )") + c.playerLayer +
+                  R"(, "components": [{"type": "Engine.SphereCollider"}]}})");
         Write("templates/Foe.json", R"({"object": {"name": "Foe", "layer": 11, "components": [
           {"type": "Engine.SphereCollider", "fields": {"IsTrigger": true}},
           {"type": "GameAssets.Scripts.RagdollController", "fields": {"baseCollider": {"object": ".", "component": "Engine.SphereCollider"}}}]}})");

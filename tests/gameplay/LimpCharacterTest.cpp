@@ -37,7 +37,8 @@ RagdollController& KnockOver(SceneObject& root, const Case& c) {
 }
 
 // Runs `check` on each character standing at the origin on a ground of its own.
-void ForEachCharacter(const std::function<void(GameTest::ShippedWorld&, SceneObject& root, const Case&)>& check) {
+void ForEachCharacter(
+    const std::function<void(GameTest::ShippedWorld&, SceneObject& root, const Case&)>& check) {
     for (const Case& c : Characters) {
         SCOPED_TRACE(c.name);
         GameTest::ShippedWorld world;
@@ -79,7 +80,8 @@ TEST(LimpCharacter, FallsBackwardsInOnePiece) {
         SceneObject* character = std::string_view(c.character) == "." ? &root : root.FindChild(c.character);
         const auto& parts = character->GetComponent<RagdollController>()->rigidbodies;
         const Transform& hips = parts[0]->Owner().GetTransform();
-        for (const auto& part : parts) reach.push_back(glm::distance(part->Owner().GetTransform().Position(), hips.Position()));
+        for (const auto& part : parts)
+            reach.push_back(glm::distance(part->Owner().GetTransform().Position(), hips.Position()));
         const float startZ = hips.Position().z;
 
         KnockOver(root, c);

@@ -27,7 +27,8 @@ TEST(PlayerMovement, TheJoystickMovesTheCharacterOverWorldAxesOnlyOncePlayStarts
     world.Steer(1.0f, 0.0f);
     world.runtime.RunFrames(60);
     const glm::vec3 waited = player.GetTransform().Position();
-    EXPECT_LT(std::hypot(waited.x - origin.x, waited.z - origin.z), 0.01f) << "nothing moves before GameStart";
+    EXPECT_LT(std::hypot(waited.x - origin.x, waited.z - origin.z), 0.01f)
+        << "nothing moves before GameStart";
     world.Steer(0.0f, 0.0f);
     world.Start();
 
@@ -67,7 +68,8 @@ TEST(PlayerMovement, TurnsTowardsTheJoystickByRotateSpeedTimesFrameTime) {
         const glm::vec3 start = world.player->GetTransform().Forward();
         world.Steer(1.0f, 0.0f);
         world.runtime.RunFrame();
-        EXPECT_NEAR(DegreesBetween(start, world.player->GetTransform().Forward()), c.degreesAfterOneFrame, 0.1f);
+        EXPECT_NEAR(DegreesBetween(start, world.player->GetTransform().Forward()), c.degreesAfterOneFrame,
+                    0.1f);
     }
 }
 
@@ -127,7 +129,8 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     ASSERT_GE(finish, 0);
     ASSERT_GT(end, finish) << "OnFinishReached, then GameEnd";
     EXPECT_EQ(raises[static_cast<size_t>(end)]["frame"], finishFrame);
-    EXPECT_EQ(world.Traced("throw").back()["frame"], finishFrame) << "the carried crate leaves in the same frame";
+    EXPECT_EQ(world.Traced("throw").back()["frame"], finishFrame)
+        << "the carried crate leaves in the same frame";
     EXPECT_EQ(crate.Parent(), nullptr);
 
     EXPECT_EQ(world.movement->rigidbody->Constraints(), RigidBodyConstraints::FreezeAll);
@@ -142,7 +145,8 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     // No guard: carried out of the trigger and back in, the character finishes again.
     const auto finishes = [&] {
         int count = 0;
-        for (const auto& raise : world.Traced("raise")) count += raise.value("event", "") == "OnFinishReached";
+        for (const auto& raise : world.Traced("raise"))
+            count += raise.value("event", "") == "OnFinishReached";
         return count;
     };
     // The finish puts the character on the level's midpoint, beyond the line: back onto the line.
@@ -180,7 +184,8 @@ TEST(PlayerMovement, AnEnemyTouchEndsTheGameAndStopsTheCharacter) {
         const glm::vec3 caught = world.player->GetTransform().Position();
         world.runtime.RunFrames(30);
         const glm::vec3 dead = world.player->GetTransform().Position();
-        EXPECT_GT(caught.z - dead.z, 0.7f * PlayerMovement::KnockBackDistance) << "thrown back, away from the enemy";
+        EXPECT_GT(caught.z - dead.z, 0.7f * PlayerMovement::KnockBackDistance)
+            << "thrown back, away from the enemy";
         EXPECT_NEAR(dead.y, 0.0f, 0.05f) << "and down on the ground";
         world.movement->dynamicJoystick->SetEnabled(true);  // even a live joystick moves nothing now
         world.runtime.RunFrames(30);

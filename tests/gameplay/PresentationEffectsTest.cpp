@@ -10,8 +10,8 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
-#include "tests/support/ShippedWorld.h"
 #include "tests/support/Frames.h"
+#include "tests/support/ShippedWorld.h"
 
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
@@ -227,7 +227,8 @@ TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
     RunUntil(runtime, 0.5);
     ASSERT_NE(runtime.GetSceneByName("Level1"), nullptr);
 
-    Engine::CameraNoise& noise = *runtime.GetSceneByName("Game")->FindObject("MainVirtualCam")->GetComponent<Engine::CameraNoise>();
+    Engine::CameraNoise& noise =
+        *runtime.GetSceneByName("Game")->FindObject("MainVirtualCam")->GetComponent<Engine::CameraNoise>();
     const GameConfig& config = GameConfig::Require();
     EXPECT_EQ(noise.AmplitudeGain, 0.0f);
     runtime.Assets().Load<Tessel::GameEvent>("assets/channels/EnemyKill").Raise();
@@ -242,7 +243,8 @@ TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
         ++held;
     }
     EXPECT_EQ(held, 4) << "60 ms of 1/60 s frames";
-    EXPECT_NEAR(runtime.Time().time - blow, 4.0 / 60.0 - 0.06, 1e-6) << "game time moved only by what the hold left";
+    EXPECT_NEAR(runtime.Time().time - blow, 4.0 / 60.0 - 0.06, 1e-6)
+        << "game time moved only by what the hold left";
     EXPECT_EQ(noise.AmplitudeGain, config.ShakeAmounth) << "the frame that ends the hold starts the shake";
     RunUntil(runtime, runtime.Time().time + config.ShakeDuration + 0.05);
     EXPECT_EQ(noise.AmplitudeGain, 0.0f);
@@ -250,7 +252,8 @@ TEST(ShippedEffects, KillsShakeTheCameraAndLevelLabelsFaceIt) {
     const glm::vec3 view = Engine::Camera::Main()->GetTransform().Forward();
     int labels = 0;
     for (CanvasRotate* label : runtime.FindAll<CanvasRotate>(false)) {
-        EXPECT_NEAR(glm::distance(label->GetTransform().Forward(), view), 0.0f, 1e-4f) << label->Owner().Path();
+        EXPECT_NEAR(glm::distance(label->GetTransform().Forward(), view), 0.0f, 1e-4f)
+            << label->Owner().Path();
         ++labels;
     }
     EXPECT_GT(labels, 3) << "the locked crates' and barrels' badges, the characters' labels";

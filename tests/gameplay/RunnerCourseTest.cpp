@@ -81,7 +81,8 @@ TEST(RunnerCourse, TheFinishStopsTheRunAndCountsEveryItemIntoCoinsThenTellsTheOu
         int won = 0;
         int lost = 0;
         const Engine::Subscription wins = scene.gameWon.Subscribe({[&won](const Engine::Unit&) { ++won; }});
-        const Engine::Subscription losses = scene.gameLost.Subscribe({[&lost](const Engine::Unit&) { ++lost; }});
+        const Engine::Subscription losses =
+            scene.gameLost.Subscribe({[&lost](const Engine::Unit&) { ++lost; }});
         scene.gameStart.Raise();
         for (int frame = 0; frame < 60 && scene.runner->Enabled(); ++frame) scene.runtime.RunFrame();
         ASSERT_FALSE(scene.runner->Enabled()) << "the finish is 1 ahead: stopped within a second";
@@ -90,7 +91,8 @@ TEST(RunnerCourse, TheFinishStopsTheRunAndCountsEveryItemIntoCoinsThenTellsTheOu
         EXPECT_EQ(items, static_cast<size_t>(c.items)) << "the feed had not yet added one";
         scene.runtime.RunFrames(60 * 2);
 
-        EXPECT_NEAR(scene.model->GetTransform().Position().z, stoppedAt, 1e-4f) << "no step forward after the line";
+        EXPECT_NEAR(scene.model->GetTransform().Position().z, stoppedAt, 1e-4f)
+            << "no step forward after the line";
         EXPECT_EQ(scene.runner->BackStack().size(), 1u) << "every item counted";
         EXPECT_EQ(finish.Counted(), static_cast<int32_t>(items));
         EXPECT_EQ(paid, std::vector<int32_t>{static_cast<int32_t>(2 * items)});

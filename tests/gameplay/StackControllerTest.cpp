@@ -20,9 +20,8 @@
 using namespace GameAssets::Scripts;
 using Engine::Runtime;
 using Engine::SceneObject;
-using TestSupport::RunUntil;
 using TestSupport::RunnerScene;
-
+using TestSupport::RunUntil;
 
 TEST(StackController, StartingItemsLineUpBehindTheModelOneSpacingApartEachWithALightHaptic) {
     struct Case {
@@ -32,7 +31,8 @@ TEST(StackController, StartingItemsLineUpBehindTheModelOneSpacingApartEachWithAL
         int haptics;
     };
     // Vibration switched off (0, or any value but 1) plays no pattern; the items still line up.
-    for (const Case& c : {Case{0.0f, 0, {}, 0}, Case{2.5f, 3, {}, 3}, Case{3.0f, 3, 1, 3}, Case{3.0f, 3, 0, 0}, Case{3.0f, 3, 2, 0}}) {
+    for (const Case& c : {Case{0.0f, 0, {}, 0}, Case{2.5f, 3, {}, 3}, Case{3.0f, 3, 1, 3},
+                          Case{3.0f, 3, 0, 0}, Case{3.0f, 3, 2, 0}}) {
         RunnerScene scene({c.startStackCount, 1.0f, c.haptic});
         const StackController& r = *scene.runner;
         ASSERT_EQ(r.BackStack().size(), c.items + 1) << c.startStackCount;
@@ -67,8 +67,10 @@ TEST(StackController, FromTheGameStartTheBackRowGainsAnItemEveryHalfSecondAndThe
         lastZ = scene.runner->GetTransform().Position().z;
     }
     ASSERT_EQ(grew.size(), 4u);
-    for (size_t i = 0; i < grew.size(); ++i) EXPECT_NEAR(grew[i], 0.5 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);
-    EXPECT_NEAR(scene.Back(4).GetTransform().LocalPosition().z, -1.2f, 1e-5f) << "a grown pool places like any other";
+    for (size_t i = 0; i < grew.size(); ++i)
+        EXPECT_NEAR(grew[i], 0.5 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(scene.Back(4).GetTransform().LocalPosition().z, -1.2f, 1e-5f)
+        << "a grown pool places like any other";
     // forwardSpeed 10: exactly one unit per physics step, whatever the frame rate.
     const float steps = std::round(lastZ);
     EXPECT_NEAR(lastZ, steps, 1e-4f);
@@ -104,7 +106,8 @@ TEST(StackController, DraggingSteersTheTargetWithinItsLimitsAndTheModelEasesTowa
         EXPECT_LT(largestStep, 0.5f) << "the model eases, never jumps";
         const float followerX = scene.Back(2).GetTransform().LocalPosition().x;
         EXPECT_NEAR(followerX, c.limit, 0.02f) << "the row follows the model sideways";
-        EXPECT_NEAR(scene.Back(2).GetTransform().LocalPosition().z, -0.6f, 1e-5f) << "followers keep their place in the row";
+        EXPECT_NEAR(scene.Back(2).GetTransform().LocalPosition().z, -0.6f, 1e-5f)
+            << "followers keep their place in the row";
     }
 }
 
@@ -144,7 +147,8 @@ TEST(StackController, AWaveRunsFromTheNewestItemTowardsTheModelNeverPunchingIt) 
     EXPECT_NEAR(firstPunch[3], 0.25, 1.0 / 30);
     EXPECT_NEAR(firstPunch[2], 0.50, 1.0 / 30);
     EXPECT_NEAR(firstPunch[1], 0.75, 1.0 / 30);
-    for (size_t i = 1; i <= 3; ++i) EXPECT_EQ(scene.Back(i).GetTransform().LocalScale(), glm::vec3(1.0f)) << "back to scale";
+    for (size_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(scene.Back(i).GetTransform().LocalScale(), glm::vec3(1.0f)) << "back to scale";
 }
 
 TEST(StackController, RemovingTakesAnItemOrTheTailAndMovesTheOffsetBack) {
@@ -167,14 +171,17 @@ TEST(StackController, RemovingTakesAnItemOrTheTailAndMovesTheOffsetBack) {
         SceneObject& stranger = scene.Loose("Stranger");
         SceneObject& removed = c.index < 5 ? scene.Back(c.index) : stranger;
         std::vector<SceneObject*> tail;
-        for (size_t i = c.index; c.spacingsBack > 0 && i < c.index + static_cast<size_t>(c.spacingsBack); ++i) {
+        for (size_t i = c.index; c.spacingsBack > 0 && i < c.index + static_cast<size_t>(c.spacingsBack);
+             ++i) {
             tail.push_back(&scene.Back(i));
         }
         const float before = r.CurrentBackStackOffset();
         r.RemoveFromBackStack(removed, c.killRemaining);
         EXPECT_EQ(r.BackStack().size(), c.remaining) << c.name;
-        EXPECT_NEAR(r.CurrentBackStackOffset() - before, 0.3f * static_cast<float>(c.spacingsBack), 1e-5f) << c.name;
-        for (SceneObject* item : tail) EXPECT_EQ(item->Parent(), nullptr) << c.name << ": detached where it stood";
+        EXPECT_NEAR(r.CurrentBackStackOffset() - before, 0.3f * static_cast<float>(c.spacingsBack), 1e-5f)
+            << c.name;
+        for (SceneObject* item : tail)
+            EXPECT_EQ(item->Parent(), nullptr) << c.name << ": detached where it stood";
         r.RemoveFromFrontStack(scene.Back(1), true);
         EXPECT_EQ(r.FrontStack().size(), 1u) << "an item of the back row is not in the front row";
     }
@@ -191,5 +198,6 @@ TEST(StackController, DisabledControlsStopTheRunnerButNotTheFeed) {
     EXPECT_EQ(scene.runner->GetTransform().Position().z, z);
     EXPECT_EQ(scene.runner->BackStack().size(), count + 2);
     scene.runner->CollectFrontStack(&scene.Loose("Front"));
-    EXPECT_NEAR(scene.runner->FrontStack().back()->GetTransform().LocalPosition().z, 0.5f, 1e-5f) << "the front row grows forward";
+    EXPECT_NEAR(scene.runner->FrontStack().back()->GetTransform().LocalPosition().z, 0.5f, 1e-5f)
+        << "the front row grows forward";
 }

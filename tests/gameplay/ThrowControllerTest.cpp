@@ -32,8 +32,10 @@ TEST(ThrowController, EachFullBarRaisesTheCarryLevelAndGrowsTheNextBarByHalf) {
         EXPECT_EQ(hands.levelText->Text(), std::to_string(row.carryPower) + " lv.");
     }
     EXPECT_EQ(world.Traced("levelup").size(), 3u);
-    EXPECT_EQ(world.Traced("raise").back().value("event", ""), "CheckLevels") << "the last level-up re-checks the locks";
-    EXPECT_EQ(world.ActiveCopies("LevelUp").size(), 3u) << "one effect per level-up (the pool grows as needed)";
+    EXPECT_EQ(world.Traced("raise").back().value("event", ""), "CheckLevels")
+        << "the last level-up re-checks the locks";
+    EXPECT_EQ(world.ActiveCopies("LevelUp").size(), 3u)
+        << "one effect per level-up (the pool grows as needed)";
     for (const SceneObject* effect : world.ActiveCopies("LevelUp")) {
         EXPECT_EQ(effect->Parent(), &hands.Owner()) << "the ring goes where the character goes";
     }
@@ -123,7 +125,8 @@ TEST(ThrowController, TheThrowImpulseGrowsWithTheSquareOfThrowPower) {
         const float expected = power * power / 60.0f;
         EXPECT_NEAR(glm::length(traced), expected, 1e-3f);
         const RigidBody& body = *crate.GetComponent<RigidBody>();
-        EXPECT_NEAR(glm::length(body.Velocity()), expected / body.Mass(), 1e-4f) << "a change of momentum at once";
+        EXPECT_NEAR(glm::length(body.Velocity()), expected / body.Mass(), 1e-4f)
+            << "a change of momentum at once";
     }
 }
 
@@ -149,7 +152,8 @@ TEST(ThrowController, AShippedThrowCarriesACrateEightToFifteenUnitsAndItCanBeLif
     EXPECT_TRUE(crate.CompareTag("Throwable"));
 
     world.Steer(0.0f, 1.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 300)) << "walks up to it and lifts it";
+    ASSERT_TRUE(world.RunUntil([&] { return world.hands->IsCarrying; }, 300))
+        << "walks up to it and lifts it";
     EXPECT_EQ(world.hands->CarryingObject(), &crate);
 }
 
@@ -164,7 +168,8 @@ TEST(ThrowController, SomethingThatRunsIntoTheRestingCharacterIsLiftedAndThrownA
     ASSERT_TRUE(world.RunUntil([&] { return !world.Traced("pickup").empty(); }, 60));
     const uint64_t lifted = world.Traced("pickup")[0]["frame"];
     ASSERT_TRUE(world.RunUntil([&] { return !world.Traced("throw").empty(); }, 3));
-    EXPECT_EQ(world.Traced("throw")[0]["frame"], lifted) << "the movement step follows the contact in that frame";
+    EXPECT_EQ(world.Traced("throw")[0]["frame"], lifted)
+        << "the movement step follows the contact in that frame";
     EXPECT_TRUE(world.hands->PickUpJump().IsComplete());
     EXPECT_FALSE(world.hands->IsCarrying);
     EXPECT_EQ(crate.Parent(), nullptr);

@@ -20,8 +20,8 @@ bool LooksLocked(const ThrowableObject& throwable) {
     for (const auto& renderer : throwable.meshRenderers) {
         if (renderer->SharedMaterial.Get() != grey) return false;
     }
-    return throwable.levelBackground->Color == ThrowableObject::LockedBadge && throwable.lockIcon->ActiveSelf() &&
-           throwable.canvas->ActiveSelf();
+    return throwable.levelBackground->Color == ThrowableObject::LockedBadge &&
+           throwable.lockIcon->ActiveSelf() && throwable.canvas->ActiveSelf();
 }
 
 bool LooksOpen(const ThrowableObject& throwable) {
@@ -51,7 +51,8 @@ TEST(Throwables, LockedObjectsUnlockAtTheLevelUpThatReachesThemAndStayOpen) {
     EXPECT_TRUE(LooksOpen(one));
     EXPECT_TRUE(LooksLocked(two));
     EXPECT_TRUE(LooksLocked(three));
-    EXPECT_TRUE(world.ActiveCopies("Object").empty()) << "nothing open from the start shows the unlock effect";
+    EXPECT_TRUE(world.ActiveCopies("Object").empty())
+        << "nothing open from the start shows the unlock effect";
 
     world.Events().RaiseEvent(GameEventType::EnemyKill);
     ASSERT_EQ(world.hands->CarryPower, 2);
@@ -72,7 +73,8 @@ TEST(Throwables, LockedObjectsUnlockAtTheLevelUpThatReachesThemAndStayOpen) {
     world.Events().RaiseEvent(GameEventType::CheckLevels);
     EXPECT_TRUE(LooksOpen(two)) << "an unlocked object ignores every later check";
     EXPECT_TRUE(LooksOpen(three));
-    for (const auto& renderer : person.meshRenderers) EXPECT_NE(renderer->SharedMaterial, GameConfig::Require().greyMat);
+    for (const auto& renderer : person.meshRenderers)
+        EXPECT_NE(renderer->SharedMaterial, GameConfig::Require().greyMat);
     EXPECT_TRUE(person.canvas->ActiveSelf()) << "a person's label goes only when the character touches it";
 }
 
@@ -155,8 +157,10 @@ TEST(People, AThrownPersonTurnsGreyAndLimpWhereItLands) {
     EXPECT_TRUE(ragdoll.rigidbodies[0]->IsKinematic()) << "not limp while carried";
 
     world.Steer(0.0f, 0.0f);
-    ASSERT_TRUE(world.RunUntil([&] { return !ragdoll.rigidbodies[0]->IsKinematic(); }, 180)) << "limp on landing";
-    for (const auto& renderer : animation.skinnedMeshRenderer) EXPECT_EQ(renderer->SharedMaterial.Get(), grey);
+    ASSERT_TRUE(world.RunUntil([&] { return !ragdoll.rigidbodies[0]->IsKinematic(); }, 180))
+        << "limp on landing";
+    for (const auto& renderer : animation.skinnedMeshRenderer)
+        EXPECT_EQ(renderer->SharedMaterial.Get(), grey);
     EXPECT_FALSE(ragdoll.animator->Enabled());
     EXPECT_GT(person.GetTransform().Position().z, 4.0f) << "it flew forward first";
 }
@@ -181,7 +185,8 @@ TEST(People, PeopleWanderFromGameStartAndStopRunningWhereTheyArrive) {
     EXPECT_LE(std::hypot(target.x - from.x, target.z - from.z), person.moveRadius + 0.5f);
     // A target further than a wander interval's walk is replaced before it is reached; the near
     // ones are reached.
-    ASSERT_TRUE(world.RunUntil([&] { return agent.RemainingDistance() <= PeopleMovement::ArrivedDistance; }, 1800));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return agent.RemainingDistance() <= PeopleMovement::ArrivedDistance; }, 1800));
     world.runtime.RunFrame();
     EXPECT_FALSE(animator.GetBool("Run")) << "arrived";
 }
@@ -196,7 +201,8 @@ TEST(Scooter, TheRiderFallsOffLimpWhenTheCharacterBumpsIntoTheScooter) {
     world.Start();
     world.Steer(1.0f, 0.0f);
     const bool fell = world.RunUntil([&] { return rider.Parent() == nullptr; }, 120);
-    ASSERT_TRUE(fell) << "carrying " << world.hands->IsCarrying << " player at " << world.player->GetTransform().Position().x;
+    ASSERT_TRUE(fell) << "carrying " << world.hands->IsCarrying << " player at "
+                      << world.player->GetTransform().Position().x;
     EXPECT_FALSE(ragdoll.animator->Enabled());
     EXPECT_FALSE(ragdoll.rigidbodies[0]->IsKinematic());
     EXPECT_LT(glm::distance(rider.GetTransform().Position(), at + glm::vec3(0, 0.2f, -0.2f)), 0.5f)

@@ -33,7 +33,9 @@ struct Feedback {
 
     Feedback() {
         runtime.Trace().KeepInMemory(true);
-        for (const char* name : {"A", "B", "C"}) clips.emplace_back(&runtime.Assets().Create<Engine::AudioClip>(std::string("assets/audio/") + name));
+        for (const char* name : {"A", "B", "C"})
+            clips.emplace_back(
+                &runtime.Assets().Create<Engine::AudioClip>(std::string("assets/audio/") + name));
         runtime.CreateScene("Game", [this](Engine::Scene& scene) {
             haptics = &scene.CreateObject("Managers").AddComponent<HapticManager>();
         });
@@ -55,8 +57,12 @@ TEST(HapticManagerTest, PlaysThePatternOfTheTypeOnlyWhileTheSwitchIsOn) {
         int type;
         std::vector<std::string> played;
     };
-    const Case cases[] = {{std::nullopt, 0, {"LightImpact"}}, {1, 4, {"Failure"}}, {1, 3, {"Success"}},
-                          {1, 2, {"HeavyImpact"}},         {1, 7, {"LightImpact"}}, {0, 1, {}},
+    const Case cases[] = {{std::nullopt, 0, {"LightImpact"}},
+                          {1, 4, {"Failure"}},
+                          {1, 3, {"Success"}},
+                          {1, 2, {"HeavyImpact"}},
+                          {1, 7, {"LightImpact"}},
+                          {0, 1, {}},
                           {2, 1, {}}};
     for (const Case& c : cases) {
         Feedback f;
@@ -114,9 +120,11 @@ struct Reporting {
     Tessel::GameEvent& start = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/GameStart");
     Tessel::GameEvent& won = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/GameWon");
     Tessel::GameEvent& lost = runtime.Assets().Create<Tessel::GameEvent>("assets/channels/GameLost");
-    Tessel::IntGameEvent& changed = runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChanged");
+    Tessel::IntGameEvent& changed =
+        runtime.Assets().Create<Tessel::IntGameEvent>("assets/channels/CurrencyChanged");
     Currency& currency = runtime.Assets().Create<Currency>("assets/economy/Currency");
-    VornFramework::LevelSystem& levels = runtime.Assets().Create<VornFramework::LevelSystem>("assets/levels/Levels");
+    VornFramework::LevelSystem& levels =
+        runtime.Assets().Create<VornFramework::LevelSystem>("assets/levels/Levels");
     ZestraReporter& reporter = runtime.Assets().Create<ZestraReporter>("assets/analytics/ZestraReporter");
     AnalyticsHandler* handler = nullptr;
 
@@ -132,7 +140,9 @@ struct Reporting {
         runtime.CreateScene("Game", [this](Engine::Scene& scene) {
             Engine::SceneObject& managers = scene.CreateObject("Managers");
             auto& events = managers.AddComponent<EventManager>();
-            events.events = {{&start, GameEventType::GameStart}, {&won, GameEventType::GameWon}, {&lost, GameEventType::GameLost}};
+            events.events = {{&start, GameEventType::GameStart},
+                             {&won, GameEventType::GameWon},
+                             {&lost, GameEventType::GameLost}};
             handler = &managers.AddComponent<AnalyticsHandler>();
             handler->reporter = &reporter;
         });
@@ -159,10 +169,11 @@ TEST(AnalyticsReportingTest, ReportsTheRunningLevelAndTheBalanceOnceForEachEvent
     r.won.Raise();
     r.currency.SetCurrency(7);
     r.lost.Raise();
-    EXPECT_EQ(r.Queued(), (std::vector<std::string>{
-                              R"({"call":"level_started","level":"Level10"})",
-                              R"({"call":"level_finished","completed":true,"score":120.0,"level":"Level10"})",
-                              R"({"call":"level_finished","completed":false,"score":7.0,"level":"Level10"})"}));
+    EXPECT_EQ(r.Queued(),
+              (std::vector<std::string>{
+                  R"({"call":"level_started","level":"Level10"})",
+                  R"({"call":"level_finished","completed":true,"score":120.0,"level":"Level10"})",
+                  R"({"call":"level_finished","completed":false,"score":7.0,"level":"Level10"})"}));
 }
 
 }  // namespace

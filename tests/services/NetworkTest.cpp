@@ -1,12 +1,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Runtime.h"
@@ -21,8 +19,8 @@
 namespace {
 
 using Engine::Analytics;
-using nlohmann::json;
 using Engine::Runtime;
+using nlohmann::json;
 
 // Runs frames (each one polls the requests) until `done` or about five seconds have passed.
 template <typename F>
@@ -70,7 +68,11 @@ TEST(AnalyticsDeliveryTest, A2xxRemovesTheCallAndEveryFailureKeepsItForALaterTry
         ASSERT_TRUE(RunUntil(d.runtime, [&] { return d.analytics.Queue().Count() == 0; }))
             << d.server.Requests().size() << " requests, " << d.analytics.FailuresInARow() << " failures";
         const auto sent = json::parse(LoopbackServer::Body(d.server.Requests().back()));
-        EXPECT_EQ(sent, (json{{"call", "level_finished"}, {"completed", true}, {"score", 120.0}, {"level", "Level3"}, {"id", 1}}));
+        EXPECT_EQ(sent, (json{{"call", "level_finished"},
+                              {"completed", true},
+                              {"score", 120.0},
+                              {"level", "Level3"},
+                              {"id", 1}}));
         EXPECT_EQ(d.analytics.FailuresInARow(), 0);
     }
 }
@@ -100,7 +102,8 @@ TEST(AnalyticsDeliveryTest, AQueuedCallNoRequestCanCarryIsSetAsideAndTheNextIsDe
 // Another connection holding the file's write lock (the preferences mid-commit, a second copy of
 // the game) neither stalls the frame nor loses the call: it is written once the lock is free.
 TEST(AnalyticsQueueTest, ACallThatCannotBeWrittenYetWaitsInMemoryAndIsWrittenLater) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("overhead-queue-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("overhead-queue-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Runtime runtime;
     Engine::SqlitePreferences prefs(dir);
@@ -194,7 +197,10 @@ TEST(PostTest, SendsItsBodyAndHeadersAndReportsTheAnswerAsAValueOrAnError) {
     VornFramework::Post notWeb("file:///etc/passwd");
     observe(notWeb);
     runtime.RunFrame();
-    EXPECT_EQ(heard, std::vector<std::string>{"error Only http and https addresses can be requested: expected an http:// or https:// address"});
+    EXPECT_EQ(
+        heard,
+        std::vector<std::string>{
+            "error Only http and https addresses can be requested: expected an http:// or https:// address"});
 }
 
 TEST(LogControllerTest, WritesItsLineThenNothingElseIsLogged) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
@@ -156,12 +155,14 @@ TEST_F(PoolManagerTest, APoolGrowsToItsLimitAndThenHandsOutNoneAndSaysSoOnce) {
     EXPECT_EQ(manager->GetFromPool("Smoke"), nullptr);
     EXPECT_EQ(Copies(0).size(), limit);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_NE(log.Entries().at(0).message.find("'Smoke' has grown to its limit of " + std::to_string(limit) + " copies"),
+    EXPECT_NE(log.Entries().at(0).message.find("'Smoke' has grown to its limit of " + std::to_string(limit) +
+                                               " copies"),
               std::string::npos);
 
     manager->ReturnToPool(*Copies(0)[3], 0);
     runtime.RunFrame();
-    EXPECT_EQ(manager->GetFromPool("Smoke"), Copies(0)[3].Get()) << "a copy that came back is handed out again";
+    EXPECT_EQ(manager->GetFromPool("Smoke"), Copies(0)[3].Get())
+        << "a copy that came back is handed out again";
 }
 
 TEST_F(PoolManagerTest, OnlyTheFirstPoolOfANameIsUsed) {
@@ -212,9 +213,8 @@ TEST_F(PoolManagerTest, WithoutALifetimeACopyStaysOnUntilSwitchedOffByAnyMeans) 
     const std::vector<Case> cases{
         {"the copy itself", [](SceneObject& copy, SceneObject&) { copy.SetActive(false); }},
         {"its parent", [](SceneObject&, SceneObject& parent) { parent.SetActive(false); }},
-        {"its pooled-object component", [](SceneObject& copy, SceneObject&) {
-             copy.GetComponent<PooledObject>()->SetEnabled(false);
-         }},
+        {"its pooled-object component",
+         [](SceneObject& copy, SceneObject&) { copy.GetComponent<PooledObject>()->SetEnabled(false); }},
     };
     Start({MakePool("Domino", static_cast<int>(cases.size()))});
     for (const Case& c : cases) {

@@ -23,8 +23,8 @@ struct Settings {
     std::optional<int> haptic = std::nullopt;
 };
 
-// A runner scene built in code: the registry with GameStart, GameWon and GameLost, the haptics service, a two-copy
-// "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
+// A runner scene built in code: the registry with GameStart, GameWon and GameLost, the haptics service, a
+// two-copy "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
 // frame has run.
 struct RunnerScene {
     using Runtime = Engine::Runtime;
@@ -40,11 +40,12 @@ struct RunnerScene {
     explicit RunnerScene(Settings settings = {}) {
         runtime.Service<Engine::TweenRunner>();
         if (settings.haptic) runtime.Prefs().SetInt(Game::HapticManager::hapticKey, *settings.haptic);
-        runtime.Service<Engine::TemplateLibrary>().Add("templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
-            SceneObject& domino = s.CreateObject("Domino", parent);
-            domino.AddComponent<Game::PooledObject>();
-            return domino;
-        });
+        runtime.Service<Engine::TemplateLibrary>().Add(
+            "templates/Domino", [](Engine::Scene& s, SceneObject* parent) -> SceneObject& {
+                SceneObject& domino = s.CreateObject("Domino", parent);
+                domino.AddComponent<Game::PooledObject>();
+                return domino;
+            });
         runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
             if (line["kind"] == "haptic" && line["pattern"] == "LightImpact") ++haptics;
         });

@@ -16,10 +16,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/Gl.h"
 #include "platform/window/SdlWindow.h"
@@ -42,8 +41,8 @@ public:
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -79,7 +78,8 @@ class TestWindow {
 public:
     // Null, with `why` set, when there is no display and no Xvfb or the GL cannot be had. With
     // `samples`, multisampled as the game's window is where the display can, plain where not.
-    static std::unique_ptr<TestWindow> Open(const char* title, glm::ivec2 size, std::string& why, int samples = 0) {
+    static std::unique_ptr<TestWindow> Open(const char* title, glm::ivec2 size, std::string& why,
+                                            int samples = 0) {
         auto opened = std::unique_ptr<TestWindow>(new TestWindow());
         if (!std::getenv("DISPLAY")) {
             opened->display = std::make_unique<VirtualDisplay>();

@@ -3,14 +3,14 @@
 #include "platform/content/TemplateLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/tween/TweenRunner.h"
 #include "platform/screen/Screen.h"
+#include "platform/tween/TweenRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 #include "ui/texts/UIHudSpawner.h"
 
-using GameAssets::Scripts::UIHudSpawner;
 using Engine::Runtime;
+using GameAssets::Scripts::UIHudSpawner;
 
 namespace {
 
@@ -23,12 +23,14 @@ struct Hud {
 
     explicit Hud(int poolAmount) {
         runtime.Service<Engine::TweenRunner>();
-        runtime.Service<Engine::TemplateLibrary>().Add("templates/ui/FloatingText", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-            Engine::SceneObject& text = scene.CreateObject("Text", parent);
-            text.AddComponent<Engine::UiRect>();
-            text.AddComponent<Engine::RichLabel>();
-            return text;
-        });
+        runtime.Service<Engine::TemplateLibrary>().Add(
+            "templates/ui/FloatingText",
+            [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& text = scene.CreateObject("Text", parent);
+                text.AddComponent<Engine::UiRect>();
+                text.AddComponent<Engine::RichLabel>();
+                return text;
+            });
         runtime.CreateScene("Game", [&](Engine::Scene& scene) {
             Engine::SceneObject& view = scene.CreateObject("Main Camera");
             view.SetTag(std::string(Engine::Camera::MainCameraTag));
@@ -47,14 +49,17 @@ struct Hud {
         });
         runtime.RunFrame();  // the spawner's first frame fills the pool
     }
-    void Spawn(const std::string& message) { spawner->SpawnText(*target, {0.0f, 1.0f, 0.0f}, message, {1.0f, 0.0f, 0.0f, 1.0f}); }
+    void Spawn(const std::string& message) {
+        spawner->SpawnText(*target, {0.0f, 1.0f, 0.0f}, message, {1.0f, 0.0f, 0.0f, 1.0f});
+    }
     int Showing() const {
         int count = 0;
         for (const auto& label : spawner->ScoreTexts()) count += label->Owner().ActiveSelf();
         return count;
     }
     glm::vec2 Projected() const {
-        return glm::vec2(camera->WorldToScreenPoint(target->GetTransform().Position() + glm::vec3(0, 1, 0), Engine::ReferenceResolution));
+        return glm::vec2(camera->WorldToScreenPoint(target->GetTransform().Position() + glm::vec3(0, 1, 0),
+                                                    Engine::ReferenceResolution));
     }
 };
 
@@ -71,7 +76,8 @@ TEST(FloatingTextTest, RisesOverItsMovingTargetAndFreesItsLabelAfterThreeQuarter
     hud.runtime.RunFrames(21);  // 0.375 s in, to within a frame: half way up
     const glm::vec2 at = label.GetComponent<Engine::UiRect>()->Position;
     EXPECT_NEAR(at.x, hud.Projected().x, 0.01f);
-    EXPECT_NEAR(at.y - hud.Projected().y, 100.0f, UIHudSpawner::RiseHeight / (UIHudSpawner::RiseDuration * 60.0f));
+    EXPECT_NEAR(at.y - hud.Projected().y, 100.0f,
+                UIHudSpawner::RiseHeight / (UIHudSpawner::RiseDuration * 60.0f));
     hud.runtime.RunFrames(24);
     EXPECT_EQ(hud.Showing(), 0);
 }

@@ -6,7 +6,9 @@
 
 namespace Overhead {
 
-std::string LevelCaption() { return "Level " + GameAssets::Scripts::LevelManager::Require().GetCurrentLevel(); }
+std::string LevelCaption() {
+    return "Level " + GameAssets::Scripts::LevelManager::Require().GetCurrentLevel();
+}
 
 void LevelNumberLabel::OnEnable() {
     Engine::RichLabel* label = GetComponent<Engine::RichLabel>();

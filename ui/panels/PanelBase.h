@@ -19,9 +19,9 @@ enum class PanelType : int32_t {
 };
 
 inline constexpr Engine::EnumNames<PanelType, 4> PanelTypeNames{{{PanelType::Main, "Main"},
-                                                                  {PanelType::InGame, "InGame"},
-                                                                  {PanelType::Success, "Success"},
-                                                                  {PanelType::Fail, "Fail"}}};
+                                                                 {PanelType::InGame, "InGame"},
+                                                                 {PanelType::Success, "Success"},
+                                                                 {PanelType::Fail, "Fail"}}};
 
 constexpr std::string_view ToString(PanelType type) { return Engine::NameOf(PanelTypeNames, type); }
 

@@ -22,8 +22,9 @@ void OnePanelOfEachType(Engine::ContentReview& review) {
         int count = 0;
         for (const PanelBase* panel : panels) count += panel->Type() == type ? 1 : 0;
         if (count != 1) {
-            review.Problem(manager, "", "the panel manager needs exactly one " + std::string(ToString(type)) +
-                                            " panel below it, found " + std::to_string(count));
+            review.Problem(manager, "",
+                           "the panel manager needs exactly one " + std::string(ToString(type)) +
+                               " panel below it, found " + std::to_string(count));
         }
     }
 }
@@ -33,19 +34,25 @@ void PanelParts(Engine::ContentReview& review) {
     review.ForEachBuiltRoot([&](const Engine::SceneObject& root) {
         for (const MainMenuPanel* panel : root.GetComponentsInChildren<MainMenuPanel>(true)) {
             if (!panel->GetComponent<Engine::Image>()) {
-                review.Problem(*panel, "", "the Main panel's object needs an " + std::string(Engine::Image::StaticTypeName) +
-                                               " (the panel switches it on when it is shown)");
+                review.Problem(*panel, "",
+                               "the Main panel's object needs an " +
+                                   std::string(Engine::Image::StaticTypeName) +
+                                   " (the panel switches it on when it is shown)");
             }
-            if (!panel->fadeAnimation) review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
+            if (!panel->fadeAnimation)
+                review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
         }
         for (const SuccessPanel* panel : root.GetComponentsInChildren<SuccessPanel>(true)) {
-            if (!panel->fadeAnimation) review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
+            if (!panel->fadeAnimation)
+                review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
         }
         for (const FailPanel* panel : root.GetComponentsInChildren<FailPanel>(true)) {
-            if (!panel->fadeAnimation) review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
+            if (!panel->fadeAnimation)
+                review.Problem(*panel, "/fields/fadeAnimation", "the panel needs its fade animation");
         }
         for (const InGamePanel* panel : root.GetComponentsInChildren<InGamePanel>(true)) {
-            if (!panel->levelText) review.Problem(*panel, "/fields/levelText", "the panel needs its level label");
+            if (!panel->levelText)
+                review.Problem(*panel, "/fields/levelText", "the panel needs its level label");
         }
     });
 }

@@ -34,7 +34,8 @@ void SaveProblemNotice::Show() {
     const std::optional<std::string>& problem = Engine::Runtime::Current().Prefs().SaveProblem();
     if (problem == shown) return;
     shown = problem;
-    const size_t width = charactersPerLine > 0 ? static_cast<size_t>(charactersPerLine) : problem.value_or("").size();
+    const size_t width =
+        charactersPerLine > 0 ? static_cast<size_t>(charactersPerLine) : problem.value_or("").size();
     text->SetText(problem ? BreakLines(*problem, width) : std::string());
 }
 

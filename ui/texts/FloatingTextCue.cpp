@@ -6,7 +6,8 @@
 namespace GameAssets::Scripts {
 
 void FloatingTextCue::Show() {
-    if (!target) throw Engine::MissingReferenceError("The floating text '" + Owner().Path() + "' has no target");
+    if (!target)
+        throw Engine::MissingReferenceError("The floating text '" + Owner().Path() + "' has no target");
     ShowOver(target);
 }
 

@@ -3,9 +3,8 @@
 // the scene's UIHudSpawner, wired to an event ("+10" over a killed enemy, "LEVEL UP!" over the
 // character). Without a spawner in the scene a cue shows nothing.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"

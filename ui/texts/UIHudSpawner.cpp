@@ -1,8 +1,8 @@
 #include "ui/texts/UIHudSpawner.h"
 
 #include "platform/core/Runtime.h"
-#include "platform/tween/Tweens.h"
 #include "platform/screen/Screen.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -12,7 +12,9 @@ namespace {
 
 Engine::UiRect& RectOf(const Engine::Component& widget) {
     Engine::UiRect* rect = widget.GetComponent<Engine::UiRect>();
-    if (!rect) throw Engine::MissingReferenceError("The floating text '" + widget.Owner().Path() + "' has no UiRect");
+    if (!rect)
+        throw Engine::MissingReferenceError("The floating text '" + widget.Owner().Path() +
+                                            "' has no UiRect");
     return *rect;
 }
 

@@ -5,16 +5,15 @@
 // inactive, and a request that finds none free is dropped.
 //
 // A label is taken at the request and counts as busy from then on, so requests of the same moment
-// (a kill's "+10" and the level-up it brings) each get a label of their own. Positions are screen units relative to the
-// spawner's rectangle, which is meant to fill its canvas; the labels are placed through their
+// (a kill's "+10" and the level-up it brings) each get a label of their own. Positions are screen units
+// relative to the spawner's rectangle, which is meant to fill its canvas; the labels are placed through their
 // UiRect, anchored at its bottom left. A text whose target is destroyed disappears at once.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/content/TemplateLibrary.h"
 #include "platform/render/Camera.h"

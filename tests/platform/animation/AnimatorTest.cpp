@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -157,7 +156,8 @@ TEST_F(AnimatorTest, UnknownOrMistypedNamesThrowNamingThem) {
             c.call();
             ADD_FAILURE() << c.label << ": no error";
         } catch (const std::invalid_argument& error) {
-            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << c.label << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos)
+                << c.label << ": " << error.what();
         }
     }
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
@@ -268,9 +268,12 @@ TEST(AnimatorRig, BuildsNamedTaggedBonesUnderTheRoot) {
     SceneObject& root = scene.CreateObject("Character");
     const CharacterRig rig = BuildCharacterRig(scene, root);
     const std::vector<std::pair<Bone, const char*>> paths = {
-        {Bone::Hips, "Character/Hips"},          {Bone::Spine, "Character/Hips/Spine"},
-        {Bone::Head, "Character/Hips/Spine/Head"}, {Bone::ArmL, "Character/Hips/Spine/ArmL"},
-        {Bone::ArmR, "Character/Hips/Spine/ArmR"}, {Bone::LegL, "Character/Hips/LegL"},
+        {Bone::Hips, "Character/Hips"},
+        {Bone::Spine, "Character/Hips/Spine"},
+        {Bone::Head, "Character/Hips/Spine/Head"},
+        {Bone::ArmL, "Character/Hips/Spine/ArmL"},
+        {Bone::ArmR, "Character/Hips/Spine/ArmR"},
+        {Bone::LegL, "Character/Hips/LegL"},
         {Bone::LegR, "Character/Hips/LegR"},
     };
     for (const auto& [bone, path] : paths) EXPECT_EQ(scene.FindObject(path), &rig[bone]) << path;
@@ -286,20 +289,29 @@ TEST(AnimatorControllerValidation, RejectsBrokenMachinesNamingTheProblem) {
         std::string mentions;
     };
     const std::vector<Case> cases = {
-        {"no states", [](AnimatorController& c) { c.states.clear(); c.transitions.clear(); }, "no states"},
+        {"no states",
+         [](AnimatorController& c) {
+             c.states.clear();
+             c.transitions.clear();
+         },
+         "no states"},
         {"duplicate state", [](AnimatorController& c) { c.AddState("Run", Pose::Win); }, "'Run'"},
         {"reserved name", [](AnimatorController& c) { c.AddState("AnyState", Pose::Win); }, "'AnyState'"},
         {"zero duration", [](AnimatorController& c) { c.states[1].duration = 0.0f; }, "'Run'"},
         {"duplicate parameter", [](AnimatorController& c) { c.AddTrigger("Run"); }, "'Run'"},
         {"unknown default", [](AnimatorController& c) { c.defaultState = "Sleep"; }, "'Sleep'"},
-        {"unknown source", [](AnimatorController& c) { c.AddTransition({"Sleep", "Run", {{"Run"}}}); }, "Sleep"},
-        {"unknown target", [](AnimatorController& c) { c.AddTransition({"Run", "Sleep", {{"Run"}}}); }, "Sleep"},
-        {"unknown parameter", [](AnimatorController& c) { c.AddTransition({"Run", "Idle", {{"Fly"}}}); }, "'Fly'"},
+        {"unknown source", [](AnimatorController& c) { c.AddTransition({"Sleep", "Run", {{"Run"}}}); },
+         "Sleep"},
+        {"unknown target", [](AnimatorController& c) { c.AddTransition({"Run", "Sleep", {{"Run"}}}); },
+         "Sleep"},
+        {"unknown parameter", [](AnimatorController& c) { c.AddTransition({"Run", "Idle", {{"Fly"}}}); },
+         "'Fly'"},
         {"trigger tested for false",
          [](AnimatorController& c) { c.AddTransition({"Run", "Idle", {{"Jump", false}}}); }, "'Jump'"},
         {"unconditional", [](AnimatorController& c) { c.AddTransition({"Run", "Idle"}); }, "neither"},
         {"negative crossfade",
-         [](AnimatorController& c) { c.AddTransition({"Run", "Idle", {{"Run"}}, false, 0.0f, -1.0f}); }, "crossfade"},
+         [](AnimatorController& c) { c.AddTransition({"Run", "Idle", {{"Run"}}, false, 0.0f, -1.0f}); },
+         "crossfade"},
     };
     for (const Case& c : cases) {
         AnimatorController controller;
@@ -310,7 +322,8 @@ TEST(AnimatorControllerValidation, RejectsBrokenMachinesNamingTheProblem) {
             controller.Validate();
             ADD_FAILURE() << c.label << ": accepted";
         } catch (const std::invalid_argument& error) {
-            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << c.label << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos)
+                << c.label << ": " << error.what();
         }
     }
 }
@@ -340,8 +353,8 @@ TEST(AnimatorControllerValidation, BrokenControllerFailsOnlyItsOwnAnimator) {
 }
 
 TEST(AnimatorPose, LoopsJoinUpAndOneShotsHoldTheirLastFrame) {
-    constexpr Pose poses[] = {Pose::Idle, Pose::Run,    Pose::Carry,       Pose::CarryRun,       Pose::PickUp,
-                              Pose::Death, Pose::PlayerDeath, Pose::Win, Pose::CarryIdleFinish};
+    constexpr Pose poses[] = {Pose::Idle,  Pose::Run,         Pose::Carry, Pose::CarryRun,       Pose::PickUp,
+                              Pose::Death, Pose::PlayerDeath, Pose::Win,   Pose::CarryIdleFinish};
     for (Pose pose : poses) {
         EXPECT_EQ(ParsePose(ToString(pose)), pose);
         const BonePose start = EvaluatePose(pose, 0.0f, 0.8f, true);
@@ -350,8 +363,10 @@ TEST(AnimatorPose, LoopsJoinUpAndOneShotsHoldTheirLastFrame) {
         const BonePose later = EvaluatePose(pose, 5.0f, 0.8f, false);
         for (size_t b = 0; b < BoneCount; ++b) {
             for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_NEAR(start.rotations[b][axis], wrapped.rotations[b][axis], 0.05f) << ToString(pose) << " bone " << b;
-                EXPECT_EQ(end.rotations[b][axis], later.rotations[b][axis]) << ToString(pose) << " bone " << b;
+                EXPECT_NEAR(start.rotations[b][axis], wrapped.rotations[b][axis], 0.05f)
+                    << ToString(pose) << " bone " << b;
+                EXPECT_EQ(end.rotations[b][axis], later.rotations[b][axis])
+                    << ToString(pose) << " bone " << b;
             }
         }
         EXPECT_NEAR(start.hipsHeight, wrapped.hipsHeight, 1e-3f) << ToString(pose);
@@ -365,6 +380,7 @@ TEST(AnimatorPose, LoopsJoinUpAndOneShotsHoldTheirLastFrame) {
     EXPECT_GT(armL(EvaluatePose(Pose::Carry, 0.3f, 1.0f, true)).y, 0.9f);
     EXPECT_GT(armL(EvaluatePose(Pose::Win, 0.4f, 0.8f, true)).y, 0.5f);
     EXPECT_GT(EvaluatePose(Pose::Win, 0.4f, 0.8f, true).hipsHeight, 0.25f) << "mid-jump";
-    const glm::vec3 fallen = EulerToQuat(EvaluatePose(Pose::Death, 1.0f, 1.0f, false).Rotation(Bone::Hips)) * glm::vec3(0, 1, 0);
+    const glm::vec3 fallen =
+        EulerToQuat(EvaluatePose(Pose::Death, 1.0f, 1.0f, false).Rotation(Bone::Hips)) * glm::vec3(0, 1, 0);
     EXPECT_LT(fallen.z, -0.99f) << "an enemy falls on its back";
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,7 +139,8 @@ TEST_F(AudioDeviceTest, EveryShippedClipLoadsAndPlays) {
 // A clip is read only from a regular file of a bounded size inside the content folder: a FIFO
 // would block the game on its first sound and an endless device would fill memory.
 TEST_F(AudioDeviceTest, AClipWhoseFileCannotBeReadIsAnErrorNamingTheFileAndNeverBlocks) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("overhead-clips-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("overhead-clips-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "audio");
     ASSERT_EQ(::mkfifo((root / "audio/fifo.wav").c_str(), 0600), 0);
@@ -243,7 +243,8 @@ TEST(AudioContentTest, ClipsAndSourcesAreReadFromContent) {
             {{{"name", "Speaker"},
               {"components",
                {{{"type", "Engine.AudioSource"},
-                 {"fields", {{"Clip", "assets/audio/Coin"}, {"Mute", true}, {"Loop", true}, {"Volume", 0.25}}}}}}}}}});
+                 {"fields",
+                  {{"Clip", "assets/audio/Coin"}, {"Mute", true}, {"Loop", true}, {"Volume", 0.25}}}}}}}}}});
 
     Runtime content;
     content.Trace().KeepInMemory(true);

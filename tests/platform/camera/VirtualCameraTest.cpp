@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/CameraNoise.h"

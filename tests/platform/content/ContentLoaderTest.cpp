@@ -41,14 +41,19 @@ public:
 
 // A content folder written by the test, removed afterwards.
 struct ContentLoaderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("overhead-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("overhead-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TypeRegistry registry;
     Runtime runtime;
 
     void SetUp() override {
         fs::remove_all(root);
         RegisterEngineTypes(registry);
-        registry.Asset<Note>().Field("text", &Note::text).Operation("Bump", &Note::Bump).Operation("Add", &Note::Add);
+        registry.Asset<Note>()
+            .Field("text", &Note::text)
+            .Operation("Bump", &Note::Bump)
+            .Operation("Add", &Note::Add);
         registry.Component<Wiring>()
             .Field("speed", &Wiring::speed)
             .Field("note", &Wiring::note)
@@ -116,7 +121,8 @@ TEST_F(ContentLoaderTest, LoadsAWiredSceneWithTemplatesAndFieldsSetBeforeCreate)
     EXPECT_EQ(wiring->note->bumps, 11);
     EXPECT_FALSE(scene->FindObject("Camera")->ActiveSelf());
     wiring->onScore.Invoke(5);
-    EXPECT_EQ(wiring->note->bumps, 16) << "a one-argument call without a fixed argument takes the passed value";
+    EXPECT_EQ(wiring->note->bumps, 16)
+        << "a one-argument call without a fixed argument takes the passed value";
 
     SceneObject* lid = scene->FindObject("Holder/Crate1/Lid");
     ASSERT_NE(lid, nullptr);
@@ -144,7 +150,8 @@ TEST_F(ContentLoaderTest, AMissingReferenceInPlayNamesTheObjectComponentAndUnset
     }
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front(),
-              "A reference to a missing or destroyed object was used (in Tests.Wiring on 'Rig/Holder'; the fields 'other', "
+              "A reference to a missing or destroyed object was used (in Tests.Wiring on 'Rig/Holder'; the "
+              "fields 'other', "
               "'camera' are not set)");
 }
 
@@ -175,7 +182,8 @@ TEST_F(ContentLoaderTest, ReportsEveryProblemWithFileAndJsonPath) {
 }
 
 TEST_F(ContentLoaderTest, ASceneWithAProblemIsNotLoadedAtAll) {
-    Write("scenes/Main.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})");
+    Write("scenes/Main.json",
+          R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})");
     ContentLoader loader(registry, root);
     loader.LoadProject(runtime);
     auto load = runtime.LoadScene("Main", LoadMode::Single);
@@ -196,7 +204,8 @@ TEST_F(ContentLoaderTest, BrokenAssetsAndProjectStopTheLoad) {
         // A file that is not JSON comes first: later problems may follow from it.
         ASSERT_EQ(error.Problems().size(), 2u);
         EXPECT_EQ(error.Problems()[0].ToString(),
-                  "assets/Garbage.json:/: is not valid JSON: parse error at line 1, column 10: syntax error while parsing value - "
+                  "assets/Garbage.json:/: is not valid JSON: parse error at line 1, column 10: syntax error "
+                  "while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal");
         EXPECT_EQ(error.Problems()[1].file, "assets/Bad.json");
         EXPECT_EQ(error.Problems()[1].jsonPath, "/fields/text");
@@ -208,8 +217,11 @@ TEST_F(ContentLoaderTest, TemplatesNestOnlySoDeep) {
     // T0 holds an instance of T1, which holds one of T2, … one past the limit.
     const size_t chain = ContentLoader::MaxTemplateNesting + 1;
     for (size_t i = 0; i < chain; ++i) {
-        const std::string inner = i + 1 < chain ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"("}])" : "";
-        Write("templates/T" + std::to_string(i) + ".json", R"({"object": {"name": "T)" + std::to_string(i) + "\"" + inner + "}}");
+        const std::string inner =
+            i + 1 < chain ? R"(, "children": [{"template": "templates/T)" + std::to_string(i + 1) + R"("}])"
+                          : "";
+        Write("templates/T" + std::to_string(i) + ".json",
+              R"({"object": {"name": "T)" + std::to_string(i) + "\"" + inner + "}}");
     }
     Write("scenes/Main.json", R"({"objects": [{"template": "templates/T0"}]})");
     ContentLoader loader(registry, root);
@@ -223,7 +235,8 @@ TEST_F(ContentLoaderTest, TemplatesNestOnlySoDeep) {
 
 TEST_F(ContentLoaderTest, ABrokenTemplateIsToldOnceAtItsOwnFile) {
     Write("templates/Broken.json", R"({"object": )");
-    Write("scenes/Main.json", R"({"objects": [{"template": "templates/Broken"}, {"template": "templates/Broken"}]})");
+    Write("scenes/Main.json",
+          R"({"objects": [{"template": "templates/Broken"}, {"template": "templates/Broken"}]})");
     ContentLoader loader(registry, root);
     std::vector<std::string> lines;
     for (const ContentProblem& problem : Problems(loader)) lines.push_back(problem.ToString());
@@ -231,8 +244,10 @@ TEST_F(ContentLoaderTest, ABrokenTemplateIsToldOnceAtItsOwnFile) {
         return line.starts_with("templates/Broken.json:/: is not valid JSON: parse error");
     });
     EXPECT_EQ(own, 1) << ::testing::PrintToString(lines);
-    for (const char* instance : {"scenes/Main.json:/objects/0/template", "scenes/Main.json:/objects/1/template"}) {
-        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(instance) + ": the template 'templates/Broken' does not load"),
+    for (const char* instance :
+         {"scenes/Main.json:/objects/0/template", "scenes/Main.json:/objects/1/template"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            std::string(instance) + ": the template 'templates/Broken' does not load"),
                   lines.end())
             << ::testing::PrintToString(lines);
     }

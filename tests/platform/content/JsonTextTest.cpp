@@ -17,9 +17,11 @@ struct Refusal {
 };
 
 const Refusal refusals[] = {
-    {"TooDeepBelowKeysAndIndices", R"({"a": [1, {"b~/c": [[0]]}]})", 3, "/a/1/b~0~1c", "nests deeper than 3 arrays and objects"},
+    {"TooDeepBelowKeysAndIndices", R"({"a": [1, {"b~/c": [[0]]}]})", 3, "/a/1/b~0~1c",
+     "nests deeper than 3 arrays and objects"},
     {"EscapedQuoteInAKey", R"({"say \"hi\"": [[]]})", 2, "/say \"hi\"/0", "nests deeper than 2"},
-    {"BracketsInsideStringsDoNotCount", R"(["[[[[{{{{", {"x": "]]]"}, 1e400])", 2, "/2", "the number 1e400 is out of range"},
+    {"BracketsInsideStringsDoNotCount", R"(["[[[[{{{{", {"x": "]]]"}, 1e400])", 2, "/2",
+     "the number 1e400 is out of range"},
     {"NumberBeyondADoubleAtTheRoot", "-2e308", 8, "", "the number -2e308 is out of range"},
     {"NotJson", R"({"a": })", 8, "", "parse error at line 1, column 7"},
     // The parser would stop at the NUL and take the document before it.

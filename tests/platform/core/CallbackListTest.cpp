@@ -18,7 +18,8 @@ using Calls = std::vector<std::string>;
 using Callback = CallbackList<int>::Callback;
 
 Callback Noting(Calls& calls, std::string name) {
-    return Callback::FromFunction([&calls, name](int value) { calls.push_back(name + std::to_string(value)); });
+    return Callback::FromFunction(
+        [&calls, name](int value) { calls.push_back(name + std::to_string(value)); });
 }
 
 }  // namespace
@@ -101,7 +102,8 @@ TEST(CallbackList, ResponseListsAndSceneListenersFollowItsRules) {
     runtime.RegisterScene("A", [](Scene&) {});
     runtime.AddSceneLoadedListener([&](Scene& scene, LoadMode) {
         calls.push_back("told " + scene.Name());
-        for (int i = 0; i < 8; ++i) runtime.AddSceneLoadedListener([&](Scene&, LoadMode) { calls.push_back("added"); });
+        for (int i = 0; i < 8; ++i)
+            runtime.AddSceneLoadedListener([&](Scene&, LoadMode) { calls.push_back("added"); });
     });
     runtime.LoadScene("A", LoadMode::Single);
     runtime.RunFrames(3);

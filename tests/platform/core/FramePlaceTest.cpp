@@ -16,7 +16,8 @@ namespace {
 // an action when its update is called.
 class Probe final : public RuntimeModule {
 public:
-    Probe(Runtime& runtime, FramePlace place, std::vector<std::string>& log) : runtime(runtime), place(place), log(log) {
+    Probe(Runtime& runtime, FramePlace place, std::vector<std::string>& log)
+        : runtime(runtime), place(place), log(log) {
         runtime.AddModule(*this);
     }
     ~Probe() override { runtime.RemoveModule(*this); }
@@ -63,7 +64,8 @@ TEST(FramePlace, EveryPassCallsTheModulesInPlaceOrderWhateverOrderTheyJoinedIn) 
     runtime.RunFrame(Runtime::PhysicsStep);
 
     const std::vector<std::string> order{"Input", "Physics", "Cameras", "Presentation"};
-    for (const char* pass : {"input", "physics", "update", "late", "render"}) EXPECT_EQ(Pass(log, pass), order) << pass;
+    for (const char* pass : {"input", "physics", "update", "late", "render"})
+        EXPECT_EQ(Pass(log, pass), order) << pass;
 }
 
 TEST(FramePlace, ASecondModuleAtATakenPlaceIsRefused) {
@@ -99,7 +101,8 @@ TEST(FramePlace, ModulesJoiningOrLeavingDuringAPassLeaveTheOthersCalledOnce) {
     log.clear();
     cameras->onUpdate = [&] { cameras.reset(); };
     runtime.RunFrame();
-    EXPECT_EQ(Pass(log, "update"), (std::vector<std::string>{"Input", "Tweens", "Cameras", "Analytics", "Haptics"}));
+    EXPECT_EQ(Pass(log, "update"),
+              (std::vector<std::string>{"Input", "Tweens", "Cameras", "Analytics", "Haptics"}));
     log.clear();
     runtime.RunFrame();
     EXPECT_EQ(Pass(log, "update"), (std::vector<std::string>{"Input", "Tweens", "Analytics", "Haptics"}));

@@ -104,7 +104,8 @@ TEST(Lifecycle, DisabledBeforeFirstFrameGetsItAfterReenable) {
     Log log;  // outlives the runtime, whose teardown still disables the recorders
     Runtime runtime;
     Recorder* recorder = nullptr;
-    runtime.CreateScene("Test", [&](Scene& s) { recorder = &s.CreateObject("O").AddComponent<Recorder>(log, "r"); });
+    runtime.CreateScene("Test",
+                        [&](Scene& s) { recorder = &s.CreateObject("O").AddComponent<Recorder>(log, "r"); });
     recorder->SetEnabled(false);
     runtime.RunFrame();
     Take(log);
@@ -156,12 +157,14 @@ TEST(Scenes, LoadsCompleteOnALaterFrameAndTheStartupHookRunsOnce) {
     runtime.RegisterScene("Game", [](Scene& s) { s.CreateObject("Root"); });
     runtime.RegisterScene("Level1", [](Scene& s) { s.CreateObject("Ground"); });
     runtime.AddStartupHook([&] { events.push_back("startup"); });
-    runtime.AddSceneLoadedListener([&](Scene& s, LoadMode mode) { events.push_back(s.Name() + ":" + std::string(ToString(mode))); });
+    runtime.AddSceneLoadedListener(
+        [&](Scene& s, LoadMode mode) { events.push_back(s.Name() + ":" + std::string(ToString(mode))); });
 
     runtime.LoadScene("Game", LoadMode::Single);
     EXPECT_TRUE(events.empty());
     runtime.RunFrame();
-    EXPECT_EQ(events, (std::vector<std::string>{"Game:single", "startup"})) << "single-mode loads land at the end of the frame";
+    EXPECT_EQ(events, (std::vector<std::string>{"Game:single", "startup"}))
+        << "single-mode loads land at the end of the frame";
 
     // Asked for inside a frame, an additive load arrives at the end of the next one.
     std::shared_ptr<SceneLoad> additive;
@@ -206,13 +209,13 @@ public:
 // override is not among them, whether added while the scene is built or once it is live.
 TEST(Lifecycle, FrameHooksReachTypesThatInheritTheirOverride) {
     Engine::Runtime runtime;
-    Engine::Scene& scene = runtime.CreateScene("Main", [](Engine::Scene& s) {
-        s.CreateObject("Built").AddComponent<InheritedFrameHooks>();
-    });
+    Engine::Scene& scene = runtime.CreateScene(
+        "Main", [](Engine::Scene& s) { s.CreateObject("Built").AddComponent<InheritedFrameHooks>(); });
     auto& built = *scene.FindObject("Built")->GetComponent<InheritedFrameHooks>();
     auto& added = scene.CreateObject("Added").AddComponent<InheritedFrameHooks>();
     runtime.RunFrames(6);  // 0.1 s: five physics steps
-    for (const FrameHookCounter* c : {static_cast<FrameHookCounter*>(&built), static_cast<FrameHookCounter*>(&added)}) {
+    for (const FrameHookCounter* c :
+         {static_cast<FrameHookCounter*>(&built), static_cast<FrameHookCounter*>(&added)}) {
         EXPECT_GE(c->updates, 5);
         EXPECT_GE(c->lateUpdates, 5);
         EXPECT_GE(c->steps, 4);

@@ -21,7 +21,8 @@ bool Lists(const Scene& scene, const SceneObject& object) {
 // its children: it survives the level's unload, and unloads with its new scene.
 TEST(SceneParenting, AParentInAnotherSceneTakesTheSubtreeIntoItsScene) {
     Runtime runtime;
-    runtime.RegisterScene("Game", [](Scene& s) { s.CreateObject("Player").GetTransform().SetPosition({1, 0, 0}); });
+    runtime.RegisterScene("Game",
+                          [](Scene& s) { s.CreateObject("Player").GetTransform().SetPosition({1, 0, 0}); });
     runtime.RegisterScene("Level", [](Scene& s) {
         SceneObject& crate = s.CreateObject("Crate");
         crate.GetTransform().SetPosition({4, 1, 0});

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -34,13 +33,22 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         std::function<void(SceneObject& root, SceneObject& middle, SceneObject& other)> change;
     };
     const std::vector<Case> cases = {
-        {"root moved", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalPosition({5, 0, -2}); }},
-        {"root turned", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
-        {"root scaled", [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalScale({2, 2, 2}); }},
-        {"middle placed in the world", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.GetTransform().SetPosition({0, 7, 0}); }},
-        {"middle turned in the world", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.GetTransform().SetEulerAngles({30, 0, 0}); }},
-        {"middle re-parented, local kept", [](SceneObject&, SceneObject& middle, SceneObject& other) { middle.SetParent(&other, false); }},
-        {"middle made a root, local kept", [](SceneObject&, SceneObject& middle, SceneObject&) { middle.SetParent(nullptr, false); }},
+        {"root moved", [](SceneObject& root, SceneObject&,
+                          SceneObject&) { root.GetTransform().SetLocalPosition({5, 0, -2}); }},
+        {"root turned", [](SceneObject& root, SceneObject&,
+                           SceneObject&) { root.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"root scaled",
+         [](SceneObject& root, SceneObject&, SceneObject&) { root.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"middle placed in the world", [](SceneObject&, SceneObject& middle,
+                                          SceneObject&) { middle.GetTransform().SetPosition({0, 7, 0}); }},
+        {"middle turned in the world",
+         [](SceneObject&, SceneObject& middle, SceneObject&) {
+             middle.GetTransform().SetEulerAngles({30, 0, 0});
+         }},
+        {"middle re-parented, local kept",
+         [](SceneObject&, SceneObject& middle, SceneObject& other) { middle.SetParent(&other, false); }},
+        {"middle made a root, local kept",
+         [](SceneObject&, SceneObject& middle, SceneObject&) { middle.SetParent(nullptr, false); }},
     };
     for (const Case& c : cases) {
         Runtime runtime;
@@ -79,14 +87,17 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
 // part for part, so that nothing that reads them moves by a rounding.
 TEST(Transform, EulerRotationsAndLocalMatricesEqualTheProductsOfTheirFactors) {
     const std::vector<glm::vec3> angles = {
-        {0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {180, -90, 45}, {30, 45, 60}, {-17.5f, 200, 359}, {1e-3f, -1e3f, 7},
+        {0, 0, 0},      {90, 0, 0},   {0, 90, 0},         {0, 0, 90},
+        {180, -90, 45}, {30, 45, 60}, {-17.5f, 200, 359}, {1e-3f, -1e3f, 7},
     };
     for (const glm::vec3& degrees : angles) {
         const glm::vec3 r = glm::radians(degrees);
-        const glm::quat expected =
-            glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        const glm::quat expected = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
         const glm::quat actual = EulerToQuat(degrees);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(actual[i], expected[i]) << degrees.x << " " << degrees.y << " " << degrees.z;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(actual[i], expected[i]) << degrees.x << " " << degrees.y << " " << degrees.z;
 
         Runtime runtime;
         Scene& scene = runtime.CreateScene("S", [](Scene&) {});
@@ -94,11 +105,13 @@ TEST(Transform, EulerRotationsAndLocalMatricesEqualTheProductsOfTheirFactors) {
         t.SetLocalPosition({3, -0.25f, 12});
         t.SetLocalEulerAngles(degrees);
         t.SetLocalScale({2, 0.5f, -1});
-        const glm::mat4 product = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+        const glm::mat4 product = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                                  glm::mat4_cast(t.LocalRotation()) *
                                   glm::scale(glm::mat4(1.0f), t.LocalScale());
         const glm::mat4 local = t.LocalMatrix();
         for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) EXPECT_EQ(local[column][row], product[column][row]) << column << "," << row;
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(local[column][row], product[column][row]) << column << "," << row;
         }
     }
 }

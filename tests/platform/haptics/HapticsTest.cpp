@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -54,8 +53,8 @@ public:
 }  // namespace
 
 TEST(HapticsTest, EveryPatternHasPulsesInStartOrderThatGrowWithTheImpact) {
-    const HapticPattern all[] = {HapticPattern::LightImpact, HapticPattern::MediumImpact, HapticPattern::HeavyImpact,
-                                 HapticPattern::Success, HapticPattern::Failure};
+    const HapticPattern all[] = {HapticPattern::LightImpact, HapticPattern::MediumImpact,
+                                 HapticPattern::HeavyImpact, HapticPattern::Success, HapticPattern::Failure};
     for (HapticPattern pattern : all) {
         SCOPED_TRACE(std::string(ToString(pattern)));
         const auto pulses = RumblePulses(pattern);
@@ -69,7 +68,9 @@ TEST(HapticsTest, EveryPatternHasPulsesInStartOrderThatGrowWithTheImpact) {
             }
         }
     }
-    const auto strength = [](HapticPattern p) { return RumblePulses(p).front().low + RumblePulses(p).front().high; };
+    const auto strength = [](HapticPattern p) {
+        return RumblePulses(p).front().low + RumblePulses(p).front().high;
+    };
     EXPECT_LT(strength(HapticPattern::LightImpact), strength(HapticPattern::MediumImpact));
     EXPECT_LT(strength(HapticPattern::MediumImpact), strength(HapticPattern::HeavyImpact));
 }
@@ -78,7 +79,7 @@ TEST(HapticsTest, WithoutAControllerARequestIsOnlyTraced) {
     Runtime runtime;
     runtime.Trace().KeepInMemory(true);
     Haptics::Current().Play(HapticPattern::Success);
-    runtime.RunFrames(30);  // the later pulse falls due with no one to feel it
+    runtime.RunFrames(30);                      // the later pulse falls due with no one to feel it
     Haptics::Current().AllowControllers(true);  // allowed, but none attached
     Haptics::Current().Play(HapticPattern::Failure);
     runtime.RunFrames(30);

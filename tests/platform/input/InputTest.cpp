@@ -7,9 +7,9 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/WidgetInput.h"
 

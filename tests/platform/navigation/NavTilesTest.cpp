@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <recastnavigation/DetourNavMesh.h>
 
 #include <filesystem>
@@ -52,8 +51,10 @@ std::vector<std::vector<unsigned char>> TileBytes(const dtNavMesh& mesh) {
 }
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("overhead-navtiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path path =
+        fs::temp_directory_path() /
+        ("overhead-navtiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
 };
@@ -113,11 +114,11 @@ TEST(NavTileCache, ADamagedOrForeignFileAddsNothing) {
 
     const std::function<std::string(std::string)> damages[] = {
         [](std::string s) { return s.substr(0, s.size() / 2); },  // cut short
-        [](std::string s) {                                          // one bit flipped in a tile
+        [](std::string s) {                                       // one bit flipped in a tile
             s[s.size() / 2] = static_cast<char>(s[s.size() / 2] ^ 0x10);
             return s;
         },
-        [](std::string s) { return "OHNAVTX" + s.substr(7); },    // another version's
+        [](std::string s) { return "OHNAVTX" + s.substr(7); },  // another version's
         [](std::string) { return std::string("not a cache"); },
         [](std::string) { return std::string(); },
     };

@@ -57,7 +57,9 @@ struct Fixture {
 
 glm::vec3 PositionOf(const Component& c) { return c.Owner().GetTransform().Position(); }
 
-float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 TEST(NavigationMesh, BakesMarkedCollidersOnLoadAndFreesThemOnUnload) {
     Runtime runtime;
@@ -108,7 +110,7 @@ TEST(NavigationMesh, NearestPointWeighsAFloorStraightBelowAgainstADeckBeside) {
     NavMeshSettings settings;
     settings.AgentMaxClimb = 0.9f;
     f.navigation.SetSettings(settings);
-    Surface(f.scene, "Floor", {-10, 0, 0}, {20, 1, 20});  // x −20…0, top y = 0
+    Surface(f.scene, "Floor", {-10, 0, 0}, {20, 1, 20});   // x −20…0, top y = 0
     Surface(f.scene, "Deck", {2.3f, 2.7f, 0}, {4, 1, 4});  // x 0.3…4.3, top y = 2.7
     f.navigation.Rebuild();
     const glm::vec3 deckEdge = *f.navigation.NearestPoint({0.5f, 2.7f, 0});
@@ -118,9 +120,11 @@ TEST(NavigationMesh, NearestPointWeighsAFloorStraightBelowAgainstADeckBeside) {
     const glm::vec3 nearest = *f.navigation.NearestPoint(point);
     EXPECT_NEAR(nearest.y, 0.0f, MeshHeightTolerance);
     EXPECT_LT(Flat(nearest, point), 0.01f) << "straight below";
-    EXPECT_NEAR(f.navigation.NearestPoint({-15, 30, 0})->y, 0.0f, MeshHeightTolerance) << "far above the floor";
+    EXPECT_NEAR(f.navigation.NearestPoint({-15, 30, 0})->y, 0.0f, MeshHeightTolerance)
+        << "far above the floor";
     // A body flung far away still finds the mesh, without a search over the whole box to it.
-    EXPECT_NEAR(f.navigation.NearestPoint({-1e6f, 0, 0})->x, -19.4f, 0.1f) << "far beside the floor, an agent radius in";
+    EXPECT_NEAR(f.navigation.NearestPoint({-1e6f, 0, 0})->x, -19.4f, 0.1f)
+        << "far beside the floor, an agent radius in";
 }
 
 TEST(NavigationAgent, WalksToItsDestinationAndStopsWithinStoppingDistance) {
@@ -153,8 +157,8 @@ TEST(NavigationAgent, WalksToItsDestinationAndStopsWithinStoppingDistance) {
 
 TEST(NavigationAgent, UnreachableDestinationParksAtTheNearestReachablePoint) {
     Fixture f;
-    Surface(f.scene, "Ground", {0, 0, 0}, {10, 1, 10});       // x −5…5
-    Surface(f.scene, "Island", {10, 3, 0}, {4, 1, 4});         // x 8…12, far above the ground
+    Surface(f.scene, "Ground", {0, 0, 0}, {10, 1, 10});  // x −5…5
+    Surface(f.scene, "Island", {10, 3, 0}, {4, 1, 4});   // x 8…12, far above the ground
     f.navigation.Rebuild();
     NavMeshAgent& agent = f.Agent("Agent", {-3, 0, 0});
     ASSERT_TRUE(agent.SetDestination({10, 3, 0}));
@@ -185,8 +189,8 @@ TEST(NavigationMesh, APathGoesRoundWallsAndStopsShortOfWhatCannotBeReached) {
     }
     Fixture f;
     f.WithFloor();
-    Surface(f.scene, "Wall", {0, 2, 0}, {12, 2, 1}, false);   // x −6…6 across the middle
-    Surface(f.scene, "Island", {30, 3, 0}, {4, 1, 4});        // apart from the floor
+    Surface(f.scene, "Wall", {0, 2, 0}, {12, 2, 1}, false);  // x −6…6 across the middle
+    Surface(f.scene, "Island", {30, 3, 0}, {4, 1, 4});       // apart from the floor
     f.navigation.Rebuild();
 
     const NavPath round = f.navigation.FindPath({0, 0, -5}, {0, 0, 5});
@@ -203,7 +207,8 @@ TEST(NavigationMesh, APathGoesRoundWallsAndStopsShortOfWhatCannotBeReached) {
     const NavPath cut = f.navigation.FindPath({0, 0, -5}, {30, 3, 0});
     EXPECT_FALSE(cut.Reached);
     ASSERT_FALSE(cut.Corners.empty());
-    EXPECT_NEAR(cut.Corners.back().x, 10.0f - f.navigation.Settings().AgentRadius, 0.2f) << "ends at the floor's edge nearest it";
+    EXPECT_NEAR(cut.Corners.back().x, 10.0f - f.navigation.Settings().AgentRadius, 0.2f)
+        << "ends at the floor's edge nearest it";
 }
 
 TEST(NavigationAgent, StopHaltsAtOnceAndResumeGoesOn) {
@@ -250,7 +255,8 @@ TEST(NavigationAgent, ReEnablingOrWarpingReseatsAndABakeKeepsDestinations) {
     agent.SetEnabled(true);
     ASSERT_TRUE(agent.IsOnNavMesh());
     EXPECT_NE(agent.Handle(), first);
-    EXPECT_LT(Flat(*f.navigation.AgentPosition(agent.Handle()), {0, 0, -5}), 0.01f) << "seated where it stands";
+    EXPECT_LT(Flat(*f.navigation.AgentPosition(agent.Handle()), {0, 0, -5}), 0.01f)
+        << "seated where it stands";
     EXPECT_FALSE(agent.HasPath());
     f.runtime.RunFrames(10);
     EXPECT_LT(Flat(PositionOf(agent), {0, 0, -5}), 0.01f);
@@ -351,8 +357,10 @@ TEST(NavigationAgent, DrivesOnlyObjectsNothingElseMoves) {
         }
         agent.SetDestination({6, 0, 0});
         for (int frame = 0; frame < 60; ++frame) {
-            if (c.owner == Owner::MovingParent) carrier.GetTransform().SetPosition({0, 0, 0.02f * static_cast<float>(frame)});
-            if (c.owner == Owner::MovedByCode) agent.GetTransform().SetPosition({-6, 0.5f, 0.01f * static_cast<float>(frame)});
+            if (c.owner == Owner::MovingParent)
+                carrier.GetTransform().SetPosition({0, 0, 0.02f * static_cast<float>(frame)});
+            if (c.owner == Owner::MovedByCode)
+                agent.GetTransform().SetPosition({-6, 0.5f, 0.01f * static_cast<float>(frame)});
             f.runtime.RunFrame();
         }
         EXPECT_EQ(agent.IsOnNavMesh(), c.driven);
@@ -403,7 +411,8 @@ TEST(NavigationAgent, TheCrowdMakesRoomForEveryAgentUpToMaxAgents) {
         f.WithFloor();
         std::vector<NavMeshAgent*> agents;
         for (int i = 0; i < 40; ++i) {
-            const glm::vec3 at(-8.0f + 2.0f * static_cast<float>(i % 8), 0, -8.0f + 3.0f * static_cast<float>(i / 8));
+            const glm::vec3 at(-8.0f + 2.0f * static_cast<float>(i % 8), 0,
+                               -8.0f + 3.0f * static_cast<float>(i / 8));
             NavMeshAgent& agent = f.Agent("Agent", at);
             agent.SetDestination(at + glm::vec3(1, 0, 0));
             agents.push_back(&agent);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -158,7 +157,8 @@ TEST_F(ParticleEmitterTest, ShapesSendParticlesWhereTheObjectPoints) {
     for (const Particle& particle : emitter.Particles()) {
         EXPECT_NEAR(glm::length(particle.position), 2.0f, 1e-4f);
         EXPECT_NEAR(particle.position.y, 0.0f, 1e-4f);  // the ring lies flat, across forward
-        EXPECT_NEAR(glm::dot(glm::normalize(particle.velocity), glm::normalize(particle.position)), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::normalize(particle.velocity), glm::normalize(particle.position)), 1.0f,
+                    1e-4f);
     }
 }
 

@@ -52,7 +52,10 @@ TEST(ContactHandOff, TheBodyOwnerHearsABeginWhoseColliderTheOtherSideTurnedOff) 
     SceneObject& grabber = *runtime.GetSceneByName("Contacts")->FindObject("Grabber");
     grabber.GetComponent<RigidBody>()->SetVelocity({0, -3.0f, 0});
     runtime.RunFrames(20);
-    EXPECT_FALSE(runtime.GetSceneByName("Contacts")->FindObject("Vehicle/Seat")->GetComponent<BoxCollider>()->Enabled())
+    EXPECT_FALSE(runtime.GetSceneByName("Contacts")
+                     ->FindObject("Vehicle/Seat")
+                     ->GetComponent<BoxCollider>()
+                     ->Enabled())
         << "the grabber heard the contact";
     EXPECT_EQ(owner->begins, 1);
 }

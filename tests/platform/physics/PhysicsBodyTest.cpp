@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -50,9 +49,9 @@ TEST(PhysicsBody, ForceModesChangeVelocityAtOnceOrOverTheNextStep) {
         bool torque;
         ForceMode mode;
         float mass;
-        float amount;      // along X
-        float atOnce;      // velocity (or angular velocity) right after the call
-        float afterStep;   // after one step
+        float amount;     // along X
+        float atOnce;     // velocity (or angular velocity) right after the call
+        float afterStep;  // after one step
     };
     const Case cases[] = {
         {"impulse", false, ForceMode::Impulse, 2, 4, 2, 2},                 // J / m

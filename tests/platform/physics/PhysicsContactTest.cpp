@@ -54,7 +54,9 @@ private:
         collisions.push_back(c);
         log.push_back({what, counter.steps, c.OtherCollider ? c.OtherCollider->Owner().Name() : "?"});
     }
-    void Note(const char* what, Collider& other) { log.push_back({what, counter.steps, other.Owner().Name()}); }
+    void Note(const char* what, Collider& other) {
+        log.push_back({what, counter.steps, other.Owner().Name()});
+    }
 
     std::vector<Event>& log;
     const StepCounter& counter;
@@ -71,19 +73,27 @@ enum class Ending { MovesApart, Destroyed, Disabled, NonCollidingLayer, SceneUnl
 
 const char* Name(Kind k) {
     switch (k) {
-        case Kind::Dynamic: return "Dynamic";
-        case Kind::Kinematic: return "Kinematic";
-        case Kind::Static: return "Static";
+        case Kind::Dynamic:
+            return "Dynamic";
+        case Kind::Kinematic:
+            return "Kinematic";
+        case Kind::Static:
+            return "Static";
     }
     return "";
 }
 const char* Name(Ending e) {
     switch (e) {
-        case Ending::MovesApart: return "MovesApart";
-        case Ending::Destroyed: return "Destroyed";
-        case Ending::Disabled: return "Disabled";
-        case Ending::NonCollidingLayer: return "NonCollidingLayer";
-        case Ending::SceneUnloaded: return "SceneUnloaded";
+        case Ending::MovesApart:
+            return "MovesApart";
+        case Ending::Destroyed:
+            return "Destroyed";
+        case Ending::Disabled:
+            return "Disabled";
+        case Ending::NonCollidingLayer:
+            return "NonCollidingLayer";
+        case Ending::SceneUnloaded:
+            return "SceneUnloaded";
     }
     return "";
 }
@@ -127,11 +137,21 @@ TEST_P(PhysicsContactTable, NotifiesBeginStayEndExactlyWhenDue) {
     Scene& scene = *f.runtime.GetSceneByName("Contacts");
     SceneObject& b = *scene.FindObject("B");
     switch (ending) {
-        case Ending::MovesApart: b.GetTransform().SetPosition({0, 10, 0}); break;
-        case Ending::Destroyed: f.runtime.Destroy(b); break;
-        case Ending::Disabled: b.GetComponent<BoxCollider>()->SetEnabled(false); break;
-        case Ending::NonCollidingLayer: b.SetLayer(9); break;
-        case Ending::SceneUnloaded: f.runtime.UnloadScene(0); break;
+        case Ending::MovesApart:
+            b.GetTransform().SetPosition({0, 10, 0});
+            break;
+        case Ending::Destroyed:
+            f.runtime.Destroy(b);
+            break;
+        case Ending::Disabled:
+            b.GetComponent<BoxCollider>()->SetEnabled(false);
+            break;
+        case Ending::NonCollidingLayer:
+            b.SetLayer(9);
+            break;
+        case Ending::SceneUnloaded:
+            f.runtime.UnloadScene(0);
+            break;
     }
     f.runtime.RunFrames(6);
 
@@ -171,13 +191,14 @@ std::string CaseName(const testing::TestParamInfo<ContactCase>& info) {
     return std::string(Name(a)) + "_" + Name(b) + (trigger ? "Trigger_" : "Solid_") + Name(ending);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, PhysicsContactTable,
-    testing::Combine(testing::Values(Kind::Dynamic, Kind::Kinematic, Kind::Static),
-                     testing::Values(Kind::Dynamic, Kind::Kinematic, Kind::Static), testing::Bool(),
-                     testing::Values(Ending::MovesApart, Ending::Destroyed, Ending::Disabled, Ending::NonCollidingLayer,
-                                     Ending::SceneUnloaded)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsContactTable,
+                         testing::Combine(testing::Values(Kind::Dynamic, Kind::Kinematic, Kind::Static),
+                                          testing::Values(Kind::Dynamic, Kind::Kinematic, Kind::Static),
+                                          testing::Bool(),
+                                          testing::Values(Ending::MovesApart, Ending::Destroyed,
+                                                          Ending::Disabled, Ending::NonCollidingLayer,
+                                                          Ending::SceneUnloaded)),
+                         CaseName);
 
 // The shot's shape runs along y = 0 whatever its offset from the body's object, so the shape,
 // not the object's origin, must be swept.
@@ -208,7 +229,9 @@ TEST(PhysicsContact, FastSmallBodyIsSeenByAThinTriggerAndStoppedByAThinWall) {
             bullet = &shot.AddComponent<RigidBody>();
             bullet->SetUseGravity(false);
             switch (c.shape) {
-                case Shape::Centred: shot.AddComponent<SphereCollider>().SetRadius(0.1f); break;
+                case Shape::Centred:
+                    shot.AddComponent<SphereCollider>().SetRadius(0.1f);
+                    break;
                 case Shape::Offset: {
                     auto& sphere = shot.AddComponent<SphereCollider>();
                     sphere.SetRadius(0.1f);
@@ -305,7 +328,8 @@ TEST(PhysicsContact, ChildColliderReportsToItsObjectAndToTheBodyOwner) {
     EXPECT_GT(hit.Contacts[0].Normal.y, 0.99f) << "points from the ground towards the foot";
     EXPECT_LT(hit.RelativeVelocity.y, -1.0f) << "the speed at which it came down";
 
-    auto& groundRecorder = *f.runtime.GetSceneByName("Drop")->FindObject("Ground")->GetComponent<ContactRecorder>();
+    auto& groundRecorder =
+        *f.runtime.GetSceneByName("Drop")->FindObject("Ground")->GetComponent<ContactRecorder>();
     const Collision& seenByGround = groundRecorder.collisions.front();
     EXPECT_EQ(seenByGround.OtherCollider.Get(), footBox);
     EXPECT_EQ(seenByGround.OtherRigidBody.Get(), body);
@@ -313,7 +337,8 @@ TEST(PhysicsContact, ChildColliderReportsToItsObjectAndToTheBodyOwner) {
     EXPECT_LT(seenByGround.Contacts[0].Normal.y, -0.99f);
     EXPECT_GT(seenByGround.RelativeVelocity.y, 1.0f);
 
-    EXPECT_NEAR(body->Owner().GetTransform().Position().y, 1.5f, 0.05f) << "the pulled pose rests the foot on the ground";
+    EXPECT_NEAR(body->Owner().GetTransform().Position().y, 1.5f, 0.05f)
+        << "the pulled pose rests the foot on the ground";
 }
 
 // Disables its own collider when a contact begins.
@@ -329,8 +354,10 @@ TEST(PhysicsContact, ColliderThatLeavesInsideANotificationEndsItsPairsOnce) {
     std::vector<Event> right;
     Fixture f;
     f.runtime.CreateScene("Leave", [&](Scene& s) {
-        MakeBox(s, "Left", Kind::Kinematic, true, {-0.6f, 0, 0}).AddComponent<ContactRecorder>(left, f.counter);
-        MakeBox(s, "Right", Kind::Kinematic, true, {0.6f, 0, 0}).AddComponent<ContactRecorder>(right, f.counter);
+        MakeBox(s, "Left", Kind::Kinematic, true, {-0.6f, 0, 0})
+            .AddComponent<ContactRecorder>(left, f.counter);
+        MakeBox(s, "Right", Kind::Kinematic, true, {0.6f, 0, 0})
+            .AddComponent<ContactRecorder>(right, f.counter);
         SceneObject& l = MakeBox(s, "Leaver", Kind::Static, false, {0, 0.5f, 0});
         l.AddComponent<Leaver>();
         l.AddComponent<ContactRecorder>(leaver, f.counter);
@@ -397,7 +424,8 @@ TEST(PhysicsContact, RestingPairsGetNoStaysUntilWoken) {
         crate.AddComponent<ContactRecorder>(log, f.counter);
     });
     auto count = [&](const char* what, int fromStep) {
-        return std::count_if(log.begin(), log.end(), [&](const Event& e) { return e.what == what && e.step >= fromStep; });
+        return std::count_if(log.begin(), log.end(),
+                             [&](const Event& e) { return e.what == what && e.step >= fromStep; });
     };
     f.runtime.RunFrames(300);  // five seconds: at rest and asleep after about two
     ASSERT_TRUE(box->IsSleeping());

@@ -49,24 +49,28 @@ TEST(PhysicsJoint, JointsHoldTheirAnchorAndTheirLimits) {
     struct Case {
         const char* name;
         std::function<Joint&(SceneObject&)> add;
-        float maxSwing;     // degrees away from hanging straight down
-        bool stayInPlane;   // turns about the hinge's Z axis only
+        float maxSwing;    // degrees away from hanging straight down
+        bool stayInPlane;  // turns about the hinge's Z axis only
     };
     const Case cases[] = {
-        {"hinge, ±30°", [](SceneObject& o) -> Joint& {
+        {"hinge, ±30°",
+         [](SceneObject& o) -> Joint& {
              auto& j = o.AddComponent<HingeJoint>();
              j.Axis = {0, 0, 1};
              j.LowerLimit = -30;
              j.UpperLimit = 30;
              return j;
-         }, 30.0f, true},
-        {"cone twist, 20° swing", [](SceneObject& o) -> Joint& {
+         },
+         30.0f, true},
+        {"cone twist, 20° swing",
+         [](SceneObject& o) -> Joint& {
              auto& j = o.AddComponent<ConeTwistJoint>();
              j.Axis = {0, -1, 0};
              j.SwingLimit = 20;
              j.TwistLimit = 10;
              return j;
-         }, 20.0f, false},
+         },
+         20.0f, false},
         {"fixed", [](SceneObject& o) -> Joint& { return o.AddComponent<FixedJoint>(); }, 0.0f, false},
     };
     for (const Case& c : cases) {
@@ -150,13 +154,18 @@ TEST(PhysicsJoint, AJointIsJudgedAgainAfterItsBodiesStoodStill) {
         bool actsAfter;
     };
     const Case cases[] = {
-        {"the object's body turns dynamic", true, false, [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(false); }, true},
-        {"the object's body turns kinematic", false, true, [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(true); }, false},
-        {"the connected body turns dynamic", true, false, [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetIsKinematic(false); }, true},
-        {"the connected body is switched off", false, true, [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetEnabled(false); }, false},
+        {"the object's body turns dynamic", true, false,
+         [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(false); }, true},
+        {"the object's body turns kinematic", false, true,
+         [](RigidBody& bar, RigidBody&, Joint&, RigidBody&) { bar.SetIsKinematic(true); }, false},
+        {"the connected body turns dynamic", true, false,
+         [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetIsKinematic(false); }, true},
+        {"the connected body is switched off", false, true,
+         [](RigidBody&, RigidBody& mount, Joint&, RigidBody&) { mount.SetEnabled(false); }, false},
         {"the connected body is replaced by a dynamic one", true, false,
          [](RigidBody&, RigidBody&, Joint& joint, RigidBody& spare) { joint.ConnectedBody = &spare; }, true},
-        {"the connected body is let go", false, true, [](RigidBody&, RigidBody&, Joint& joint, RigidBody&) { joint.ConnectedBody = nullptr; }, false},
+        {"the connected body is let go", false, true,
+         [](RigidBody&, RigidBody&, Joint& joint, RigidBody&) { joint.ConnectedBody = nullptr; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

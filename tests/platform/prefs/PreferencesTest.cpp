@@ -80,7 +80,9 @@ std::vector<std::string> Notices(Preferences& store) {
     return notices;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Both stores must keep the same contract; the SQLite one is opened in a private directory.
 struct StoreCase {
@@ -233,7 +235,8 @@ TEST_F(PreferencesSqlite, ASecondStoreOnTheSameFolderPlaysInMemoryAndSaysSo) {
         SqlitePreferences second(directory.path);
         EXPECT_TRUE(second.UsedElsewhere());
         ASSERT_TRUE(second.SaveProblem());
-        EXPECT_TRUE(Contains(*second.SaveProblem(), "another copy of the game is using the data directory")) << *second.SaveProblem();
+        EXPECT_TRUE(Contains(*second.SaveProblem(), "another copy of the game is using the data directory"))
+            << *second.SaveProblem();
         EXPECT_EQ(Notices(second), std::vector<std::string>{*second.SaveProblem()});
         EXPECT_EQ(second.GetInt("currency"), 300) << "it reads what the first one saved";
         second.SetInt("currency", 150);
@@ -379,7 +382,6 @@ TEST_P(PreferencesMidRun, AFailedBatchKeepsTheFileAtItsLastCommitAndTheStorePlay
         store.DeleteKey("level");
         EXPECT_EQ(store.GetInt("currency"), 5);
         EXPECT_EQ(notices, std::vector<std::string>{*store.SaveProblem()}) << "said once";
-
     }
     SqlitePreferences reopened(directory.path);
     EXPECT_EQ(reopened.GetInt("chapter"), 0) << "none of the failed batch reached the file";
@@ -481,13 +483,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "CREATE TABLE prefs (name TEXT, amount REAL); INSERT INTO prefs VALUES ('a', 1.5);");
             }},
         // Every value would read as unset and be written over with the defaults, every run.
-        CorruptCase{
-            "TextValueColumn",
-            [](const fs::path& file) {
-                RunSql(file,
-                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
-                       "INSERT INTO prefs VALUES ('currency', '900');");
-            }}),
+        CorruptCase{"TextValueColumn",
+                    [](const fs::path& file) {
+                        RunSql(file,
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                               "INSERT INTO prefs VALUES ('currency', '900');");
+                    }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesSqlite, EarlierAsideFilesAndSidecarsAreKept) {
@@ -515,7 +516,7 @@ TEST_F(PreferencesSqlite, EarlierAsideFilesAndSidecarsAreKept) {
 
 struct StrayCase {
     const char* name;
-    const char* path;      // what is damaged, in the data directory
+    const char* path;       // what is damaged, in the data directory
     bool keepsSavedValues;  // only a damaged sidecar leaves the saved file in use
     std::function<void(const fs::path& where)> make;
 };
@@ -523,7 +524,9 @@ struct StrayCase {
 class PreferencesStray : public PreferencesSqlite, public testing::WithParamInterface<StrayCase> {};
 
 TEST_P(PreferencesStray, IsSetAsideAndTheStoreStartsWritable) {
-    { SqlitePreferences(directory.path).SetInt("Level", 4); }
+    {
+        SqlitePreferences(directory.path).SetInt("Level", 4);
+    }
     const fs::path where = directory.path / GetParam().path;
     fs::remove(where);
     GetParam().make(where);
@@ -540,7 +543,8 @@ TEST_P(PreferencesStray, IsSetAsideAndTheStoreStartsWritable) {
     EXPECT_EQ(level, GetParam().keepsSavedValues ? std::optional(4) : std::nullopt);
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_TRUE(Contains(notices[0], where.string())) << notices[0];
-    const std::string aside = std::string("prefs.sqlite3.corrupt-1") + (GetParam().keepsSavedValues ? GetParam().path + 13 : "");
+    const std::string aside =
+        std::string("prefs.sqlite3.corrupt-1") + (GetParam().keepsSavedValues ? GetParam().path + 13 : "");
     EXPECT_TRUE(Contains(notices[0], aside)) << notices[0];
     EXPECT_TRUE(fs::exists(fs::symlink_status(directory.path / aside))) << aside;
     EXPECT_EQ(SqlitePreferences(directory.path).GetInt("Coins"), 7);
@@ -548,13 +552,16 @@ TEST_P(PreferencesStray, IsSetAsideAndTheStoreStartsWritable) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceFiles, PreferencesStray,
-    testing::Values(
-        StrayCase{"DirectoryForFile", "prefs.sqlite3", false, [](const fs::path& p) { fs::create_directory(p); }},
-        StrayCase{"FifoForFile", "prefs.sqlite3", false, [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        StrayCase{"DanglingLinkForFile", "prefs.sqlite3", false,
-                  [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }},
-        StrayCase{"DirectoryForWal", "prefs.sqlite3-wal", true, [](const fs::path& p) { fs::create_directory(p); }},
-        StrayCase{"DirectoryForShm", "prefs.sqlite3-shm", true, [](const fs::path& p) { fs::create_directory(p); }}),
+    testing::Values(StrayCase{"DirectoryForFile", "prefs.sqlite3", false,
+                              [](const fs::path& p) { fs::create_directory(p); }},
+                    StrayCase{"FifoForFile", "prefs.sqlite3", false,
+                              [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+                    StrayCase{"DanglingLinkForFile", "prefs.sqlite3", false,
+                              [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); }},
+                    StrayCase{"DirectoryForWal", "prefs.sqlite3-wal", true,
+                              [](const fs::path& p) { fs::create_directory(p); }},
+                    StrayCase{"DirectoryForShm", "prefs.sqlite3-shm", true,
+                              [](const fs::path& p) { fs::create_directory(p); }}),
     [](const testing::TestParamInfo<StrayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,12 +55,14 @@ TEST(PrimitiveMesh, EveryTriangleWindsOutwardEvenWhenStretched) {
                 const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
                 const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
                 const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
-                const glm::vec3 face = glm::cross(PlaceVertex(b, size) - PlaceVertex(a, size), PlaceVertex(c, size) - PlaceVertex(a, size));
+                const glm::vec3 face = glm::cross(PlaceVertex(b, size) - PlaceVertex(a, size),
+                                                  PlaceVertex(c, size) - PlaceVertex(a, size));
                 if (glm::length(face) < 1e-7f) {
                     ++degenerate;
                     continue;
                 }
-                const glm::vec3 normals = PlacedNormal(a, size) + PlacedNormal(b, size) + PlacedNormal(c, size);
+                const glm::vec3 normals =
+                    PlacedNormal(a, size) + PlacedNormal(b, size) + PlacedNormal(c, size);
                 if (glm::dot(face, normals) <= 0.0f) ++inward;
             }
             EXPECT_EQ(inward, 0) << Name(kind, detail) << " at " << size.x << "x" << size.y << "x" << size.z;
@@ -85,8 +86,10 @@ TEST(PrimitiveMesh, EachShapeFillsItsSize) {
         }
         const glm::vec3 expected = kind == PrimitiveMesh::Plane ? glm::vec3(2.0f, 0.0f, 2.0f) : size;
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(high[axis] - low[axis], expected[axis], 1e-4f) << Name(kind, detail) << " axis " << axis;
-            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f) << Name(kind, detail) << " is centred on axis " << axis;
+            EXPECT_NEAR(high[axis] - low[axis], expected[axis], 1e-4f)
+                << Name(kind, detail) << " axis " << axis;
+            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 1e-4f)
+                << Name(kind, detail) << " is centred on axis " << axis;
         }
     }
 }
@@ -114,7 +117,8 @@ TEST(PrimitiveMesh, TheDetailForASizeOnScreenKeepsTheOutlineWithinAPixel) {
                 const glm::vec3 a = mesh.vertices[mesh.indices[i + corner]].position;
                 const glm::vec3 b = mesh.vertices[mesh.indices[i + (corner + 1) % 3]].position;
                 // Only edges on the round surface: a disc's spokes and a cone's slant run inside it.
-                if (std::abs(glm::length(a) - 0.5f) > 1e-4f || std::abs(glm::length(b) - 0.5f) > 1e-4f) continue;
+                if (std::abs(glm::length(a) - 0.5f) > 1e-4f || std::abs(glm::length(b) - 0.5f) > 1e-4f)
+                    continue;
                 stray = std::max(stray, 1.0f - glm::length(0.5f * (a + b)) / 0.5f);
             }
         }
@@ -123,7 +127,8 @@ TEST(PrimitiveMesh, TheDetailForASizeOnScreenKeepsTheOutlineWithinAPixel) {
     int previous = static_cast<int>(MeshDetail::Tiny);
     for (float radius = 0.5f; radius <= 50.0f; radius += 0.5f) {
         const MeshDetail detail = DetailForRadius(radius);
-        EXPECT_LT(radius * strayShare(PrimitiveMesh::Sphere, detail), 1.0f) << radius << " px" << Name(PrimitiveMesh::Sphere, detail);
+        EXPECT_LT(radius * strayShare(PrimitiveMesh::Sphere, detail), 1.0f)
+            << radius << " px" << Name(PrimitiveMesh::Sphere, detail);
         EXPECT_LE(static_cast<int>(detail), previous) << radius << " px";
         previous = static_cast<int>(detail);
     }

@@ -29,7 +29,9 @@ namespace {
 class RendererTest : public ::testing::Test {
 protected:
     // Multisampled, as the game's window is.
-    static void SetUpTestSuite() { testWindow = TestWindow::Open("renderer test", {320, 320}, skipReason, 4); }
+    static void SetUpTestSuite() {
+        testWindow = TestWindow::Open("renderer test", {320, 320}, skipReason, 4);
+    }
     static void TearDownTestSuite() { testWindow.reset(); }
 
     void SetUp() override {
@@ -130,7 +132,8 @@ TEST_F(RendererTest, AFloorRunningPastTheShadowsEndIsDrawnWithoutAGap) {
     const float end = RendererSettings{}.ShadowDistance / std::sqrt(0.5f) - 5.0f;
     for (float z = end - 3.0f; z <= end + 3.0f; z += 0.05f) {
         const glm::ivec3 color = ColorAt({-1.0f, 0.0f, z});
-        EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40) << "the sky shows through the floor at z = " << z;
+        EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40)
+            << "the sky shows through the floor at z = " << z;
     }
 }
 
@@ -148,9 +151,20 @@ TEST_F(RendererTest, ShapesReachingAcrossTheShadowsEndAreDrawnWhole) {
         float beyond;  // how far the centre lies past the shadows' end
     };
     const std::vector<Case> cases = {
-        {"a long box", PrimitiveMesh::Box, {1.0f, 1.0f, 12.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, 12.0f, 3.5f},
-        {"a capsule shorter than wide, stretched along z by its scale", PrimitiveMesh::Capsule, {1.0f, 0.1f, 1.0f},
-         {1.0f, 10.0f, 1.0f}, {90.0f, 0.0f, 0.0f}, 10.0f, 2.5f},
+        {"a long box",
+         PrimitiveMesh::Box,
+         {1.0f, 1.0f, 12.0f},
+         {1.0f, 1.0f, 1.0f},
+         {0.0f, 0.0f, 0.0f},
+         12.0f,
+         3.5f},
+        {"a capsule shorter than wide, stretched along z by its scale",
+         PrimitiveMesh::Capsule,
+         {1.0f, 0.1f, 1.0f},
+         {1.0f, 10.0f, 1.0f},
+         {90.0f, 0.0f, 0.0f},
+         10.0f,
+         2.5f},
     };
     camera->BackgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
     camera->GetTransform().SetPosition({0.0f, 8.0f, 0.0f});
@@ -177,7 +191,8 @@ TEST_F(RendererTest, ShapesReachingAcrossTheShadowsEndAreDrawnWhole) {
         for (float along = 0.0f; along <= c.length - 0.6f; along += 0.1f) {
             const glm::vec3 point = nearEnd + glm::vec3(0.0f, 0.0f, along);
             const glm::ivec3 color = ColorAt(point);
-            EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40) << "the sky shows through at z = " << point.z;
+            EXPECT_FALSE(color.b > 200 && color.r < 40 && color.g < 40)
+                << "the sky shows through at z = " << point.z;
         }
         runtime.Destroy(object);
     }
@@ -202,7 +217,8 @@ TEST_F(RendererTest, AGroundDrawnWithoutSmoothingKeepsTheEdgesOfWhatStandsOnItSm
     ground.Size = {6.0f, 1.0f, 6.0f};
     ground.SharedMaterial = material("materials/Green", {0.0f, 1.0f, 0.0f, 1.0f});
     const Ref<Material> red = material("materials/Red", {1.0f, 0.0f, 0.0f, 1.0f});
-    for (const auto& [mesh, x] : {std::pair{PrimitiveMesh::Box, -1.2f}, std::pair{PrimitiveMesh::Cone, 1.2f}}) {
+    for (const auto& [mesh, x] :
+         {std::pair{PrimitiveMesh::Box, -1.2f}, std::pair{PrimitiveMesh::Cone, 1.2f}}) {
         MeshRenderer& standing = Box("Standing", {x, 0.5f, 0.0f}, {1.5f, 1.0f, 1.5f});
         standing.Mesh = mesh;
         standing.SharedMaterial = red;
@@ -224,7 +240,8 @@ TEST_F(RendererTest, AGroundDrawnWithoutSmoothingKeepsTheEdgesOfWhatStandsOnItSm
             for (int x = 0; x < picture.size.x; ++x) {
                 const glm::u8vec3 p = picture.At(x, y);
                 if (p.r == 0 && p.g > 0 && p.b > 0) ++mixed.skyAndGround;
-                if (p.b == 0 && p.r > 0 && p.g > 0) ++(x < picture.size.x / 2 ? mixed.boxAndGround : mixed.coneAndGround);
+                if (p.b == 0 && p.r > 0 && p.g > 0)
+                    ++(x < picture.size.x / 2 ? mixed.boxAndGround : mixed.coneAndGround);
             }
         }
         return mixed;

@@ -19,7 +19,8 @@ TEST(Timers, ZeroSecondTimerFiresOnALaterFrameInDueOrder) {
     });
     EXPECT_TRUE(fired.empty());
     runtime.RunFrame();
-    EXPECT_EQ(fired, (std::vector<std::string>{"zero"})) << "a timer started by a timer waits for the next frame";
+    EXPECT_EQ(fired, (std::vector<std::string>{"zero"}))
+        << "a timer started by a timer waits for the next frame";
     runtime.RunFrames(3);
     EXPECT_EQ(fired, (std::vector<std::string>{"zero", "nested", "late"}));
 }
@@ -59,7 +60,8 @@ TEST(Streams, SkipUntilAndTakeUntilGateAFrameStream) {
 TEST(Streams, StreamEndsWhenItsComponentIsDisabled) {
     Runtime runtime;
     Component* component = nullptr;
-    runtime.CreateScene("Test", [&](Scene& s) { component = &s.CreateObject("O").AddComponent<Component>(); });
+    runtime.CreateScene("Test",
+                        [&](Scene& s) { component = &s.CreateObject("O").AddComponent<Component>(); });
     int frames = 0;
     bool completed = false;
     Streams::TakeUntilDisable(Streams::EveryFrame(), *component)

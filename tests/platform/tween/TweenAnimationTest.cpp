@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Runtime.h"
 #include "platform/tween/AlphaTarget.h"
@@ -127,7 +126,8 @@ TEST_F(TweenAnimationTest, MissingFadeTargetOrGoneTargetThrowsAndLeavesItUnplaye
     move.Target = &doomed;
     runtime.Destroy(doomed);
     runtime.RunFrame();
-    EXPECT_THROW(move.Play(), MissingReferenceError) << "a destroyed target is not replaced by the own object";
+    EXPECT_THROW(move.Play(), MissingReferenceError)
+        << "a destroyed target is not replaced by the own object";
 }
 
 TEST_F(TweenAnimationTest, PlayOnEnableWaitsOutItsDelayAndPlaysOnlyOnce) {

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Runtime.h"
 #include "platform/tween/TweenRunner.h"
@@ -47,7 +46,8 @@ protected:
 
     // A linear virtual float from 0 to 1 that logs "<label>=<value>", start, update and completion.
     Tween Logged(const std::string& label, float duration) {
-        return Tweens::Float(0.0f, 1.0f, duration, [this, label](float v) { log.push_back(label + "=" + Format(v)); })
+        return Tweens::Float(0.0f, 1.0f, duration,
+                             [this, label](float v) { log.push_back(label + "=" + Format(v)); })
             .SetEase(Ease::Linear)
             .OnStart([this, label] { log.push_back(label + " start"); })
             .OnUpdate([this, label] { log.push_back(label + " update"); })
@@ -60,7 +60,11 @@ protected:
 TEST_F(TweenTest, FloatStartsUpdatesAndCompletesInOrderOnItsFinalValue) {
     std::vector<float> values;
     Log order;
-    Tween tween = Tweens::Float(2.0f, 10.0f, 0.5f, [&](float v) { values.push_back(v); order.push_back("value"); })
+    Tween tween = Tweens::Float(2.0f, 10.0f, 0.5f,
+                                [&](float v) {
+                                    values.push_back(v);
+                                    order.push_back("value");
+                                })
                       .SetEase(Ease::Linear)
                       .OnStart([&] { order.push_back("start"); })
                       .OnUpdate([&] { order.push_back("update"); })
@@ -224,7 +228,8 @@ TEST_F(TweenTest, DestroyedTargetOrLinkKillsTheTweenSilently) {
     bool completed = false;
     Tween move = Tweens::Move(box, {5, 5, 5}, 0.5f).OnComplete([&] { completed = true; });
     // The setter uses the linked component: it must never run once that is gone.
-    Tween linked = Tweens::Float(0, 1, 0.5f, [&owner](float) { EXPECT_TRUE(owner.Enabled()); }).SetLink(owner);
+    Tween linked =
+        Tweens::Float(0, 1, 0.5f, [&owner](float) { EXPECT_TRUE(owner.Enabled()); }).SetLink(owner);
     runtime.RunFrames(5);
     runtime.Destroy(box);
     runtime.Destroy(owner);

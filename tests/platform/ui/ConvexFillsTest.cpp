@@ -18,7 +18,9 @@ struct Triangle {
     // Whether `q` lies inside, counting points on an edge once per side they could fall to: the
     // samples below sit off every edge of the shapes drawn.
     bool Covers(ImVec2 q) const {
-        const auto side = [&](const ImVec2& a, const ImVec2& b) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+        const auto side = [&](const ImVec2& a, const ImVec2& b) {
+            return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        };
         const float d0 = side(p[0], p[1]);
         const float d1 = side(p[1], p[2]);
         const float d2 = side(p[2], p[0]);
@@ -45,8 +47,8 @@ std::vector<int> Coverage(const std::vector<Triangle>& triangles) {
     std::vector<int> counts;
     for (float y = 0.31f; y < 200.0f; y += 1.0f) {
         for (float x = 0.17f; x < 200.0f; x += 1.0f) {
-            counts.push_back(static_cast<int>(std::count_if(triangles.begin(), triangles.end(),
-                                                            [&](const Triangle& t) { return t.Covers({x, y}); })));
+            counts.push_back(static_cast<int>(std::count_if(
+                triangles.begin(), triangles.end(), [&](const Triangle& t) { return t.Covers({x, y}); })));
         }
     }
     return counts;
@@ -87,13 +89,15 @@ TEST_F(ConvexFillsTest, FansAreLaidOutAgainOverTheSamePixels) {
     for (const bool smooth : {true, false}) {
         ImDrawList& list = *ImGui::GetForegroundDrawList();
         list._ResetForNewFrame();
-        list.Flags = smooth ? ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines : ImDrawListFlags_None;
+        list.Flags = smooth ? ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines
+                            : ImDrawListFlags_None;
         list.PushClipRectFullScreen();
         list.AddRectFilled({10.3f, 10.6f}, {120.4f, 70.2f}, IM_COL32(200, 40, 40, 255), 18.0f);
         list.AddCircleFilled({150.2f, 60.4f}, 38.0f, IM_COL32(40, 200, 40, 200), 48);
         list.AddRectFilled({20.4f, 100.2f}, {90.6f, 130.3f}, IM_COL32(40, 40, 200, 255));
         list.AddTriangleFilled({110.2f, 110.3f}, {190.1f, 120.4f}, {140.6f, 190.2f}, IM_COL32_WHITE);
-        list.AddRectFilled({15.2f, 140.1f}, {95.3f, 195.4f}, IM_COL32(90, 90, 90, 255), 12.0f, ImDrawFlags_RoundCornersTop);
+        list.AddRectFilled({15.2f, 140.1f}, {95.3f, 195.4f}, IM_COL32(90, 90, 90, 255), 12.0f,
+                           ImDrawFlags_RoundCornersTop);
         list.AddCircle({60.1f, 165.3f}, 20.0f, IM_COL32_WHITE, 32, 3.0f);
 
         const std::vector<Triangle> before = Triangles(list);

@@ -45,14 +45,16 @@ TEST(UiRendererRichTextTest, MarkupSplitsTextIntoRunsOfOneLook) {
         for (size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].Text, c.runs[i].Text);
             EXPECT_EQ(runs[i].Bold, c.runs[i].Bold);
-            for (int k = 0; k < 4; ++k) EXPECT_NEAR(runs[i].Color[k], c.runs[i].Color[k], 1e-3f) << "component " << k;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(runs[i].Color[k], c.runs[i].Color[k], 1e-3f) << "component " << k;
         }
     }
 }
 
 TEST(UiRendererRichTextTest, ATagsColourFadesWithTheLabel) {
     const glm::vec4 halfFaded{1.0f, 1.0f, 1.0f, 0.5f};
-    const std::vector<RichTextRun> runs = ParseRichText("<color=#FF0000>a</color><color=#FF000080>b", halfFaded);
+    const std::vector<RichTextRun> runs =
+        ParseRichText("<color=#FF0000>a</color><color=#FF000080>b", halfFaded);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_FLOAT_EQ(runs[0].Color.a, 0.5f) << "a colour without alpha takes the label's";
     EXPECT_NEAR(runs[1].Color.a, 0.25f, 0.01f) << "a colour's own alpha is scaled by the label's";

@@ -3,7 +3,6 @@
 // panels there.
 
 #include <gtest/gtest.h>
-
 #include <stb_image_write.h>
 
 #include <cstdlib>
@@ -18,13 +17,13 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Joystick.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
@@ -57,13 +56,16 @@ struct Rgb {
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 12) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 Rgb ToRgb(const glm::vec4& c) {
     return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
             static_cast<int>(c.b * 255.0f + 0.5f)};
 }
-std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 constexpr glm::vec4 Background{0.1f, 0.1f, 0.1f, 1.0f};
 
@@ -125,8 +127,8 @@ protected:
         if (!folder) return;
         std::filesystem::create_directories(folder);
         stbi_flip_vertically_on_write(1);
-        stbi_write_png((std::filesystem::path(folder) / (name + ".png")).c_str(), size.x, size.y, 3, pixels.data(),
-                       size.x * 3);
+        stbi_write_png((std::filesystem::path(folder) / (name + ".png")).c_str(), size.x, size.y, 3,
+                       pixels.data(), size.x * 3);
     }
 
     SceneObject& Widget(const std::string& name, SceneObject& parent, glm::vec2 centre, glm::vec2 extent) {
@@ -174,10 +176,12 @@ TEST_F(UiRendererTest, ImagesAreDrawnWhereTheirRectanglesAreInHierarchyOrderAndF
 
     Draw();
     EXPECT_TRUE(Near(At({200.0f, 1400.0f}), ToRgb(red))) << At({200.0f, 1400.0f});
-    EXPECT_TRUE(Near(At({400.0f, 1400.0f}), ToRgb(blue))) << "the later sibling is on top: " << At({400.0f, 1400.0f});
+    EXPECT_TRUE(Near(At({400.0f, 1400.0f}), ToRgb(blue)))
+        << "the later sibling is on top: " << At({400.0f, 1400.0f});
     EXPECT_TRUE(Near(At({540.0f, 1100.0f}), ToRgb(Background))) << "nothing between the widgets";
     // Half: its rectangle sits at (200, 200) inside Faded's, which starts at (340, 400).
-    EXPECT_TRUE(Near(At({540.0f, 600.0f}), {140, 140, 140}, 8)) << "white over dark at half alpha: " << At({540.0f, 600.0f});
+    EXPECT_TRUE(Near(At({540.0f, 600.0f}), {140, 140, 140}, 8))
+        << "white over dark at half alpha: " << At({540.0f, 600.0f});
     EXPECT_TRUE(Near(At({900.0f, 300.0f}), ToRgb(Background))) << "a group at alpha 0 hides its widgets";
     EXPECT_TRUE(Near(At({900.0f, 1800.0f}), ToRgb(Background))) << "inactive objects are not drawn";
 
@@ -213,7 +217,8 @@ TEST_F(UiRendererTest, LabelsDrawTheirTextInTheirColourAndRichTextInTheTagsColou
     EXPECT_GT(CountNear(plainRect, ToRgb(label.Color)), 200);
     EXPECT_EQ(CountNear(plainRect, {0, 255, 0}), 0);
     EXPECT_GT(CountNear(richRect, {0, 255, 0}), 100) << "the tag's colour";
-    EXPECT_EQ(CountNear(richRect, ToRgb(richLabel.Color), 20), 0) << "no text outside the tag, so no label colour";
+    EXPECT_EQ(CountNear(richRect, ToRgb(richLabel.Color), 20), 0)
+        << "no text outside the tag, so no label colour";
 
     // Bigger type covers more pixels; text too wide for its rectangle is shrunk into it.
     const int small = CountNear(richRect, {0, 255, 0});
@@ -224,7 +229,8 @@ TEST_F(UiRendererTest, LabelsDrawTheirTextInTheirColourAndRichTextInTheTagsColou
     rich.GetComponent<UiRect>()->Size = {400.0f, 200.0f};
     Draw();
     EXPECT_GT(CountNear({{340.0f, 800.0f}, {740.0f, 1000.0f}}, {0, 255, 0}), 50);
-    EXPECT_EQ(CountNear({{0.0f, 800.0f}, {320.0f, 1000.0f}}, {0, 255, 0}), 0) << "nothing spills out to the left";
+    EXPECT_EQ(CountNear({{0.0f, 800.0f}, {320.0f, 1000.0f}}, {0, 255, 0}), 0)
+        << "nothing spills out to the left";
 }
 
 // Light text is drawn over a dark rim; fading it fades the text and the rim together as two
@@ -269,7 +275,8 @@ TEST_F(UiRendererTest, ASliderFillsItsTrackUpToItsValueAndButtonsShowPressedAndD
     const Rgb empty = At({800.0f, 1480.0f});
     EXPECT_LT(empty.g, 120) << "the track past the value is dark: " << empty;
     // Below the knob, the fill ends at the middle.
-    EXPECT_TRUE(Near(At({490.0f, 1480.0f}), ToRgb(fill), 20) || Near(At({490.0f, 1480.0f}), {255, 255, 255}, 20));
+    EXPECT_TRUE(Near(At({490.0f, 1480.0f}), ToRgb(fill), 20) ||
+                Near(At({490.0f, 1480.0f}), {255, 255, 255}, 20));
 
     const glm::vec2 lowerFace{540.0f, 750.0f};  // below the highlight of the upper half
     const Rgb idle = At(lowerFace);

@@ -44,18 +44,19 @@ TEST(ScreenMappingTest, OneScaleForBothAxesChosenByTheMatchMode) {
     struct Case {
         glm::vec2 pixels;
         ScreenMatch match;
-        float scale;       // pixels per unit
-        glm::vec2 units;   // the screen's size in units
+        float scale;      // pixels per unit
+        glm::vec2 units;  // the screen's size in units
     };
     const Case cases[] = {
-        {{540, 960}, ScreenMatch::Smaller, 0.5f, {1080, 1920}},       // the reference shape
+        {{540, 960}, ScreenMatch::Smaller, 0.5f, {1080, 1920}},          // the reference shape
         {{1280, 720}, ScreenMatch::Smaller, 0.375f, {3413.333f, 1920}},  // landscape: the height fits
-        {{1080, 2400}, ScreenMatch::Smaller, 1.0f, {1080, 2400}},     // a taller phone: the width fits
+        {{1080, 2400}, ScreenMatch::Smaller, 1.0f, {1080, 2400}},        // a taller phone: the width fits
         {{1280, 720}, ScreenMatch::Width, 1280.0f / 1080.0f, {1080, 607.5f}},
         {{540, 960}, ScreenMatch::Height, 0.5f, {1080, 1920}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pixels.x) + "x" + std::to_string(c.pixels.y) + " " + std::string(ToString(c.match)));
+        SCOPED_TRACE(std::to_string(c.pixels.x) + "x" + std::to_string(c.pixels.y) + " " +
+                     std::string(ToString(c.match)));
         const ScreenMapping mapping{c.pixels, c.match};
         EXPECT_FLOAT_EQ(mapping.Scale(), c.scale);
         EXPECT_NEAR(mapping.Size().x, c.units.x, 0.01f);
@@ -89,10 +90,24 @@ TEST_F(UiWidgetTest, StretchedAxesFollowTheParentAndSafeAreaWidgetsKeepOffTheEdg
         glm::vec2 min, max;
     };
     const std::vector<Case> cases = {
-        {UiStretch::Both, false, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {width, 1920}},  // a backdrop
+        {UiStretch::Both,
+         false,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {width, 1920}},  // a backdrop
         {UiStretch::Horizontal, false, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {0, 1500}, {0, 0}, {width, 1500}},
         {UiStretch::Vertical, false, {0.0f, 0.5f}, {0.0f, 0.5f}, {10, 0}, {200, -100}, {10, 50}, {210, 1870}},
-        {UiStretch::None, true, {1.0f, 1.0f}, {1.0f, 1.0f}, {0, 0}, {160, 160}, {width - 200, 1720}, {width - 40, 1880}},
+        {UiStretch::None,
+         true,
+         {1.0f, 1.0f},
+         {1.0f, 1.0f},
+         {0, 0},
+         {160, 160},
+         {width - 200, 1720},
+         {width - 40, 1880}},
         {UiStretch::Both, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {40, 40}, {width - 40, 1880}},
     };
     UiRect& rect = Rect("Widget", canvas);

@@ -98,12 +98,12 @@ TEST(WindowInputMapping, WindowPointsMapWithOneScaleForBothAxesAndYUp) {
         glm::ivec2 window;
         glm::vec2 units;
     } cases[] = {
-        {{0, 0}, {540, 960}, {0, 1920}},           // top left of the window
-        {{540, 960}, {540, 960}, {1080, 0}},       // bottom right
+        {{0, 0}, {540, 960}, {0, 1920}},      // top left of the window
+        {{540, 960}, {540, 960}, {1080, 0}},  // bottom right
         {{135, 240}, {540, 960}, {270, 1440}},
-        {{500, 500}, {1000, 1000}, {960, 960}},    // a square window is 1920 units wide: the height fits
-        {{250, 250}, {1000, 500}, {960, 960}},     // 0.26 pixels per unit on both axes
-        {{400, 0}, {800, 1920}, {540, 2592}},      // a tall window is matched by its width
+        {{500, 500}, {1000, 1000}, {960, 960}},  // a square window is 1920 units wide: the height fits
+        {{250, 250}, {1000, 500}, {960, 960}},   // 0.26 pixels per unit on both axes
+        {{400, 0}, {800, 1920}, {540, 2592}},    // a tall window is matched by its width
     };
     for (const Case& c : cases) {
         const glm::vec2 units = SdlInput::ToScreenUnits(c.point, c.window);
@@ -114,11 +114,24 @@ TEST(WindowInputMapping, WindowPointsMapWithOneScaleForBothAxesAndYUp) {
 
 TEST(WindowInputMapping, KeysTakeTheInputServicesNamesAndOthersAreDropped) {
     const std::pair<SDL_Keycode, std::string> cases[] = {
-        {SDLK_SPACE, "Space"},     {SDLK_RETURN, "Enter"},      {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Escape"},
-        {SDLK_AC_BACK, "Escape"},  {SDLK_LEFT, "ArrowLeft"},    {SDLK_RIGHT, "ArrowRight"},
-        {SDLK_UP, "ArrowUp"},      {SDLK_DOWN, "ArrowDown"},    {SDLK_a, "A"},            {SDLK_w, "W"},
-        {SDLK_z, "Z"},             {SDLK_0, "0"},               {SDLK_9, "9"},            {SDLK_F1, "F1"},
-        {SDLK_F12, "F12"},         {SDLK_LSHIFT, ""},           {SDLK_TAB, ""},
+        {SDLK_SPACE, "Space"},
+        {SDLK_RETURN, "Enter"},
+        {SDLK_KP_ENTER, "Enter"},
+        {SDLK_ESCAPE, "Escape"},
+        {SDLK_AC_BACK, "Escape"},
+        {SDLK_LEFT, "ArrowLeft"},
+        {SDLK_RIGHT, "ArrowRight"},
+        {SDLK_UP, "ArrowUp"},
+        {SDLK_DOWN, "ArrowDown"},
+        {SDLK_a, "A"},
+        {SDLK_w, "W"},
+        {SDLK_z, "Z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_F1, "F1"},
+        {SDLK_F12, "F12"},
+        {SDLK_LSHIFT, ""},
+        {SDLK_TAB, ""},
     };
     for (const auto& [key, name] : cases) EXPECT_EQ(SdlInput::KeyName(key), name) << SDL_GetKeyName(key);
 }
@@ -128,19 +141,18 @@ TEST(WindowInputMapping, SticksHaveARoundDeadZoneAndUpIsPositive) {
         Sint16 x, y;
         glm::vec2 value;
     } cases[] = {
-        {0, 0, {0, 0}},
-        {4000, -4000, {0, 0}},        // a diagonal inside the round dead zone
-        {32767, 0, {1, 0}},
-        {-32768, 0, {-1, 0}},         // the extra negative step is clamped
-        {0, -32767, {0, 1}},          // pushed away from the player is up
-        {0, 16384, {0, -0.375f}},     // halfway: rescaled from the dead zone's edge
+        {0, 0, {0, 0}},           {4000, -4000, {0, 0}},  // a diagonal inside the round dead zone
+        {32767, 0, {1, 0}},       {-32768, 0, {-1, 0}},   // the extra negative step is clamped
+        {0, -32767, {0, 1}},                              // pushed away from the player is up
+        {0, 16384, {0, -0.375f}},                         // halfway: rescaled from the dead zone's edge
     };
     for (const Case& c : cases) {
         const glm::vec2 value = SdlInput::StickValue(c.x, c.y);
         EXPECT_NEAR(value.x, c.value.x, 1e-3f) << c.x << "," << c.y;
         EXPECT_NEAR(value.y, c.value.y, 1e-3f) << c.x << "," << c.y;
     }
-    EXPECT_NEAR(glm::length(SdlInput::StickValue(32767, 32767)), 1.0f, 1e-4f) << "a diagonal is no longer than 1";
+    EXPECT_NEAR(glm::length(SdlInput::StickValue(32767, 32767)), 1.0f, 1e-4f)
+        << "a diagonal is no longer than 1";
 }
 
 TEST_F(WindowInputTest, TheLeftMouseButtonIsFingerZeroAndOnlyMovesItWhileHeld) {
