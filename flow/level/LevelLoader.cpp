@@ -69,6 +69,9 @@ void LevelLoader::LoadPreviousLevel() {
 
 void LevelLoader::LoadLevelAsync(int32_t number, std::function<void(const LevelElements&)> completion) {
     Engine::Runtime& runtime = Engine::Runtime::Current();
+    // The level belongs to the game scene that asked for it; once that is being replaced (the
+    // runner opened on its first frames), the level would arrive in the wrong world.
+    if (runtime.SceneChangePending()) return;
     // The saved number has no scene when the build does not hold its level scene at position
     // `number`; a scene of another kind after the levels (the runner) does not count as one.
     if (runtime.BuildSceneCount() < number + 1 ||

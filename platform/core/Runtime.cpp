@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
@@ -204,6 +205,11 @@ std::shared_ptr<SceneLoad> Runtime::LoadScene(std::string_view name, LoadMode mo
     return load;
 }
 
+bool Runtime::SceneChangePending() const {
+    return std::any_of(pendingLoads.begin(), pendingLoads.end(),
+                       [](const auto& l) { return l->mode == LoadMode::Single; });
+}
+
 void Runtime::UnloadScene(int buildIndex) { pendingUnloads.push_back(buildIndex); }
 
 Scene& Runtime::CreateScene(std::string name, const SceneBuilder& build) {
@@ -244,6 +250,17 @@ void Runtime::EndOfFrame() {
     }
 
     auto due = [&](const std::shared_ptr<SceneLoad>& l) { return l->readyFrame <= frameTime.frameCount; };
+    // A scene change cancels the additive loads asked for before it: they belong to the scenes it
+    // replaces, and arriving after it they would land in the wrong world.
+    auto changeAt = std::find_if(pendingLoads.rbegin(), pendingLoads.rend(), [&](const auto& l) {
+        return l->mode == LoadMode::Single && due(l);
+    });
+    if (changeAt != pendingLoads.rend()) {
+        const auto change = std::prev(changeAt.base());
+        pendingLoads.erase(std::remove_if(pendingLoads.begin(), change,
+                                          [](const auto& l) { return l->mode == LoadMode::Additive; }),
+                           change);
+    }
     std::vector<std::shared_ptr<SceneLoad>> ready;
     std::erase_if(pendingLoads, [&](const std::shared_ptr<SceneLoad>& l) {
         if (!due(l)) return false;

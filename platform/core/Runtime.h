@@ -168,7 +168,12 @@ public:
     int BuildSceneCount() const { return static_cast<int>(buildScenes.size()); }
     int BuildIndexOf(std::string_view name) const;
     // Starts loading a scene of the build list; throws std::invalid_argument for an unknown name.
+    // A single-mode load cancels the additive loads started before it that have not arrived yet:
+    // they never complete. Additive loads started after it arrive in the new scene set.
     std::shared_ptr<SceneLoad> LoadScene(std::string_view name, LoadMode mode);
+    // True from a single-mode load's start until it takes effect at the end of the frame: the
+    // loaded scenes are on their way out, and what they start now would outlive them.
+    bool SceneChangePending() const;
     // Unloads the loaded scene at a build position at the end of this frame; nothing when none.
     void UnloadScene(int buildIndex);
     // Builds a scene outside the build list at once and makes it live (code-built scenes, tests).

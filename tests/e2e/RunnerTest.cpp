@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Harness.h"
 
 using nlohmann::json;
@@ -98,6 +101,23 @@ TEST(Runner, TheMainPanelsButtonOpensTheRunnerAndItsBackButtonReturnsToTheGame) 
                                                "Game/single", "Level1/additive"}));
     EXPECT_TRUE(run.Find("raise", {{"event", "GameStart"}}).empty())
         << "the button opens the runner without starting the level";
+}
+
+// A tap on the button while the first level is still loading (frames 2 and 3) opens the runner
+// just as a later one does: the level's load does not arrive after the switch.
+TEST(Runner, TheMainPanelsButtonOpensARunnerWithoutTheLevelHoweverEarlyItIsTapped) {
+    for (int frame : {2, 3, 10}) {
+        SCOPED_TRACE("click on frame " + std::to_string(frame));
+        E2E::Sandbox sandbox;
+        const auto input = sandbox.WriteInput("click.jsonl", {E2E::Click(frame, "Canvas/MainPanel/RunnerButton")});
+        const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--input", input.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const int runner = run.IndexOf("scene_load", {{"scene", "Runner"}, {"mode", "single"}});
+        ASSERT_GE(runner, 0) << run.traceText;
+        EXPECT_EQ(run.IndexOf("scene_load", {}, runner + 1), -1) << run.traceText;
+        EXPECT_EQ(run.IndexOf("scene_unload", {{"scene", "Runner"}}), -1) << run.traceText;
+        EXPECT_TRUE(run.Find("error").empty()) << run.traceText;
+    }
 }
 
 // The vibration switch of the main panel holds in the runner too: switched off there, the

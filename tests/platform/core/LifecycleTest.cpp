@@ -185,6 +185,42 @@ TEST(Scenes, LoadsCompleteOnALaterFrameAndTheStartupHookRunsOnce) {
     EXPECT_THROW(runtime.LoadScene("Nowhere", LoadMode::Single), std::invalid_argument);
 }
 
+TEST(Scenes, ASceneChangeCancelsTheAdditiveLoadsStartedBeforeIt) {
+    Runtime runtime;
+    runtime.RegisterScene("Game", [](Scene&) {});
+    runtime.RegisterScene("Level1", [](Scene&) {});
+    runtime.RegisterScene("Runner", [](Scene&) {});
+    runtime.LoadScene("Game", LoadMode::Single);
+    runtime.RunFrame();
+
+    // Still on its way (due next frame) or due with the change: either way it never arrives.
+    for (bool sameFrame : {false, true}) {
+        SCOPED_TRACE(sameFrame ? "due with the change" : "due after the change");
+        std::shared_ptr<SceneLoad> before, after;
+        runtime.Scheduler().After(0.0, [&] {
+            before = runtime.LoadScene("Level1", LoadMode::Additive);
+            EXPECT_FALSE(runtime.SceneChangePending());
+            if (!sameFrame) {
+                runtime.LoadScene("Runner", LoadMode::Single);
+            }
+        });
+        runtime.RunFrame();
+        if (sameFrame) {
+            runtime.LoadScene("Runner", LoadMode::Single);
+            EXPECT_TRUE(runtime.SceneChangePending());
+            after = runtime.LoadScene("Game", LoadMode::Additive);
+        }
+        runtime.RunFrames(2);
+        EXPECT_FALSE(before->IsDone());
+        EXPECT_EQ(runtime.GetSceneByName("Level1"), nullptr);
+        EXPECT_NE(runtime.GetSceneByName("Runner"), nullptr);
+        EXPECT_FALSE(runtime.SceneChangePending());
+        if (after) {
+            EXPECT_TRUE(after->IsDone()) << "a load started after the change arrives";
+        }
+    }
+}
+
 namespace {
 
 // Counts its frame hooks; the derived type overrides none itself.
