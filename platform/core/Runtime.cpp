@@ -252,9 +252,8 @@ void Runtime::EndOfFrame() {
     auto due = [&](const std::shared_ptr<SceneLoad>& l) { return l->readyFrame <= frameTime.frameCount; };
     // A scene change cancels the additive loads asked for before it: they belong to the scenes it
     // replaces, and arriving after it they would land in the wrong world.
-    auto changeAt = std::find_if(pendingLoads.rbegin(), pendingLoads.rend(), [&](const auto& l) {
-        return l->mode == LoadMode::Single && due(l);
-    });
+    auto changeAt = std::find_if(pendingLoads.rbegin(), pendingLoads.rend(),
+                                 [&](const auto& l) { return l->mode == LoadMode::Single && due(l); });
     if (changeAt != pendingLoads.rend()) {
         const auto change = std::prev(changeAt.base());
         pendingLoads.erase(std::remove_if(pendingLoads.begin(), change,

@@ -109,7 +109,8 @@ TEST(Runner, TheMainPanelsButtonOpensARunnerWithoutTheLevelHoweverEarlyItIsTappe
     for (int frame : {2, 3, 10}) {
         SCOPED_TRACE("click on frame " + std::to_string(frame));
         E2E::Sandbox sandbox;
-        const auto input = sandbox.WriteInput("click.jsonl", {E2E::Click(frame, "Canvas/MainPanel/RunnerButton")});
+        const auto input =
+            sandbox.WriteInput("click.jsonl", {E2E::Click(frame, "Canvas/MainPanel/RunnerButton")});
         const E2E::Run run = sandbox.Overhead({"--headless", "--frames", "30", "--input", input.string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const int runner = run.IndexOf("scene_load", {{"scene", "Runner"}, {"mode", "single"}});
