@@ -278,18 +278,25 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     freshStore();
     const pid_t reference = startBuying();
     ASSERT_GT(reference, 0);
+    // The kills are drawn from the time the purchases take, first to last; on a busier machine
+    // they take longer, so the kills land earlier among them, never after them.
     const auto begin = std::chrono::steady_clock::now();
     int status = 0;
-    ASSERT_EQ(waitpid(reference, &status, 0), reference);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    while (cost(Engine::SqlitePreferences(sandbox.DataDir())).second < 12 &&
+           waitpid(reference, &status, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     const auto buyTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    if (waitpid(reference, &status, WNOHANG) == 0) {
+        ASSERT_EQ(waitpid(reference, &status, 0), reference);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const int allPurchases = cost(Engine::SqlitePreferences(sandbox.DataDir())).second;
     ASSERT_EQ(allPurchases, 12) << "the script buys every level of every upgrade";
 
     std::mt19937 random(20270103);
-    // The run ends a few frames after its last purchase; its exit takes the rest of the time.
-    std::uniform_int_distribution<long> delay(0, buyTime.count() / 2);
+    std::uniform_int_distribution<long> delay(0, buyTime.count());
     int lost = 0, midway = 0;
     for (int trial = 0; trial < Trials; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial));
