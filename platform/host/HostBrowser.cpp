@@ -61,9 +61,10 @@ void SavedDataCommitted() {
 }
 
 bool Vibrate(std::span<const uint32_t> pattern) {
+    // clang-format off: the block is JavaScript, which the C++ layout would break (=== is one token).
     return EM_ASM_INT(
                {
-                   if (typeof navigator == = 'undefined' || !navigator.vibrate) return 0;
+                   if (typeof navigator === 'undefined' || !navigator.vibrate) return 0;
                    const pattern = Array.from(HEAPU32.subarray($0 >> 2, ($0 >> 2) + $1));
                    try {
                        return navigator.vibrate(pattern) ? 1 : 0;
@@ -72,6 +73,7 @@ bool Vibrate(std::span<const uint32_t> pattern) {
                    }
                },
                pattern.data(), pattern.size()) != 0;
+    // clang-format on
 }
 
 }  // namespace Engine::Host
