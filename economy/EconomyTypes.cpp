@@ -5,6 +5,7 @@
 #include "economy/currency/Currency.h"
 #include "economy/feedback/CurrencyMovementHandler.h"
 #include "economy/feedback/CurrencyPopup.h"
+#include "economy/feedback/EarningsCount.h"
 #include "economy/feedback/LevelEarnings.h"
 #include "economy/upgrades/UpgradeContainer.h"
 
@@ -64,6 +65,12 @@ void RegisterEconomyTypes(Engine::TypeRegistry& registry) {
     registry.Component<LevelEarnings>()
         .Field("currency", &LevelEarnings::currency)
         .Field("labels", &LevelEarnings::labels);
+    registry.Component<EarningsCount>()
+        .Field("earnings", &EarningsCount::earnings)
+        .Field("label", &EarningsCount::label)
+        .Field("duration", &EarningsCount::duration)
+        .Field("onCounted", &EarningsCount::onCounted)
+        .Operation("Finish", &EarningsCount::Finish);
 }
 
 Engine::ContentRule UpgradeListsRule() {

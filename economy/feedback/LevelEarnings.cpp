@@ -1,7 +1,5 @@
 #include "economy/feedback/LevelEarnings.h"
 
-#include <string>
-
 namespace GameAssets::Scripts {
 
 void LevelEarnings::OnEnable() { currency->onCurrencyChangedBy->AddListener(Callback()); }
@@ -15,8 +13,10 @@ void LevelEarnings::OnEarned(int32_t amount) {
     Show();
 }
 
+std::string LevelEarnings::Line(int32_t amount) { return "Coins earned: " + std::to_string(amount); }
+
 void LevelEarnings::Show() {
-    for (const auto& label : labels) label->SetText("Coins earned: " + std::to_string(earned));
+    for (const auto& label : labels) label->SetText(Line(earned));
 }
 
 }  // namespace GameAssets::Scripts

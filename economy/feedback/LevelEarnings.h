@@ -5,6 +5,7 @@
 // their panels show or not, so a panel shows the right sum the moment it appears.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "economy/currency/Currency.h"
@@ -21,6 +22,8 @@ public:
     void OnDisable() override;
 
     int32_t Earned() const { return earned; }
+    // The text of a panel's earnings line for `amount` coins.
+    static std::string Line(int32_t amount);
 
     Engine::Ref<Currency> currency;
     std::vector<Engine::Ref<Engine::RichLabel>> labels;

@@ -110,6 +110,7 @@ TEST_F(ShippedPanels, AResultPanelPopsInNamingTheLevelAndContinueDrawsTheCurtain
     EXPECT_EQ(Object("Canvas/SuccessPanel/Title").GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(Object("Canvas/SuccessPanel/Level").GetComponent<Engine::RichLabel>()->Text(), "Level 1");
 
+    runtime.RunFrames(60);  // the count is over and the button has come in
     Engine::WidgetInput::Current().InjectClick("Canvas/SuccessPanel/ContinueButton");
     const Engine::Ref<Engine::Image> curtain(Object("Canvas/Curtain").GetComponent<Engine::Image>());
     float last = 0.0f;
@@ -123,6 +124,44 @@ TEST_F(ShippedPanels, AResultPanelPopsInNamingTheLevelAndContinueDrawsTheCurtain
     EXPECT_GT(CurtainAlpha(), 0.5f) << "and the new one starts covered";
     EXPECT_FALSE(Object("Canvas/MainPanel/Hand").ActiveInHierarchy())
         << "the drag hand is for the first level only";
+}
+
+// The earnings line counts up to the win's coins and then the continue button comes in; a tap
+// anywhere on the panel before that ends the count and brings the button in at once, and a press
+// on the button while it is still invisible is such a tap, never a continue.
+TEST_F(ShippedPanels, TheSuccessPanelCountsItsCoinsAndATapBringsContinueInAtOnce) {
+    const auto earned = [this] {
+        return Object("Canvas/SuccessPanel/Earned").GetComponent<Engine::RichLabel>()->Text();
+    };
+    const auto win = [this] {
+        runtime.RunFrames(30);
+        StartLevel();
+        runtime.RunFrames(5);
+        GameAssets::Scripts::GameManager::Require().WinGame();
+        runtime.RunFrames(20);
+    };
+    struct Case {
+        const char* pressed;  // nothing: the player waits
+        int framesToButton;
+    };
+    for (const Case c :
+         {Case{nullptr, 70}, Case{"Canvas/SuccessPanel", 1}, Case{"Canvas/SuccessPanel/ContinueButton", 1}}) {
+        SCOPED_TRACE(c.pressed ? c.pressed : "no tap");
+        if (c.pressed) {  // a fresh level for each case after the first
+            runtime.LoadScene("Game", Engine::LoadMode::Single);
+            runtime.RunFrames(2);
+        }
+        win();
+        EXPECT_NE(earned(), "Coins earned: 0") << "the count has started";
+        EXPECT_NE(earned(), "Coins earned: 50") << "and is not over";
+        EXPECT_EQ(GroupAlpha("Canvas/SuccessPanel/ContinueButton"), 0.0f);
+        if (c.pressed) Engine::WidgetInput::Current().InjectClick(c.pressed);
+        runtime.RunFrames(c.framesToButton);
+        EXPECT_EQ(earned(), "Coins earned: 50");
+        EXPECT_EQ(GroupAlpha("Canvas/SuccessPanel/ContinueButton"), 1.0f);
+        EXPECT_EQ(Object("Canvas/SuccessPanel/ContinueButton").GetTransform().LocalScale(), glm::vec3(1.0f));
+        EXPECT_EQ(CurtainAlpha(), 0.0f) << "nothing continued";
+    }
 }
 
 // The in-game HUD along the top (coins, the level pill, the restart button) laid out by the

@@ -37,8 +37,9 @@ TEST(EconomyFlowTest, EarningsAndUpgradesSurviveARestartAndAnalyticsIsQueued) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput(
         "play.jsonl",
-        {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton"), Tap(150),
-         Release(151), Key(170, "F1"), Click(190, "Canvas/SuccessPanel/ContinueButton"),
+        {Tap(20), Release(21), Key(40, "F1"), Click(59, "Canvas/SuccessPanel"),
+         Click(60, "Canvas/SuccessPanel/ContinueButton"), Tap(150), Release(151), Key(170, "F1"),
+         Click(189, "Canvas/SuccessPanel"), Click(190, "Canvas/SuccessPanel/ContinueButton"),
          Click(300, "Canvas/MainPanel/Upgrades/Speed")});
     const E2E::Run play =
         sandbox.Overhead({"--headless", "--debug-keys", "--frames", "330", "--input", input.string()});

@@ -59,6 +59,7 @@ TEST(FirstFrameTap, StartsEachLevelOnceWhicheverFrameTheFirstTapLandsOn) {
     ASSERT_GT(startUp, 0);
     TapTwice(actions, startUp);
     actions.push_back(Key(startUp + 30, "F1"));
+    actions.push_back(Click(startUp + 39, "Canvas/SuccessPanel"));
     actions.push_back(Click(startUp + 40, "Canvas/SuccessPanel/ContinueButton"));
     const int afterContinue = FirstFrameOfGameScene(Play(actions, startUp + 200), 1);
     ASSERT_GT(afterContinue, 0);

@@ -58,7 +58,8 @@ TEST(GameFlow, StartsOnTheMainPanelAndTheFirstTouchStartsLevelOne) {
 TEST(GameFlow, WinThenContinueSavesBeforeTheReloadAndTheNextRunResumes) {
     E2E::Sandbox sandbox;
     const auto input = sandbox.WriteInput(
-        "win.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(60, "Canvas/SuccessPanel/ContinueButton")});
+        "win.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(59, "Canvas/SuccessPanel"),
+                      Click(60, "Canvas/SuccessPanel/ContinueButton")});
     const E2E::Run run =
         sandbox.Overhead({"--headless", "--frames", "120", "--debug-keys", "--input", input.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -116,6 +117,7 @@ TEST(GameFlow, ZonesFollowTheRunningNumberAcrossRunsAndRestarts) {
         actions.push_back(Tap(frame));
         actions.push_back(Release(frame + 1));
         actions.push_back(Key(frame + 10, "F1"));
+        actions.push_back(Click(frame + 19, "Canvas/SuccessPanel"));
         actions.push_back(Click(frame + 20, "Canvas/SuccessPanel/ContinueButton"));
         frame += 80;
     }
@@ -165,8 +167,9 @@ TEST(GameFlow, BadArgumentsExitWithTwo) {
 
 TEST(GameFlow, SameContentInputAndSeedGiveTheSameTrace) {
     E2E::Sandbox first, second;
-    const auto input = first.WriteInput("input.jsonl", {Tap(20), Release(21), Key(40, "F1"),
-                                                        Click(60, "Canvas/SuccessPanel/ContinueButton")});
+    const auto input = first.WriteInput(
+        "input.jsonl", {Tap(20), Release(21), Key(40, "F1"), Click(59, "Canvas/SuccessPanel"),
+                        Click(60, "Canvas/SuccessPanel/ContinueButton")});
     const std::vector<std::string> args{"--headless", "--frames",     "150",     "--seed",
                                         "7",          "--debug-keys", "--input", input.string()};
     const E2E::Run a = first.Overhead(args);

@@ -178,6 +178,7 @@ TEST_P(KillShard, EveryStartAfterASigkillFindsOneWholeStepAndPlaysIt) {
     int frame = 5;
     for (int level = 0; level < 24; ++level, frame += 30) {
         actions.insert(actions.end(), {E2E::Tap(frame), E2E::Release(frame + 1), E2E::Key(frame + 2, "F1"),
+                                       E2E::Click(frame + 3, "Canvas/SuccessPanel"),
                                        E2E::Click(frame + 4, "Canvas/SuccessPanel/ContinueButton")});
     }
     const std::vector<std::string> play{"--headless", "--debug-keys",

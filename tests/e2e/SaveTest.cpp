@@ -27,6 +27,7 @@ int WinLevels(int levels, std::vector<json>& actions) {
     int frame = 10;
     for (int level = 0; level < levels; ++level) {
         actions.insert(actions.end(), {E2E::Tap(frame), E2E::Release(frame + 1), E2E::Key(frame + 10, "F1"),
+                                       E2E::Click(frame + 19, "Canvas/SuccessPanel"),
                                        E2E::Click(frame + 20, "Canvas/SuccessPanel/ContinueButton")});
         frame += 80;
     }

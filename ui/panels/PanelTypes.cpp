@@ -22,7 +22,11 @@ void RegisterPanelTypes(Engine::TypeRegistry& registry) {
     registry.Component<SuccessPanel>()
         .Inherits<PanelBase>()
         .Field("fadeAnimation", &SuccessPanel::fadeAnimation)
+        .Field("continueReveal", &SuccessPanel::continueReveal)
+        .Field("onSkipped", &SuccessPanel::onSkipped)
         .Operation("ContinueButtonClicked", &SuccessPanel::ContinueButtonClicked)
+        .Operation("RevealContinue", &SuccessPanel::RevealContinue)
+        .Operation("PanelTapped", &SuccessPanel::PanelTapped)
         .Operation("OnFadeComplete", &SuccessPanel::OnFadeComplete);
     registry.Component<FailPanel>()
         .Inherits<PanelBase>()

@@ -392,10 +392,18 @@ TEST_F(UiRendererTest, TheGamePanelsShowTheirTitlesAndButtons) {
         SceneObject* panel = canvas.FindChild(c.panel);
         ASSERT_NE(panel, nullptr);
         panel->SetActive(true);
-        // As it stands once its entrance has played.
+        // As it stands once its entrance has played and the tweens of its widgets (a button that
+        // comes in later) have run.
         for (TweenAnimation* entrance : panel->GetComponents<TweenAnimation>()) {
             if (entrance->PlayOnEnable) entrance->Complete();
         }
+        const auto completeWidgets = [](const auto& self, const SceneObject& parent) -> void {
+            for (SceneObject* widget : parent.Children()) {
+                for (TweenAnimation* reveal : widget->GetComponents<TweenAnimation>()) reveal->Complete();
+                self(self, *widget);
+            }
+        };
+        completeWidgets(completeWidgets, *panel);
         Draw({0.53f, 0.81f, 0.98f, 1.0f});  // the game camera's sky
         SavePng(c.panel);
         const UiRect* title = canvas.FindChild(c.titlePath)->GetComponent<UiRect>();
