@@ -81,10 +81,14 @@ std::vector<QueuedCall> AnalyticsQueue::Oldest(std::size_t limit) const {
     return calls;
 }
 
-void AnalyticsQueue::Remove(int64_t id) {
+void AnalyticsQueue::DeleteRow(int64_t id) {
     StatementUse use(remove.get());
     Check(db.get(), sqlite3_bind_int64(remove.get(), 1, id), "Removing a delivered analytics call failed");
     StepToEnd(db.get(), remove.get(), "Removing a delivered analytics call failed");
+}
+
+void AnalyticsQueue::Remove(int64_t id) {
+    DeleteRow(id);
     if (onDisk) Host::SavedDataCommitted();
 }
 
@@ -114,12 +118,14 @@ void AnalyticsQueue::SetAside(int64_t id, std::string_view reason) {
                   failed);
             StepToEnd(db.get(), keepAside.get(), failed);
         }
-        Remove(id);
+        DeleteRow(id);
         Check(db.get(), sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr), failed);
     } catch (...) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+    // Told after the commit: the browser copies the file as it stands when told.
+    if (onDisk) Host::SavedDataCommitted();
 }
 
 }  // namespace Engine

@@ -53,6 +53,9 @@ public:
     std::size_t SetAsideCount() const;
 
 private:
+    // Deletes the entry's row; the caller tells the host once the change is committed.
+    void DeleteRow(int64_t id);
+
     Sqlite::Database db;
     Sqlite::Statement insert;
     Sqlite::Statement select;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "Harness.h"
 #include "platform/prefs/Preferences.h"
+#include "tests/support/CommittedPrefs.h"
 #include "tests/support/SourceTree.h"
 
 using nlohmann::json;
@@ -240,30 +240,26 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
         fs::remove_all(sandbox.DataDir());
         Engine::SqlitePreferences(sandbox.DataDir()).SetInt("currency", Balance);
     };
-    // Read beside the running game without opening a store, which would hold the folder.
-    auto savedBalance = [&] {
-        sqlite3* db = nullptr;
-        int balance = Balance;
-        const std::string file = (sandbox.DataDir() / "prefs.sqlite3").string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* select = nullptr;
-            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'currency'", -1, &select, nullptr);
-            if (select && sqlite3_step(select) == SQLITE_ROW) balance = sqlite3_column_int(select, 0);
-            sqlite3_finalize(select);
-        }
-        sqlite3_close(db);
-        return balance;
-    };
-    // The coins a store's levels cost, and how many purchases they are.
-    auto cost = [&](const Engine::Preferences& store) {
+    const fs::path saved = sandbox.DataDir() / "prefs.sqlite3";
+    auto savedBalance = [&] { return GameTest::CommittedPref(saved, "currency").value_or(Balance); };
+    // The coins the saved levels cost, and how many purchases they are; `levelOf` reads a level.
+    auto costOf = [&](const auto& levelOf) {
         std::pair<int, int> spentAndBought;
         for (const auto& [key, list] : prices) {
-            for (int level = 1; level < store.GetInt(key, 1); ++level) {
+            for (int level = 1; level < levelOf(key); ++level) {
                 spentAndBought.first += list[static_cast<size_t>(level - 1)];
                 ++spentAndBought.second;
             }
         }
         return spentAndBought;
+    };
+    auto cost = [&](const Engine::Preferences& store) {
+        return costOf([&](const std::string& key) { return store.GetInt(key, 1); });
+    };
+    // Beside a running game: read without opening a store, which would take the game's folder.
+    auto committedCost = [&] {
+        return costOf(
+            [&](const std::string& key) { return GameTest::CommittedPref(saved, key.c_str()).value_or(1); });
     };
     // Starts a run and returns once its first purchase is on disk, so that the kills land among the
     // purchases rather than in the start-up.
@@ -283,8 +279,7 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     // they take longer, so the kills land earlier among them, never after them.
     const auto begin = std::chrono::steady_clock::now();
     int status = 0;
-    while (cost(Engine::SqlitePreferences(sandbox.DataDir())).second < 12 &&
-           waitpid(reference, &status, WNOHANG) == 0) {
+    while (committedCost().second < 12 && waitpid(reference, &status, WNOHANG) == 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const auto buyTime =

@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/CommittedPrefs.h"
 #include "tests/support/Frames.h"
 
 using namespace GameAssets::Scripts;
@@ -279,21 +280,6 @@ TEST(UpgradeTest, SinglePriceIsMaxFromTheStart) {
     EXPECT_EQ(panel.currency.CurrentCurrency(), 1000);
 }
 
-// What another reader of the file (the next start after a kill) sees of `key` right now.
-std::optional<int> Committed(const std::filesystem::path& file, const char* key) {
-    sqlite3* db = nullptr;
-    std::optional<int> value;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr);
-        sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
-        if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
-        sqlite3_finalize(select);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("overhead-purchase-" + std::to_string(::getpid()));
@@ -306,12 +292,12 @@ TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
     // A kill just after the balance was written finds the purchase not made at all.
     std::optional<int> balanceOnDiskMidway;
     panel.runtime.Prefs().SetWriteObserver([&](std::string_view key, std::optional<int>) {
-        if (key == "currency") balanceOnDiskMidway = Committed(file, "currency");
+        if (key == "currency") balanceOnDiskMidway = GameTest::CommittedPref(file, "currency");
     });
     panel.Speed().OnClick();
     EXPECT_EQ(balanceOnDiskMidway, 300);
-    EXPECT_EQ(Committed(file, "currency"), 200);
-    EXPECT_EQ(Committed(file, "_speed_upgrade_level"), 2);
+    EXPECT_EQ(GameTest::CommittedPref(file, "currency"), 200);
+    EXPECT_EQ(GameTest::CommittedPref(file, "_speed_upgrade_level"), 2);
 
     // A purchase that fails half-way (here a listener of the balance) leaves both as they were.
     panel.runtime.Prefs().SetWriteObserver({});
@@ -322,8 +308,8 @@ TEST(UpgradeTest, APurchaseIsOneStepOnDiskAndInMemory) {
     EXPECT_EQ(panel.currency.CurrentCurrency(), 200);
     EXPECT_EQ(panel.runtime.Prefs().GetInt("currency"), 200);
     EXPECT_EQ(panel.runtime.Prefs().GetInt("_power_upgrade_level", 1), 1);
-    EXPECT_EQ(Committed(file, "currency"), 200);
-    EXPECT_EQ(Committed(file, "_power_upgrade_level"), std::nullopt);
+    EXPECT_EQ(GameTest::CommittedPref(file, "currency"), 200);
+    EXPECT_EQ(GameTest::CommittedPref(file, "_power_upgrade_level"), std::nullopt);
     std::filesystem::remove_all(dir);
 }
 
