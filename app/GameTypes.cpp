@@ -66,7 +66,7 @@ std::vector<Engine::ContentRule> GameContentRules() {
     for (auto& list : {GameAssets::Scripts::FlowContentRules(), GameAssets::Scripts::PanelContentRules(),
                        GameAssets::Scripts::TutorialContentRules(), Tessel::FrameworkContentRules(),
                        GameAssets::Scripts::RunnerContentRules(), GameAssets::Scripts::EffectContentRules(),
-                       GameAssets::Scripts::LevelContentRules()}) {
+                       GameAssets::Scripts::TextContentRules(), GameAssets::Scripts::LevelContentRules()}) {
         rules.insert(rules.end(), list.begin(), list.end());
     }
     rules.push_back(GameAssets::Scripts::RagdollArraysRule());

@@ -388,6 +388,10 @@ const Breakage breakages[] = {
      [](json& t) { t["object"]["components"][2]["fields"].erase("canvas"); },
      "templates/throwables/Crate.json:/object/components/2/fields/canvas: 'canvas' must be set: the "
      "GameAssets.Scripts.ThrowableObject cannot work without it"},
+    {"FloatingTextWithoutComponents", "templates/ui/FloatingText.json",
+     [](json& t) { t["object"]["components"] = json::array(); },
+     "templates/ui/FloatingText.json:/object: a floating text's root needs an Engine.UiRect and an "
+     "Engine.RichLabel"},
     {"UnknownField", "scenes/Game.json",
      [](json& s) { Component(s, "Main Camera", "Engine.Camera")["fields"]["Zoom"] = 2; },
      "scenes/Game.json:/objects/0/components/0/fields/Zoom: unknown field"},
