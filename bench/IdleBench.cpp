@@ -10,6 +10,7 @@
 // wandering person <= 1 us.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,10 +42,12 @@ constexpr int Runs = 5;
 
 enum class Extra { None, IdleEnemies, People };
 
-// The shipped content copied with `extra` characters added to Level1.
+// The shipped content copied with `extra` characters added to Level1, in a folder of this process's
+// own: benches of other checkouts may run beside it on a shared machine.
 fs::path ContentWith(Extra extra) {
     const fs::path root =
-        fs::temp_directory_path() / ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)));
+        fs::temp_directory_path() /
+        ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)) + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path scene = root / "scenes" / "Level1.json";
