@@ -10,6 +10,7 @@
 // wandering person <= 1 us.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,10 +42,12 @@ constexpr int Runs = 5;
 
 enum class Extra { None, IdleEnemies, People };
 
-// The shipped content copied with `extra` characters added to Level1.
+// The shipped content copied with `extra` characters added to Level1, in a folder of this process's
+// own: benches of other checkouts may run beside it on a shared machine.
 fs::path ContentWith(Extra extra) {
     const fs::path root =
-        fs::temp_directory_path() / ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)));
+        fs::temp_directory_path() /
+        ("overhead-idle-bench-" + std::to_string(static_cast<int>(extra)) + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::copy(OVERHEAD_CONTENT, root, fs::copy_options::recursive);
     const fs::path scene = root / "scenes" / "Level1.json";
@@ -74,8 +77,15 @@ fs::path ContentWith(Extra extra) {
     return root;
 }
 
+// One measured frame of the shipped level and of the copy with characters added: one function
+// for each side, so that callgrind counts them apart (docs/benchmarks.md). Kept out of
+// interprocedural folding, which would merge the two identical bodies into one.
+[[gnu::noipa]] void ShippedFrame(Engine::Runtime& runtime) { runtime.RunFrame(); }
+[[gnu::noipa]] void AddedFrame(Engine::Runtime& runtime) { runtime.RunFrame(); }
+using FrameFunction = void (*)(Engine::Runtime&);
+
 // Each measured frame's time, played from a fresh start of the game on Level1.
-std::vector<double> PlayOnce(const fs::path& content) {
+std::vector<double> PlayOnce(const fs::path& content, FrameFunction frame) {
     Engine::TypeRegistry registry;
     Overhead::RegisterGameTypes(registry);
     Engine::Runtime runtime{7};
@@ -98,17 +108,17 @@ std::vector<double> PlayOnce(const fs::path& content) {
     std::vector<double> frames;
     for (int i = 0; i < MeasuredFrames; ++i) {
         const auto start = Clock::now();
-        runtime.RunFrame();
+        frame(runtime);
         frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     return frames;
 }
 
 // The sum over the frames of each frame's fastest run.
-double FastestFrames(const fs::path& content) {
+double FastestFrames(const fs::path& content, FrameFunction frame) {
     std::vector<double> fastest(MeasuredFrames, 1e30);
     for (int run = 0; run < Runs; ++run) {
-        const std::vector<double> frames = PlayOnce(content);
+        const std::vector<double> frames = PlayOnce(content, frame);
         for (size_t i = 0; i < frames.size(); ++i) fastest[i] = std::min(fastest[i], frames[i]);
     }
     double sum = 0.0;
@@ -122,8 +132,8 @@ void AddedCharacters(benchmark::State& state, Extra extra) {
     double base = 0.0;
     double with = 0.0;
     for (auto _ : state) {
-        base = FastestFrames(shipped);
-        with = FastestFrames(added);
+        base = FastestFrames(shipped, &ShippedFrame);
+        with = FastestFrames(added, &AddedFrame);
     }
     state.counters["FrameUs"] = base / MeasuredFrames;
     state.counters["FrameWithUs"] = with / MeasuredFrames;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +78,7 @@ const AnimatorController& Animator::Machine() const {
         currentState = controller.DefaultStateIndex();
         stateTime = 0.0f;
         crossfade = {};
+        settledUntil = Unsettled;
         boundController = controller.Id();
     }
     return controller;
@@ -95,8 +97,14 @@ Animator::ParameterValue& Animator::Parameter(std::string_view name, AnimatorPar
     throw std::invalid_argument("Animator parameter '" + std::string(name) + "' does not exist");
 }
 
+void Animator::Assign(ParameterValue& parameter, bool value) {
+    if (parameter.value == value) return;
+    parameter.value = value;
+    settledUntil = Unsettled;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-    Parameter(name, AnimatorParameterType::Bool).value = value;
+    Assign(Parameter(name, AnimatorParameterType::Bool), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -104,11 +112,11 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    Parameter(name, AnimatorParameterType::Trigger).value = true;
+    Assign(Parameter(name, AnimatorParameterType::Trigger), true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    Parameter(name, AnimatorParameterType::Trigger).value = false;
+    Assign(Parameter(name, AnimatorParameterType::Trigger), false);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -125,6 +133,7 @@ void Animator::Play(std::string_view stateName) {
     currentState = index;
     stateTime = 0.0f;
     crossfade = {};
+    settledUntil = Unsettled;
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -165,19 +174,28 @@ void Animator::TakeTransition(const AnimatorTransition& transition, const BoundT
     }
     currentState = bound.to;
     stateTime = 0.0f;
+    settledUntil = Unsettled;
 }
 
 void Animator::TryTransition(const AnimatorController& controller) {
+    if (stateTime + ExitTimeTolerance < settledUntil) return;
     const AnimatorState& current = controller.states[static_cast<size_t>(currentState)];
+    float firstDue = std::numeric_limits<float>::infinity();
     for (const int i : candidates[static_cast<size_t>(currentState)]) {
         const AnimatorTransition& transition = controller.transitions[static_cast<size_t>(i)];
-        if (transition.hasExitTime && stateTime + ExitTimeTolerance < transition.exitTime * current.duration)
-            continue;
+        if (transition.hasExitTime) {
+            const float due = transition.exitTime * current.duration;
+            if (stateTime + ExitTimeTolerance < due) {
+                firstDue = std::min(firstDue, due);
+                continue;
+            }
+        }
         const BoundTransition& bound = transitions[static_cast<size_t>(i)];
         if (!ConditionsHold(transition, bound)) continue;
         TakeTransition(transition, bound);
         return;
     }
+    settledUntil = firstDue;
 }
 
 // --- bones -------------------------------------------------------------------------------------

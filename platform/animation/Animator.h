@@ -97,6 +97,7 @@ private:
     // std::invalid_argument when it does not validate.
     const AnimatorController& Machine() const;
     ParameterValue& Parameter(std::string_view name, AnimatorParameterType type) const;
+    void Assign(ParameterValue& parameter, bool value);
     bool ConditionsHold(const AnimatorTransition& transition, const BoundTransition& bound) const;
     void TakeTransition(const AnimatorTransition& transition, const BoundTransition& bound);
     void TryTransition(const AnimatorController& controller);
@@ -111,6 +112,11 @@ private:
     mutable int currentState = -1;
     mutable float stateTime = 0.0f;
     mutable Crossfade crossfade;
+    // A pass that takes no transition leaves the next one nothing to take either, until a
+    // parameter changes its value, the state changes or the clock reaches the first exit time it
+    // skipped: that clock (infinite with none), or Unsettled while the next pass must look.
+    static constexpr float Unsettled = -1.0f;
+    mutable float settledUntil = Unsettled;
     std::array<BoneSlot, BoneCount> bones;
 };
 

@@ -21,18 +21,18 @@ constexpr float ArmsOverhead = -170.0f;
 
 float Smooth(float x) { return x * x * (3.0f - 2.0f * x); }
 
-void Breathe(BonePose& pose, float cycle) {
-    const float breath = std::sin(TwoPi * cycle);
+// Breathing and striding follow the cycle's wave, sin(2 pi u), which a pose works out once for
+// all of its parts.
+void Breathe(BonePose& pose, float breath) {
     pose.Rotation(Bone::Spine).x = 2.0f * breath;
     pose.Rotation(Bone::Head).x = -1.0f * breath;
 }
 
-void Stride(BonePose& pose, float cycle) {
-    const float swing = std::sin(TwoPi * cycle);
+void Stride(BonePose& pose, float swing) {
     pose.Rotation(Bone::LegL).x = -35.0f * swing;
     pose.Rotation(Bone::LegR).x = 35.0f * swing;
     // Two footfalls per stride, so the body bobs at twice the stride rate.
-    pose.hipsHeight = 0.04f * std::abs(std::sin(TwoPi * cycle));
+    pose.hipsHeight = 0.04f * std::abs(swing);
 }
 
 void ArmsUp(BonePose& pose) {
@@ -54,18 +54,20 @@ BonePose EvaluatePose(Pose pose, float time, float duration, bool loop) {
     // Looping poses are written over one cycle that starts and ends on the same frame; one-shot
     // poses over a progress that stops at 1.
     const float u = loop ? elapsed - std::floor(elapsed) : std::min(elapsed, 1.0f);
+    const auto wave = [u] { return std::sin(TwoPi * u); };
     BonePose result;
     switch (pose) {
         case Pose::Idle: {
-            Breathe(result, u);
-            const float sway = 4.0f + 2.0f * std::sin(TwoPi * u);
+            const float breath = wave();
+            Breathe(result, breath);
+            const float sway = 4.0f + 2.0f * breath;
             result.Rotation(Bone::ArmL).z = -sway;
             result.Rotation(Bone::ArmR).z = sway;
             break;
         }
         case Pose::Run: {
-            Stride(result, u);
-            const float swing = std::sin(TwoPi * u);
+            const float swing = wave();
+            Stride(result, swing);
             // Each arm swings against the leg on its side.
             result.Rotation(Bone::ArmL).x = 30.0f * swing;
             result.Rotation(Bone::ArmR).x = -30.0f * swing;
@@ -73,13 +75,14 @@ BonePose EvaluatePose(Pose pose, float time, float duration, bool loop) {
             break;
         }
         case Pose::Carry:
-            Breathe(result, u);
+            Breathe(result, wave());
             ArmsUp(result);
             break;
         case Pose::CarryRun: {
-            Stride(result, u);
+            const float swing = wave();
+            Stride(result, swing);
             ArmsUp(result);
-            const float sway = 5.0f * std::sin(TwoPi * u);
+            const float sway = 5.0f * swing;
             result.Rotation(Bone::ArmL).x += sway;
             result.Rotation(Bone::ArmR).x += sway;
             result.Rotation(Bone::Spine).x = 5.0f;
@@ -119,9 +122,9 @@ BonePose EvaluatePose(Pose pose, float time, float duration, bool loop) {
         case Pose::Win: {
             // One jump per cycle with the arms up in a V, waving.
             const float hop = std::sin(Pi * u);
-            const float wave = 10.0f * std::sin(TwoPi * u);
-            result.Rotation(Bone::ArmL).z = -150.0f + wave;
-            result.Rotation(Bone::ArmR).z = 150.0f - wave;
+            const float waving = 10.0f * wave();
+            result.Rotation(Bone::ArmL).z = -150.0f + waving;
+            result.Rotation(Bone::ArmR).z = 150.0f - waving;
             result.Rotation(Bone::LegL).x = -20.0f * hop * hop;
             result.Rotation(Bone::LegR).x = -20.0f * hop * hop;
             result.hipsHeight = 0.3f * hop * hop;

@@ -11,6 +11,16 @@ namespace Engine {
 namespace {
 const glm::vec3 kUp{0, 1, 0};
 const glm::vec3 kForward{0, 0, 1};
+
+// The cosine and sine of a half angle. A zero half angle, the axis most bones of most poses do not
+// turn about, is answered without the library's call with what the library answers: 1 and the
+// zero itself, its sign kept.
+struct HalfTurn {
+    explicit HalfTurn(float half)
+        : c(half == 0.0f ? 1.0f : std::cos(half)), s(half == 0.0f ? half : std::sin(half)) {}
+    float c;
+    float s;
+};
 }  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
@@ -18,12 +28,15 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
     // ask for one a bone a frame. Only the products of the axes' zero parts are left out, so each
     // part is the one of the full product wherever it is not zero.
     const glm::vec3 half = glm::radians(degrees) * 0.5f;
-    const float cx = std::cos(half.x);
-    const float sx = std::sin(half.x);
-    const float cy = std::cos(half.y);
-    const float sy = std::sin(half.y);
-    const float cz = std::cos(half.z);
-    const float sz = std::sin(half.z);
+    const HalfTurn x(half.x);
+    const HalfTurn y(half.y);
+    const HalfTurn z(half.z);
+    const float cx = x.c;
+    const float sx = x.s;
+    const float cy = y.c;
+    const float sy = y.s;
+    const float cz = z.c;
+    const float sz = z.s;
     const glm::quat yx(cy * cx, cy * sx, sy * cx, -(sy * sx));
     return {yx.w * cz - yx.z * sz, yx.x * cz + yx.y * sz, yx.y * cz - yx.x * sz, yx.w * sz + yx.z * cz};
 }

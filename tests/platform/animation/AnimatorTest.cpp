@@ -118,6 +118,37 @@ TEST_F(AnimatorTest, TriggerMovesTheMachineOnceAndWaitsWhileUnused) {
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
 }
 
+// A pass that takes nothing is not repeated in full until something changes, so a transition held
+// back by its exit time and by a condition must still fire on the pass where the later of the two
+// comes true.
+TEST_F(AnimatorTest, ExitTimeTransitionsWaitForTheirTimeAndTheirConditions) {
+    auto& gated = runtime.Assets().Create<AnimatorController>("animation/Gated");
+    gated.AddState("Idle", Pose::Idle, true, 0.5f)
+        .AddState("Win", Pose::Win, true, 1.0f)
+        .AddBool("Done")
+        .AddTransition({"Idle", "Win", {{"Done", true}}, true, 1.0f});
+    animator->Controller = gated;
+
+    // The condition first: taken on the pass that finds 0.5 s (30 frames) in Idle.
+    runtime.RunFrames(10);
+    animator->SetBool("Done", true);
+    runtime.RunFrames(20);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    runtime.RunFrame();
+    EXPECT_EQ(animator->CurrentStateName(), "Win");
+
+    // The time first: taken on the next pass after the condition, setting it again changes nothing.
+    animator->Play("Idle");
+    animator->SetBool("Done", false);
+    runtime.RunFrames(90);
+    animator->SetBool("Done", false);
+    runtime.RunFrame();
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    animator->SetBool("Done", true);
+    runtime.RunFrame();
+    EXPECT_EQ(animator->CurrentStateName(), "Win");
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsAreTriedBeforeTheCurrentStates) {
     // Idle -> Run is listed before AnyState -> Jump and both hold: the AnyState one fires.
     animator->SetBool("Run", true);
