@@ -56,20 +56,19 @@ void TexImageCoverage(int width, int height, const unsigned char* coverage) {
 #endif
 }
 
-bool LoadFunctions(std::string& reason) {
+bool LoadFunctions(FunctionLookup lookup, std::string& reason) {
 #ifdef __EMSCRIPTEN__
+    (void)lookup;
     (void)reason;
 #else
-    // Core profiles hide the extension string GLEW reads unless it is told to load regardless.
-    glewExperimental = GL_TRUE;
-    if (const GLenum status = glewInit(); status != GLEW_OK) {
-        reason =
-            std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
-        return false;
+#define OVERHEAD_GL_LOAD(type, name)                            \
+    name = reinterpret_cast<type>(lookup(#name));               \
+    if (!name) {                                                \
+        reason = "cannot load OpenGL: the driver lacks " #name; \
+        return false;                                           \
     }
-    // glewInit's probing of a core context leaves a harmless GL_INVALID_ENUM behind.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    OVERHEAD_GL_FUNCTIONS(OVERHEAD_GL_LOAD)
+#undef OVERHEAD_GL_LOAD
 #endif
     return true;
 }
