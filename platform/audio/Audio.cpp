@@ -7,7 +7,7 @@
 #include "platform/audio/MixerLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 

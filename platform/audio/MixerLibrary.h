@@ -3,7 +3,7 @@
 // Mix_OpenAudio(…). On the desktop the library is opened by the first call, when a play first
 // opens the audio device, instead of being linked: a run without sound never maps it, nor its
 // decoders and what they bring (synthesisers, glib). In the browser it is linked in and Mixer()
-// never fails. SDL's own functions come from Sdl() (platform/window/SdlLibrary.h).
+// never fails. SDL's own functions come from Sdl() (platform/sdl/SdlLibrary.h).
 
 #include <SDL_mixer.h>
 

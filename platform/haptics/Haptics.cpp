@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/host/Host.h"
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 

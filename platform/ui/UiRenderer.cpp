@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/screen/Screen.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ConvexFills.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/TextRimAtlas.h"
 #include "platform/ui/UiGlBackend.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/SdlLibrary.h"
 
 namespace Engine {
 

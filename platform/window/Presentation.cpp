@@ -7,8 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screenshot.h"
 #include "platform/screen/Screen.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/window/SdlInput.h"
-#include "platform/window/SdlLibrary.h"
 #include "platform/window/SdlWindow.h"
 
 namespace Engine {

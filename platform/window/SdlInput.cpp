@@ -4,7 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/screen/Screen.h"
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 

@@ -6,7 +6,7 @@
 
 #include "platform/host/Host.h"
 #include "platform/render/Gl.h"
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 

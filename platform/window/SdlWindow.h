@@ -1,6 +1,6 @@
 #pragma once
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context that stays current on the
-// main thread for the window's whole life. Opening it loads SDL2 (SdlLibrary.h) and the context's
+// main thread for the window's whole life. Opening it loads SDL2 (platform/sdl) and the context's
 // GL functions (platform/render/GlFunctions.h); a run that never asks for a window loads neither.
 //
 // Portrait 540x960 by default and resizable; the game lays itself out in the 1080x1920 reference

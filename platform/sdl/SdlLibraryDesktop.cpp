@@ -1,5 +1,5 @@
 #include "platform/core/DynamicLibrary.h"
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "platform/window/SdlLibrary.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 
