@@ -76,22 +76,22 @@ HeapPart NewCallersPart(const void* caller) {
     return HeapPart::Renderer;
 }
 
-// A C++ block carries its part just before it, so that it is uncounted from the part that
-// allocated it whoever deletes it; `offset` keeps the block's alignment.
+// A C++ block carries its part in its last usable byte, one more than was asked for, so that
+// it is uncounted from the part that allocated it whoever deletes it.
 void* TaggedNew(size_t size, size_t alignment, const void* caller) {
-    const size_t offset = std::max(alignment, size_t{__STDCPP_DEFAULT_NEW_ALIGNMENT__});
     const HeapPart part = NewCallersPart(caller);
-    auto* base = static_cast<unsigned char*>(Ledger().AllocateAligned(part, size + offset, offset));
-    if (!base) throw std::bad_alloc();
-    base[offset - 1] = static_cast<unsigned char>(part);
-    return base + offset;
+    void* block = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__
+                      ? Ledger().AllocateAligned(part, size + 1, alignment)
+                      : Ledger().Allocate(part, size + 1);
+    if (!block) throw std::bad_alloc();
+    static_cast<unsigned char*>(block)[malloc_usable_size(block) - 1] = static_cast<unsigned char>(part);
+    return block;
 }
 
-void TaggedDelete(void* block, size_t alignment) {
+void TaggedDelete(void* block) {
     if (!block) return;
-    const size_t offset = std::max(alignment, size_t{__STDCPP_DEFAULT_NEW_ALIGNMENT__});
-    auto* base = static_cast<unsigned char*>(block) - offset;
-    Ledger().Free(static_cast<HeapPart>(base[offset - 1]), base);
+    const unsigned char tag = static_cast<unsigned char*>(block)[malloc_usable_size(block) - 1];
+    Ledger().Free(static_cast<HeapPart>(tag), block);
 }
 
 // Each engine library's allocator, counted under its part. The hooks are set before anything
@@ -197,24 +197,16 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* block) noexcept { TaggedDelete(block, 0); }
-void operator delete[](void* block) noexcept { TaggedDelete(block, 0); }
-void operator delete(void* block, size_t) noexcept { TaggedDelete(block, 0); }
-void operator delete[](void* block, size_t) noexcept { TaggedDelete(block, 0); }
-void operator delete(void* block, std::align_val_t alignment) noexcept {
-    TaggedDelete(block, static_cast<size_t>(alignment));
-}
-void operator delete[](void* block, std::align_val_t alignment) noexcept {
-    TaggedDelete(block, static_cast<size_t>(alignment));
-}
-void operator delete(void* block, size_t, std::align_val_t alignment) noexcept {
-    TaggedDelete(block, static_cast<size_t>(alignment));
-}
-void operator delete[](void* block, size_t, std::align_val_t alignment) noexcept {
-    TaggedDelete(block, static_cast<size_t>(alignment));
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept { TaggedDelete(block, 0); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { TaggedDelete(block, 0); }
+void operator delete(void* block) noexcept { TaggedDelete(block); }
+void operator delete[](void* block) noexcept { TaggedDelete(block); }
+void operator delete(void* block, size_t) noexcept { TaggedDelete(block); }
+void operator delete[](void* block, size_t) noexcept { TaggedDelete(block); }
+void operator delete(void* block, std::align_val_t) noexcept { TaggedDelete(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { TaggedDelete(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { TaggedDelete(block); }
+void operator delete[](void* block, size_t, std::align_val_t) noexcept { TaggedDelete(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { TaggedDelete(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { TaggedDelete(block); }
 
 int main(int argc, char** argv) {
     if (!CountEngineLibraries()) {
