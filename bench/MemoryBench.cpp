@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
         arguments.assign(argv, argv + argc);
     }
     std::vector<char*> pointers;
+    pointers.reserve(arguments.size());
     for (std::string& argument : arguments) pointers.push_back(argument.data());
 
     HeapSampler sampler;

@@ -22,7 +22,9 @@
 namespace Engine {
 
 struct MixerFunctions {
-#define OVERHEAD_MIXER_POINTER(name) decltype(&Mix_##name) name = nullptr;
+#define OVERHEAD_MIXER_POINTER(name)             \
+    using name##Pointer = decltype(&Mix_##name); \
+    name##Pointer name = nullptr;
     OVERHEAD_MIXER_FUNCTIONS(OVERHEAD_MIXER_POINTER)
 #undef OVERHEAD_MIXER_POINTER
 };

@@ -56,17 +56,26 @@ void TexImageCoverage(int width, int height, const unsigned char* coverage) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+template <typename Function>
+bool Load(FunctionLookup lookup, const char* name, Function& function, std::string& reason) {
+    function = reinterpret_cast<Function>(lookup(name));
+    if (!function) reason = std::string("cannot load OpenGL: the driver lacks ") + name;
+    return function != nullptr;
+}
+
+}  // namespace
+#endif
+
 bool LoadFunctions(FunctionLookup lookup, std::string& reason) {
 #ifdef __EMSCRIPTEN__
     (void)lookup;
     (void)reason;
 #else
-#define OVERHEAD_GL_LOAD(type, name)                            \
-    name = reinterpret_cast<type>(lookup(#name));               \
-    if (!name) {                                                \
-        reason = "cannot load OpenGL: the driver lacks " #name; \
-        return false;                                           \
-    }
+#define OVERHEAD_GL_LOAD(type, name) \
+    if (!Load(lookup, #name, name, reason)) return false;
     OVERHEAD_GL_FUNCTIONS(OVERHEAD_GL_LOAD)
 #undef OVERHEAD_GL_LOAD
 #endif

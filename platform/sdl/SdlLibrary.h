@@ -44,7 +44,9 @@
 namespace Engine {
 
 struct SdlFunctions {
-#define OVERHEAD_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+#define OVERHEAD_SDL_POINTER(name)               \
+    using name##Pointer = decltype(&SDL_##name); \
+    name##Pointer name = nullptr;
     OVERHEAD_SDL_FUNCTIONS(OVERHEAD_SDL_POINTER)
 #undef OVERHEAD_SDL_POINTER
 };
