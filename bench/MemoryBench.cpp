@@ -7,7 +7,7 @@
 // SDL_mixer, each through its library's allocator hook. The process's heap (malloc's in-use
 // bytes) is sampled every millisecond; what it holds beyond the game's own is the GL driver's
 // (Mesa's software renderer) and the system libraries'. An operator new called from code
-// loaded after the run started, the driver and its LLVM, counts as the renderer's.
+// loaded after the run started, the driver and its LLVM, counts as the driver's.
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <SDL.h>
@@ -73,7 +73,7 @@ HeapPart NewCallersPart(const void* caller) {
         const auto& [start, end] = startupCode.ranges[i];
         if (address >= start && address < end) return HeapPart::Game;
     }
-    return HeapPart::Renderer;
+    return HeapPart::GlDriver;
 }
 
 // A C++ block carries its part in its last usable byte, one more than was asked for, so that
@@ -252,9 +252,9 @@ int main(int argc, char** argv) {
     }
     std::printf("The process's heap, peak:       %7.1f MB (sampled each ms)\n", Megabytes(process.peak));
     std::printf("  the game's own then           %7.1f MB\n", Megabytes(process.gamesOwnThen));
-    std::printf("  the rest: renderer and system %7.1f MB (the renderer's C++ alone peaks at %.1f MB)\n",
+    std::printf("  the rest: renderer and system %7.1f MB (the GL driver's C++ alone peaks at %.1f MB)\n",
                 Megabytes(process.peak - process.gamesOwnThen),
-                Megabytes(Ledger().Of(HeapPart::Renderer).peak));
+                Megabytes(Ledger().Of(HeapPart::GlDriver).peak));
     std::printf("Peak resident set:              %7.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return exitCode;
 }

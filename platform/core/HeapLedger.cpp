@@ -15,7 +15,7 @@ constinit HeapLedger processLedger;
 
 std::string_view ToString(HeapPart part) {
     constexpr std::array<std::string_view, HeapPartCount> names{"Game", "Physics", "Navigation", "Saves",
-                                                                "Ui",   "Sdl",     "Renderer"};
+                                                                "Ui",   "Sdl",     "GlDriver"};
     return names[static_cast<size_t>(part)];
 }
 
@@ -30,7 +30,7 @@ void HeapLedger::Counter::Add(int64_t bytes) {
 
 void HeapLedger::Add(HeapPart part, int64_t bytes) {
     parts[static_cast<size_t>(part)].Add(bytes);
-    if (part != HeapPart::Renderer) gamesOwn.Add(bytes);
+    if (part != HeapPart::GlDriver) gamesOwn.Add(bytes);
 }
 
 void HeapLedger::Count(HeapPart part, void* block, int sign) {

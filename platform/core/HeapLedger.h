@@ -4,7 +4,7 @@
 // from malloc and count at the size malloc gives them (malloc_usable_size), so a block is
 // uncounted by its pointer alone, whoever frees it. Safe from any thread.
 //
-// The game's own heap is every part but the renderer's: what the GL driver (Mesa's software
+// The game's own heap is every part but the GL driver's: what the driver (Mesa's software
 // renderer, its LLVM) allocates is outside our control and reported apart.
 
 #include <array>
@@ -15,11 +15,11 @@
 
 namespace Engine {
 
-enum class HeapPart { Game, Physics, Navigation, Saves, Ui, Sdl, Renderer };
+enum class HeapPart { Game, Physics, Navigation, Saves, Ui, Sdl, GlDriver };
 inline constexpr size_t HeapPartCount = 7;
 
 // "Game" (C++ new), "Physics" (Bullet), "Navigation" (Recast, Detour), "Saves" (SQLite), "Ui"
-// (Dear ImGui), "Sdl" (SDL and SDL_mixer), "Renderer" (C++ new inside the GL driver).
+// (Dear ImGui), "Sdl" (SDL and SDL_mixer), "GlDriver" (C++ new inside the GL driver).
 std::string_view ToString(HeapPart part);
 
 class HeapLedger {
@@ -41,7 +41,7 @@ public:
     void Free(HeapPart part, void* block);
 
     Figures Of(HeapPart part) const;
-    // Every part but the renderer's, as one figure: its peak is the peak of the sum.
+    // Every part but the GL driver's, as one figure: its peak is the peak of the sum.
     Figures GamesOwn() const;
 
 private:

@@ -14,23 +14,23 @@ int64_t UsableSize(void* block) { return static_cast<int64_t>(malloc_usable_size
 
 }  // namespace
 
-TEST(HeapLedger, CountsEachPartAtMallocsSizeAndTheGamesOwnWithoutTheRenderer) {
+TEST(HeapLedger, CountsEachPartAtMallocsSizeAndTheGamesOwnWithoutTheGlDriver) {
     HeapLedger ledger;
     void* physics = ledger.Allocate(HeapPart::Physics, 1000);
     void* ui = ledger.AllocateZeroed(HeapPart::Ui, 10, 30);
-    void* renderer = ledger.AllocateAligned(HeapPart::Renderer, 100, 64);
-    ASSERT_EQ(reinterpret_cast<uintptr_t>(renderer) % 64, 0u);
+    void* driver = ledger.AllocateAligned(HeapPart::GlDriver, 100, 64);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(driver) % 64, 0u);
     EXPECT_EQ(ledger.Of(HeapPart::Physics).current, UsableSize(physics));
     EXPECT_EQ(ledger.Of(HeapPart::Ui).current, UsableSize(ui));
-    EXPECT_EQ(ledger.Of(HeapPart::Renderer).current, UsableSize(renderer));
+    EXPECT_EQ(ledger.Of(HeapPart::GlDriver).current, UsableSize(driver));
     EXPECT_EQ(ledger.GamesOwn().current, UsableSize(physics) + UsableSize(ui));
 
     const int64_t peak = ledger.GamesOwn().current;
     ledger.Free(HeapPart::Physics, physics);
     ledger.Free(HeapPart::Ui, ui);
-    ledger.Free(HeapPart::Renderer, renderer);
+    ledger.Free(HeapPart::GlDriver, driver);
     ledger.Free(HeapPart::Game, nullptr);
-    for (const HeapPart part : {HeapPart::Physics, HeapPart::Ui, HeapPart::Renderer, HeapPart::Game})
+    for (const HeapPart part : {HeapPart::Physics, HeapPart::Ui, HeapPart::GlDriver, HeapPart::Game})
         EXPECT_EQ(ledger.Of(part).current, 0) << ToString(part);
     EXPECT_EQ(ledger.GamesOwn().current, 0);
     EXPECT_EQ(ledger.GamesOwn().peak, peak);
