@@ -67,9 +67,9 @@ Engine::SdlWindow* SharedWindow() {
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
     }
     const glm::ivec2 size = window.DrawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Engine::glViewport(0, 0, size.x, size.y);
+    Engine::glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+    Engine::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window.Swap();
 }
 

@@ -13,11 +13,11 @@ find_package(glm REQUIRED)
 find_package(Threads REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-# Window, input and controllers; the OpenGL 3.3 core loader; PNG writing and reading (libstb.so
-# already holds the implementations, so no translation unit defines them).
+# Window, input and controllers; OpenGL 3.3 core's declarations (the window fetches the functions
+# from the context, so no GL library is linked); PNG writing and reading (libstb.so already holds
+# the implementations, so no translation unit defines them).
 find_package(SDL2 REQUIRED)
-find_package(OpenGL REQUIRED)
-find_package(GLEW REQUIRED)
+find_path(GL_CORE_INCLUDE_DIR GL/glcorearb.h REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Navigation mesh building and crowds. Debian ships no CMake package for them: one imported
 # target from the plain libraries (headers under <recastnavigation/...>).

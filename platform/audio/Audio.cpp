@@ -1,14 +1,13 @@
 #include "platform/audio/Audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 
@@ -24,29 +23,36 @@ Audio& Audio::Current() { return Runtime::Current().Service<Audio>(); }
 
 Audio::~Audio() {
     if (state == State::Open) {
-        Mix_HaltChannel(-1);
-        for (auto& [clip, chunk] : chunks) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        Mixer().HaltChannel(-1);
+        for (auto& [clip, chunk] : chunks) Mixer().FreeChunk(chunk);
+        Mixer().CloseAudio();
     }
-    if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemStarted) Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Audio::Open() {
     if (state != State::Closed) return state == State::Open;
     std::string reason = "no audio device was allowed";
     if (deviceAllowed) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            reason = SDL_GetError();
-        } else {
-            subsystemStarted = true;
-            if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-                reason = Mix_GetError();
+        try {
+            // Loaded first, so a missing library is named rather than failing halfway.
+            const SdlFunctions& sdl = Sdl();
+            const MixerFunctions& mixer = Mixer();
+            if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                reason = sdl.GetError();
             } else {
-                Mix_AllocateChannels(ChannelCount);
-                channelOwners.assign(ChannelCount, ObjectId{});
-                state = State::Open;
-                return true;
+                subsystemStarted = true;
+                if (mixer.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                    reason = sdl.GetError();
+                } else {
+                    mixer.AllocateChannels(ChannelCount);
+                    channelOwners.assign(ChannelCount, ObjectId{});
+                    state = State::Open;
+                    return true;
+                }
             }
+        } catch (const std::runtime_error& error) {
+            reason = error.what();
         }
     }
     state = State::Silent;
@@ -60,10 +66,10 @@ Mix_Chunk& Audio::Samples(const AudioClip& clip) {
     if (auto problem = clip.FileProblem(contentRoot))
         throw std::runtime_error("Audio clip '" + clip.Name() + "': " + *problem);
     const std::filesystem::path file = contentRoot / clip.File;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    Mix_Chunk* chunk = Mixer().LoadWAV_RW(Sdl().RWFromFile(file.string().c_str(), "rb"), 1);
     if (!chunk) {
         throw std::runtime_error("Audio clip '" + clip.Name() + "' cannot read '" + file.string() +
-                                 "': " + Mix_GetError());
+                                 "': " + Sdl().GetError());
     }
     chunks.emplace(clip.Id(), chunk);
     return *chunk;
@@ -83,10 +89,11 @@ int Audio::Play(const AudioClip& clip, const AudioPlay& play) {
     Mix_Chunk& chunk = Samples(clip);
     // The channel is picked here rather than by the mixer so that its volume is in place before
     // the first sample is mixed. Only this thread starts channels, so a free one stays free.
+    const MixerFunctions& mixer = Mixer();
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        if (Mix_Playing(channel)) continue;
-        Mix_Volume(channel, MixerVolume(play.volume));
-        if (Mix_PlayChannel(channel, &chunk, play.loop ? -1 : 0) != channel) return -1;
+        if (mixer.Playing(channel)) continue;
+        mixer.Volume(channel, MixerVolume(play.volume));
+        if (mixer.PlayChannel(channel, &chunk, play.loop ? -1 : 0) != channel) return -1;
         channelOwners[static_cast<size_t>(channel)] = play.owner;
         return channel;
     }
@@ -95,18 +102,18 @@ int Audio::Play(const AudioClip& clip, const AudioPlay& play) {
 
 bool Audio::Owns(ObjectId owner, int channel) const {
     if (state != State::Open || channel < 0 || channel >= ChannelCount) return false;
-    return channelOwners[static_cast<size_t>(channel)] == owner && Mix_Playing(channel);
+    return channelOwners[static_cast<size_t>(channel)] == owner && Mixer().Playing(channel);
 }
 
 void Audio::SetVolume(ObjectId owner, float volume) {
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        if (Owns(owner, channel)) Mix_Volume(channel, MixerVolume(volume));
+        if (Owns(owner, channel)) Mixer().Volume(channel, MixerVolume(volume));
     }
 }
 
 void Audio::Stop(ObjectId owner, int channel) {
     for (int c = 0; c < ChannelCount; ++c) {
-        if ((channel < 0 || c == channel) && Owns(owner, c)) Mix_HaltChannel(c);
+        if ((channel < 0 || c == channel) && Owns(owner, c)) Mixer().HaltChannel(c);
     }
 }
 
@@ -115,7 +122,7 @@ bool Audio::IsPlaying(ObjectId owner, int channel) const { return Owns(owner, ch
 float Audio::AudibleVolume(ObjectId owner) const {
     int loudest = 0;
     for (int channel = 0; channel < ChannelCount; ++channel) {
-        if (Owns(owner, channel)) loudest = std::max(loudest, Mix_Volume(channel, -1));
+        if (Owns(owner, channel)) loudest = std::max(loudest, Mixer().Volume(channel, -1));
     }
     return static_cast<float>(loudest) / MIX_MAX_VOLUME;
 }

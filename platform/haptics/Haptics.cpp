@@ -1,10 +1,10 @@
 #include "platform/haptics/Haptics.h"
 
-#include <SDL.h>
-
 #include <array>
+#include <stdexcept>
 
 #include "platform/host/Host.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 
@@ -37,36 +37,43 @@ std::span<const RumblePulse> RumblePulses(HapticPattern pattern) {
 }
 
 Haptics::~Haptics() {
-    if (controller) SDL_GameControllerClose(controller);
-    if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controller) Sdl().GameControllerClose(controller);
+    if (subsystemStarted) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Haptics::StartControllers() {
+    try {
+        subsystemStarted = Sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    } catch (const std::runtime_error&) {
+        subsystemStarted = false;  // no SDL to look for controllers with
+    }
+    return subsystemStarted;
 }
 
 SDL_GameController* Haptics::Controller() {
     if (!controllersAllowed) return nullptr;
-    if (!subsystemStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            controllersAllowed = false;  // no controller subsystem on this machine: stop asking
-            return nullptr;
-        }
-        subsystemStarted = true;
+    if (!subsystemStarted && !StartControllers()) {
+        controllersAllowed = false;  // no controller subsystem on this machine: stop asking
+        return nullptr;
     }
-    if (controller && SDL_GameControllerGetAttached(controller)) return controller;
+    const SdlFunctions& sdl = Sdl();
+    if (controller && sdl.GameControllerGetAttached(controller)) return controller;
     if (controller) {
-        SDL_GameControllerClose(controller);
+        sdl.GameControllerClose(controller);
         controller = nullptr;
     }
     // Without a window nobody pumps events, and SDL only notices controllers plugged in since
     // the last look when its joystick state is refreshed.
-    SDL_JoystickUpdate();
-    for (int index = 0; index < SDL_NumJoysticks() && !controller; ++index) {
-        if (SDL_IsGameController(index)) controller = SDL_GameControllerOpen(index);
+    sdl.JoystickUpdate();
+    for (int index = 0; index < sdl.NumJoysticks() && !controller; ++index) {
+        if (sdl.IsGameController(index)) controller = sdl.GameControllerOpen(index);
     }
     return controller;
 }
 
 void Haptics::Rumble(const RumblePulse& pulse) {
     if (SDL_GameController* pad = Controller())
-        SDL_GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
+        Sdl().GameControllerRumble(pad, pulse.low, pulse.high, pulse.durationMs);
 }
 
 std::vector<uint32_t> VibrationPattern(std::span<const RumblePulse> pulses) {

@@ -68,6 +68,8 @@ public:
 
 private:
     _SDL_GameController* Controller();
+    // Starts SDL's controller subsystem; false where there is none (or no SDL).
+    bool StartControllers();
     void Rumble(const RumblePulse& pulse);
 
     bool controllersAllowed = false;

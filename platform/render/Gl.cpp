@@ -56,20 +56,28 @@ void TexImageCoverage(int width, int height, const unsigned char* coverage) {
 #endif
 }
 
-bool LoadFunctions(std::string& reason) {
+#ifndef __EMSCRIPTEN__
+namespace {
+
+template <typename Function>
+bool Load(FunctionLookup lookup, const char* name, Function& function, std::string& reason) {
+    function = reinterpret_cast<Function>(lookup(name));
+    if (!function) reason = std::string("cannot load OpenGL: the driver lacks ") + name;
+    return function != nullptr;
+}
+
+}  // namespace
+#endif
+
+bool LoadFunctions(FunctionLookup lookup, std::string& reason) {
 #ifdef __EMSCRIPTEN__
+    (void)lookup;
     (void)reason;
 #else
-    // Core profiles hide the extension string GLEW reads unless it is told to load regardless.
-    glewExperimental = GL_TRUE;
-    if (const GLenum status = glewInit(); status != GLEW_OK) {
-        reason =
-            std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
-        return false;
-    }
-    // glewInit's probing of a core context leaves a harmless GL_INVALID_ENUM behind.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+#define OVERHEAD_GL_LOAD(type, name) \
+    if (!Load(lookup, #name, name, reason)) return false;
+    OVERHEAD_GL_FUNCTIONS(OVERHEAD_GL_LOAD)
+#undef OVERHEAD_GL_LOAD
 #endif
     return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The OpenGL of the build's target: OpenGL 3.3 core through GLEW on the desktop, OpenGL ES 3.0
+// The OpenGL of the build's target: OpenGL 3.3 core on the desktop (GlFunctions.h), OpenGL ES 3.0
 // (WebGL2) in the browser. Drawing code includes this header instead of a GL header and keeps
 // to what both offer; where they differ, it asks the constants below.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
-#include <GL/glew.h>
+#include "platform/render/GlFunctions.h"
 #endif
 
 #include <string>
@@ -24,9 +24,12 @@ inline constexpr int ContextMajorVersion = 3;
 inline constexpr int ContextMinorVersion = Es ? 0 : 3;
 inline constexpr const char* ContextName = Es ? "WebGL2 (OpenGL ES 3.0)" : "OpenGL 3.3 core";
 
-// Makes the GL functions of the current context callable; false with `reason` where they
-// cannot be (desktop: GLEW fails to load them; ES: always callable).
-bool LoadFunctions(std::string& reason);
+// Finds a GL function of the current context by name; null when the driver has none.
+using FunctionLookup = void* (*)(const char* name);
+
+// Makes the GL functions of the current context callable, found through `lookup` (the window's);
+// false with `reason` naming a function the driver lacks. ES's are linked and always callable.
+bool LoadFunctions(FunctionLookup lookup, std::string& reason);
 
 // What every shader source starts with: the GLSL version line and, for GLSL ES, the default
 // precisions. GLSL ES has no `noperspective`, so shaders write NOPERSPECTIVE, which this defines

@@ -1,6 +1,5 @@
 #include "platform/ui/UiRenderer.h"
 
-#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/screen/Screen.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ConvexFills.h"
@@ -177,7 +177,7 @@ UiRenderer::UiRenderer(SDL_Window* window, void* /*glContext*/) : state(std::mak
     state->backend->DrawAsRimmedText(state->rims->Texture());
     // Both keep what they need of the atlas; its CPU copy is several megabytes.
     io.Fonts->ClearTexData();
-    state->lastCounter = SDL_GetPerformanceCounter();
+    state->lastCounter = Sdl().GetPerformanceCounter();
     ImGui::SetCurrentContext(previous ? previous : state->context);
 }
 
@@ -193,7 +193,7 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::ProcessEvent(const SDL_Event& event) {
     int width = 0;
     int height = 0;
-    if (state->window) SDL_GetWindowSize(state->window, &width, &height);
+    if (state->window) Sdl().GetWindowSize(state->window, &width, &height);
     if (width <= 0 || height <= 0) return;
     if (event.type == SDL_MOUSEMOTION) {
         state->mouse = glm::vec2(event.motion.x, event.motion.y) / glm::vec2(width, height);
@@ -209,9 +209,9 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 now = Sdl().GetPerformanceCounter();
     const double elapsed =
-        static_cast<double>(now - state->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+        static_cast<double>(now - state->lastCounter) / static_cast<double>(Sdl().GetPerformanceFrequency());
     io.DeltaTime = static_cast<float>(std::clamp(elapsed, 1e-4, 0.25));
     state->lastCounter = now;
 

@@ -1,10 +1,10 @@
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/web/WebRequests.h"
 
 namespace Engine {
@@ -31,30 +31,23 @@ struct Curl {
     decltype(&curl_multi_cleanup) multiCleanup = nullptr;
 };
 
-template <typename Function>
-void Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (!function) throw std::runtime_error(std::string("libcurl lacks ") + name);
-}
-
 Curl OpenCurl() {
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) throw std::runtime_error(std::string("libcurl could not be loaded: ") + dlerror());
+    const DynamicLibrary library("libcurl.so.4");
     Curl curl;
-    Bind(library, "curl_global_init", curl.globalInit);
-    Bind(library, "curl_easy_init", curl.easyInit);
-    Bind(library, "curl_easy_setopt", curl.easySetopt);
-    Bind(library, "curl_easy_getinfo", curl.easyGetinfo);
-    Bind(library, "curl_easy_strerror", curl.easyStrerror);
-    Bind(library, "curl_easy_cleanup", curl.easyCleanup);
-    Bind(library, "curl_slist_append", curl.slistAppend);
-    Bind(library, "curl_slist_free_all", curl.slistFreeAll);
-    Bind(library, "curl_multi_init", curl.multiInit);
-    Bind(library, "curl_multi_add_handle", curl.multiAddHandle);
-    Bind(library, "curl_multi_remove_handle", curl.multiRemoveHandle);
-    Bind(library, "curl_multi_perform", curl.multiPerform);
-    Bind(library, "curl_multi_info_read", curl.multiInfoRead);
-    Bind(library, "curl_multi_cleanup", curl.multiCleanup);
+    library.Bind("curl_global_init", curl.globalInit);
+    library.Bind("curl_easy_init", curl.easyInit);
+    library.Bind("curl_easy_setopt", curl.easySetopt);
+    library.Bind("curl_easy_getinfo", curl.easyGetinfo);
+    library.Bind("curl_easy_strerror", curl.easyStrerror);
+    library.Bind("curl_easy_cleanup", curl.easyCleanup);
+    library.Bind("curl_slist_append", curl.slistAppend);
+    library.Bind("curl_slist_free_all", curl.slistFreeAll);
+    library.Bind("curl_multi_init", curl.multiInit);
+    library.Bind("curl_multi_add_handle", curl.multiAddHandle);
+    library.Bind("curl_multi_remove_handle", curl.multiRemoveHandle);
+    library.Bind("curl_multi_perform", curl.multiPerform);
+    library.Bind("curl_multi_info_read", curl.multiInfoRead);
+    library.Bind("curl_multi_cleanup", curl.multiCleanup);
     if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not start");
     return curl;
 }

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screenshot.h"
 #include "platform/screen/Screen.h"
+#include "platform/sdl/SdlLibrary.h"
 #include "platform/window/SdlInput.h"
 #include "platform/window/SdlWindow.h"
 
@@ -26,10 +27,10 @@ bool Presentation::PumpEvents() {
     bool open = true;
     runtime.Service<Screen>().SetPixelSize(glm::vec2(window.DrawableSize()));
     const glm::ivec2 size = window.Size();
-    for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+    for (SDL_Event event; Sdl().PollEvent(&event) != 0;) {
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-             event.window.windowID == SDL_GetWindowID(window.Handle()))) {
+             event.window.windowID == Sdl().GetWindowID(window.Handle()))) {
             open = false;
         }
         Contain("window input", [&] { input->Handle(event, size); });
@@ -47,12 +48,13 @@ void Presentation::Draw() {
 void Presentation::Pace(Uint64 frameStart) const {
     const int rate = runtime.TargetFrameRate();
     if (rate <= 0 || frameStart == 0) return;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const SdlFunctions& sdl = Sdl();
+    const double frequency = static_cast<double>(sdl.GetPerformanceFrequency());
     const Uint64 due = frameStart + static_cast<Uint64>(frequency / rate);
     // Sleep most of the wait (the scheduler may oversleep a millisecond or so), then spin the rest.
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    for (Uint64 now = sdl.GetPerformanceCounter(); now < due; now = sdl.GetPerformanceCounter()) {
         const double left = static_cast<double>(due - now) / frequency;
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
+        if (left > 0.002) sdl.Delay(static_cast<Uint32>((left - 0.0015) * 1000.0));
     }
 }
 
@@ -60,7 +62,7 @@ bool Presentation::Frame(const LoopSettings& settings,
                          const std::function<void(uint64_t frame)>& beforeFrame) {
     if (settings.Frames && ran >= *settings.Frames) return false;
     if (!Host::DisplayPacesFrames()) Pace(frameStart);
-    frameStart = SDL_GetPerformanceCounter();
+    frameStart = Sdl().GetPerformanceCounter();
     if (!PumpEvents()) {
         if (!settings.Screenshot.empty()) {
             // A run cut short pictures the state it stopped in; the back buffer is undefined
@@ -71,8 +73,8 @@ bool Presentation::Frame(const LoopSettings& settings,
         return false;
     }
     if (beforeFrame) beforeFrame(runtime.Time().frameCount + 1);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = Sdl().GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(Sdl().GetPerformanceFrequency());
     const float measured =
         previousFrame == 0 ? Runtime::HeadlessFrameTime
                            : static_cast<float>(static_cast<double>(now - previousFrame) / ticksPerSecond);

@@ -4,12 +4,13 @@
 
 #include "platform/input/Input.h"
 #include "platform/screen/Screen.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 
 SdlInput::~SdlInput() {
     for (const auto& [id, controller] : controllers) {
-        if (controller) SDL_GameControllerClose(controller);
+        if (controller) Sdl().GameControllerClose(controller);
     }
 }
 
@@ -141,8 +142,9 @@ void SdlInput::SetJoystick(const glm::vec2& value) {
 void SdlInput::HandleController(const SDL_Event& event) {
     if (event.type == SDL_CONTROLLERDEVICEADDED) {
         // `which` is a device index here; every later event names the instance id.
-        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
-            controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+        const SdlFunctions& sdl = Sdl();
+        if (SDL_GameController* controller = sdl.GameControllerOpen(event.cdevice.which)) {
+            controllers[sdl.JoystickInstanceID(sdl.GameControllerGetJoystick(controller))] = controller;
         }
         return;
     }
@@ -150,7 +152,7 @@ void SdlInput::HandleController(const SDL_Event& event) {
         event.type == SDL_CONTROLLERDEVICEREMOVED ? event.cdevice.which : event.caxis.which;
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         if (const auto found = controllers.find(id); found != controllers.end()) {
-            SDL_GameControllerClose(found->second);
+            Sdl().GameControllerClose(found->second);
             controllers.erase(found);
         }
         sticks.erase(id);

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/host/Host.h"
 #include "platform/render/Gl.h"
+#include "platform/sdl/SdlLibrary.h"
 
 namespace Engine {
 
@@ -44,25 +46,33 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         reason = "no display is set";
         return nullptr;
     }
-    if (SDL_InitSubSystem(WindowSubsystems) != 0) {
-        reason = SDL_GetError();
+    const SdlFunctions* loaded = nullptr;
+    try {
+        loaded = &Sdl();
+    } catch (const std::runtime_error& error) {
+        reason = error.what();
+        return nullptr;
+    }
+    const SdlFunctions& sdl = *loaded;
+    if (sdl.InitSubSystem(WindowSubsystems) != 0) {
+        reason = sdl.GetError();
         return nullptr;
     }
     // Controllers are optional: a machine without the subsystem still gets its window.
-    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    const bool controllers = sdl.InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     const auto fail = [&](std::string why) -> std::unique_ptr<SdlWindow> {
         reason = std::move(why);
-        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        SDL_QuitSubSystem(WindowSubsystems);
+        if (controllers) sdl.QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl.QuitSubSystem(WindowSubsystems);
         return nullptr;
     };
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, Gl::ContextMajorVersion);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, Gl::ContextMinorVersion);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, Gl::ContextMajorVersion);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, Gl::ContextMinorVersion);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         Gl::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
@@ -70,52 +80,55 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     // With multisampling first; a display that has no multisampled visual, or a driver that
     // refuses the context, gets a plain window instead.
     for (const int samples : {settings.Samples > 1 ? settings.Samples : 0, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        sdl.GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        sdl.GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window = sdl.CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.Size.x, settings.Size.y, windowFlags);
-        if (window) context = SDL_GL_CreateContext(window);
+        if (window) context = sdl.GL_CreateContext(window);
         if (context || samples == 0) break;
-        if (window) SDL_DestroyWindow(window);
+        if (window) sdl.DestroyWindow(window);
         window = nullptr;
     }
-    if (!window) return fail(SDL_GetError());
+    if (!window) return fail(sdl.GetError());
     if (!context) {
-        std::string why = std::string("no ") + Gl::ContextName + " context: " + SDL_GetError();
-        SDL_DestroyWindow(window);
+        std::string why = std::string("no ") + Gl::ContextName + " context: " + sdl.GetError();
+        sdl.DestroyWindow(window);
         return fail(why);
     }
-    if (std::string why; !Gl::LoadFunctions(why)) {
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
+    if (std::string why; !Gl::LoadFunctions(sdl.GL_GetProcAddress, why)) {
+        sdl.GL_DeleteContext(context);
+        sdl.DestroyWindow(window);
         return fail(why);
     }
-    SDL_GL_SetSwapInterval(settings.Vsync ? 1 : 0);
+    sdl.GL_SetSwapInterval(settings.Vsync ? 1 : 0);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, controllers));
 }
 
 SdlWindow::~SdlWindow() {
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(WindowSubsystems);
+    const SdlFunctions& sdl = Sdl();
+    sdl.GL_DeleteContext(context);
+    sdl.DestroyWindow(window);
+    if (controllers) sdl.QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl.QuitSubSystem(WindowSubsystems);
 }
+
+void SdlWindow::Swap() { Sdl().GL_SwapWindow(window); }
 
 glm::ivec2 SdlWindow::Size() const {
     glm::ivec2 size{0};
-    SDL_GetWindowSize(window, &size.x, &size.y);
+    Sdl().GetWindowSize(window, &size.x, &size.y);
     return size;
 }
 
 int SdlWindow::Samples() const {
     int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    Sdl().GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     return samples;
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {
     glm::ivec2 size{0};
-    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    Sdl().GL_GetDrawableSize(window, &size.x, &size.y);
     return size;
 }
 

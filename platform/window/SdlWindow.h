@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context (loaded through GLEW) that
-// stays current on the main thread for the window's whole life.
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context that stays current on the
+// main thread for the window's whole life. Opening it loads SDL2 (platform/sdl) and the context's
+// GL functions (platform/render/GlFunctions.h); a run that never asks for a window loads neither.
 //
 // Portrait 540x960 by default and resizable; the game lays itself out in the 1080x1920 reference
 // screen whatever the window's size (see SdlInput.h for how pixels map to it).
@@ -32,9 +33,9 @@ std::optional<glm::ivec2> ParseWindowSize(std::string_view text);
 
 class SdlWindow {
 public:
-    // The window, or nullptr with `reason` filled when there is no display to open it on, or no
-    // OpenGL 3.3 core there. Nothing is left initialised after a failure, so the caller can go
-    // on headless.
+    // The window, or nullptr with `reason` filled when there is no display to open it on, no
+    // OpenGL 3.3 core there, or no SDL2 library to open it with (the reason names the library). Nothing is
+    // left initialised after a failure, so the caller can go on headless.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string& reason);
 
     // Destroys the context and the window; every GL object must be gone by then.
@@ -49,7 +50,7 @@ public:
     glm::ivec2 DrawableSize() const;
     // Samples per pixel of the window's framebuffer (0 when not multisampled).
     int Samples() const;
-    void Swap() { SDL_GL_SwapWindow(window); }
+    void Swap();
 
 private:
     SdlWindow(SDL_Window* window, SDL_GLContext context, bool controllers)

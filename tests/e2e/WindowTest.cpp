@@ -340,6 +340,19 @@ TEST(WindowFallback, WithoutADisplayItSaysSoOnceAndRunsAsHeadlessDoes) {
     EXPECT_GE(reference.IndexOf("panel", {{"panel", "InGame"}}), 0) << "the tap started the game";
 }
 
+// The window's, GL's and sound's libraries come with a window: a headless run that plays (sounds
+// and rumble asked for, silently) loads none of them. The dynamic loader lists every library it
+// loads, linked or opened later.
+TEST(WindowFallback, AHeadlessRunLoadsNoWindowGlOrSoundLibrary) {
+    E2E::Sandbox sandbox;
+    const E2E::Run run =
+        sandbox.Overhead({"--headless", "--autoplay", "--frames", "300"}, true, "env LD_DEBUG=files");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(run.output.find("file=libsqlite3"), std::string::npos) << "the loader listed what it loaded";
+    for (const char* library : {"libSDL2", "libGL", "libOpenGL", "libEGL", "libglib", "libasound", "libX11"})
+        EXPECT_EQ(run.output.find(std::string("file=") + library), std::string::npos) << library;
+}
+
 }  // namespace
 
 namespace {
