@@ -8,6 +8,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/RigidBody.h"
 
@@ -39,13 +40,6 @@ void Deliver(SceneObject& object, const char* where, const Call& call) {
     }
 }
 
-// Whether a component of the collider's object or of its body's object hears contacts.
-bool Heard(const Collider& c) {
-    const RigidBody* body = c.AttachedRigidBody();
-    return (c.Owner().OverriddenHooks() & ContactHooks) ||
-           (body && (body->Owner().OverriddenHooks() & ContactHooks));
-}
-
 }  // namespace
 
 // --- the set -------------------------------------------------------------------------------------
@@ -53,7 +47,7 @@ bool Heard(const Collider& c) {
 void ContactPairs::Add(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
                        int pointCount, bool resting) {
     // Nobody would hear it begin, stay or end: a crate resting on the ground among hundreds.
-    if (!Heard(*c0) && !Heard(*c1)) return;
+    if (!HearsContacts(*c0) && !HearsContacts(*c1)) return;
     const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
@@ -85,12 +79,13 @@ void ContactPairs::StorePoints(Record& record) {
     record.stored = true;
 }
 
-void ContactPairs::Gather(const btCollisionDispatcher& dispatcher, std::span<const SweepHit> sweeps) {
+void ContactPairs::Gather(ContactDispatcher& dispatcher, std::span<const SweepHit> sweeps) {
     previous.swap(current);
     current.clear();
     points.clear();
+    dispatcher.Refresh();
     const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
+    for (int i = dispatcher.NextHeard(0); i < manifolds; i = dispatcher.NextHeard(i + 1)) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
@@ -90,7 +91,7 @@ bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b, const LayerCollisi
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    ContactDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
