@@ -33,6 +33,7 @@
 #include "app/GameTypes.h"
 #include "app/ProveCommand.h"
 #include "autoplay/Autoplayer.h"
+#include "framework/events/GameEventBase.h"
 #include "flow/level/LevelLoader.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ProjectSettings.h"
@@ -50,6 +51,8 @@ constexpr int Runs = 3;
 constexpr uint64_t FrameLimit = static_cast<uint64_t>(Overhead::LevelTimeLimit / FrameTime);
 
 // The game started on level `number` (1-based), as `overhead prove` starts it; the bot plays it.
+// The level's end is heard on the game's own GameWon and GameLost channels: a trace, which would
+// tell it too, costs the game what a player's game never pays.
 struct AutoplayedLevel {
     Engine::TypeRegistry registry = [] {
         Engine::TypeRegistry r;
@@ -60,6 +63,7 @@ struct AutoplayedLevel {
     Engine::ContentLoader loader{registry, OVERHEAD_CONTENT};
     std::optional<Overhead::EngineModules> modules;
     std::optional<Autoplay::Autoplayer> bot;
+    Engine::SubscriptionBag endings;
     bool ended = false;
 
     explicit AutoplayedLevel(int number) {
@@ -70,10 +74,11 @@ struct AutoplayedLevel {
                 runtime.SetPreferences(Overhead::ProgressAt(*levelLoader->levelSystem, number - 1));
         }
         modules.emplace(runtime);
-        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
-            const std::string event = line.value("kind", "") == "raise" ? line.value("event", "") : "";
-            if (event == "GameWon" || event == "GameLost") ended = true;
-        });
+        for (const char* channel : {"assets/channels/GameWon", "assets/channels/GameLost"}) {
+            endings.Add(runtime.Assets().Load<Tessel::GameEvent>(channel).AsObservable().Subscribe([this](const Engine::Unit&) {
+                ended = true;
+            }));
+        }
         runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
                           Engine::LoadMode::Single);
         bot.emplace(runtime);
@@ -82,9 +87,11 @@ struct AutoplayedLevel {
     bool Over() const { return ended || runtime.Time().frameCount >= FrameLimit; }
     // The bot reads the screen and queues its input before the frame, as a player's fingers do.
     void Prepare() { bot->BeforeFrame(); }
-    // One measured frame; kept out of line so that a profiler can count exactly the game's
-    // frames (see docs/benchmarks.md).
-    [[gnu::noinline]] void Play() { runtime.RunFrame(); }
+    // One measured frame, in play or while the level loads; kept out of line, and apart from each
+    // other, so that a profiler can count exactly the game's frames of either kind (see
+    // docs/benchmarks.md).
+    [[gnu::noipa]] void Play() { runtime.RunFrame(); }
+    [[gnu::noipa]] void Load() { runtime.RunFrame(); }
 };
 
 // Bare Bullet stepping the game's own objects: every collision object of the game's Bullet world
@@ -375,8 +382,9 @@ PlayedFrames PlayThrough(int level) {
     PlayedFrames frames;
     while (!played.Over()) {
         played.Prepare();
+        const bool loading = frames.loaded == 0;
         const auto start = Clock::now();
-        played.Play();
+        loading ? played.Load() : played.Play();
         frames.game.push_back(Micros(Clock::now() - start));
         bare.Follow();
         crowd.Follow(navigation);
@@ -466,7 +474,7 @@ void LoadFrame(benchmark::State& state) {
             const std::string name = "Level" + std::to_string(level);
             while (!played.runtime.GetSceneByName(name)) {
                 const auto start = Clock::now();
-                played.Play();
+                played.Load();
                 slowest = std::max(slowest, Micros(Clock::now() - start));
             }
             fastest = std::min(fastest, slowest);
