@@ -94,6 +94,7 @@ private:
         RigidBody* removedBody;
     };
 
+    // Adds a touching pair that someone hears (HearsContacts of a side).
     void Add(Collider* a, Collider* b, const btPersistentManifold& manifold, int firstPoint, int pointCount,
              bool resting);
     void Sort();

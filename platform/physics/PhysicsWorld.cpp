@@ -629,6 +629,10 @@ void PhysicsWorld::Pull() {
                          [](const RigidBody* a, const RigidBody* b) { return a->depth < b->depth; });
         bodiesSorted = true;
     }
+    if (parentsJudgedStructure != SceneObject::StructureVersion()) {
+        for (RigidBody* rb : bodies) rb->hasParent = rb->Owner().Parent() != nullptr;
+        parentsJudgedStructure = SceneObject::StructureVersion();
+    }
     sweepHits.clear();
     for (RigidBody* rb : bodies) {
         if (rb->isKinematic) continue;
@@ -636,8 +640,9 @@ void PhysicsWorld::Pull() {
         if (!body.isActive()) {
             // A sleeping body has not moved, but a parent written earlier in this pass may have
             // carried its object off.
+            if (!rb->hasParent) continue;
             const Transform& t = rb->Owner().GetTransform();
-            if (rb->Owner().Parent() && t.WorldChanges() != rb->lastWorldChanges &&
+            if (t.WorldChanges() != rb->lastWorldChanges &&
                 (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation)) {
                 KeepWorldPose(*rb);
             }

@@ -165,6 +165,9 @@ private:
 
     std::vector<RigidBody*> bodies;  // in the world; sorted by depth before pulling
     bool bodiesSorted = true;
+    // The scenes' structure (SceneObject::StructureVersion) when the bodies' hasParent was judged:
+    // a sleeping body without a parent cannot have been carried off, and pulling need not look.
+    uint64_t parentsJudgedStructure = 0;
     std::vector<Collider*> colliders;   // in the world, attached or not
     std::vector<Collider*> ownObjects;  // colliders with their own Bullet object
     std::vector<Joint*> joints;         // enabled joints, acting or not

@@ -143,6 +143,7 @@ private:
     PhysicsWorld* world = nullptr;
     bool dormant = false;          // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
     int depth = 0;                 // hierarchy depth: parents are pulled first
+    bool hasParent = false;        // as of PhysicsWorld::parentsJudgedStructure
     glm::vec3 lastPosition{0.0f};  // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastLocalPosition{0.0f};  // the same, relative to the parent then
