@@ -532,7 +532,10 @@ void PhysicsWorld::SyncTransforms() { Push(false); }
 btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() const { return bullet->world; }
 
 void PhysicsWorld::Push(bool beforeStep) {
-    if (beforeStep) SyncJoints();
+    if (beforeStep) {
+        SyncJoints();
+        posesWritten = false;
+    }
     for (RigidBody* rb : bodies) {
         if (Dormant(*rb) != rb->dormant) {
             // Sleep and wake-up of a kinematic body only set its flag; the change is taken here.
@@ -552,6 +555,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                 rb->lastWorldChanges = t.WorldChanges();
             } else if (!rb->isKinematic && ParentMovedOnly(*rb)) {
                 KeepWorldPose(*rb);
+                posesWritten = true;
             } else {
                 // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
                 const btTransform pose = rb->BodyPose(position, rotation);
@@ -640,7 +644,7 @@ void PhysicsWorld::Pull() {
         if (!body.isActive()) {
             // A sleeping body has not moved, but a parent written earlier in this pass may have
             // carried its object off.
-            if (!rb->hasParent) continue;
+            if (!rb->hasParent || !posesWritten) continue;
             const Transform& t = rb->Owner().GetTransform();
             if (t.WorldChanges() != rb->lastWorldChanges &&
                 (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation)) {
@@ -659,6 +663,7 @@ void PhysicsWorld::Pull() {
         Transform& t = rb->Owner().GetTransform();
         t.SetPosition(position);
         t.SetRotation(rotation);
+        posesWritten = true;
         // Read back rather than keep what was written: the next push compares like with like.
         RecordPose(*rb);
     }
