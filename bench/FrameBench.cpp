@@ -33,8 +33,8 @@
 #include "app/GameTypes.h"
 #include "app/ProveCommand.h"
 #include "autoplay/Autoplayer.h"
-#include "framework/events/GameEventBase.h"
 #include "flow/level/LevelLoader.h"
+#include "framework/events/GameEventBase.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TemplateLibrary.h"
@@ -75,9 +75,8 @@ struct AutoplayedLevel {
         }
         modules.emplace(runtime);
         for (const char* channel : {"assets/channels/GameWon", "assets/channels/GameLost"}) {
-            endings.Add(runtime.Assets().Load<Tessel::GameEvent>(channel).AsObservable().Subscribe([this](const Engine::Unit&) {
-                ended = true;
-            }));
+            endings.Add(runtime.Assets().Load<Tessel::GameEvent>(channel).AsObservable().Subscribe(
+                [this](const Engine::Unit&) { ended = true; }));
         }
         runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
                           Engine::LoadMode::Single);

@@ -51,7 +51,8 @@ WorldLabelFocus::HudView WorldLabelFocus::LookAtHud() const {
     view.mapping = Engine::Screen::Current().Mapping();
     for (const Engine::Ref<Engine::SceneObject>& widget : hud) {
         if (!widget || !widget->ActiveInHierarchy()) continue;
-        if (const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(*widget)) view.widgets.push_back(*rect);
+        if (const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(*widget))
+            view.widgets.push_back(*rect);
     }
     return view;
 }

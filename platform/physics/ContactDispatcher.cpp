@@ -35,7 +35,8 @@ bool ContactDispatcher::MayBeHeard(const btPersistentManifold& manifold) {
     return Engine::MayBeHeard(manifold.getBody0()) || Engine::MayBeHeard(manifold.getBody1());
 }
 
-btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+btPersistentManifold* ContactDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                        const btCollisionObject* b1) {
     btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
     heard.push_back(MayBeHeard(*manifold));
     return manifold;
@@ -53,14 +54,16 @@ int ContactDispatcher::NextHeard(int from) const {
     if (static_cast<size_t>(from) >= heard.size()) return static_cast<int>(heard.size());
     // Most manifolds go unheard; a byte search skips them many at a time.
     const uint8_t* start = heard.data() + from;
-    const auto* found = static_cast<const uint8_t*>(std::memchr(start, 1, heard.size() - static_cast<size_t>(from)));
+    const auto* found =
+        static_cast<const uint8_t*>(std::memchr(start, 1, heard.size() - static_cast<size_t>(from)));
     return found ? static_cast<int>(found - heard.data()) : static_cast<int>(heard.size());
 }
 
 void ContactDispatcher::Refresh() {
     if (judgedStructure == SceneObject::StructureVersion()) return;
     judgedStructure = SceneObject::StructureVersion();
-    for (int i = 0; i < getNumManifolds(); ++i) heard[static_cast<size_t>(i)] = MayBeHeard(*getManifoldByIndexInternal(i));
+    for (int i = 0; i < getNumManifolds(); ++i)
+        heard[static_cast<size_t>(i)] = MayBeHeard(*getManifoldByIndexInternal(i));
 }
 
 }  // namespace Engine
