@@ -3,12 +3,14 @@
 // does the same work bare, in the same run: after each frame, copies of the game's Bullet objects
 // take the state the frame left them in and are stepped alone (BareMirror), and a bare DetourCrowd
 // on the game's navigation mesh moves the same agents towards the same targets (BareCrowd).
-// Frames are deterministic, so the level is played Runs times and each frame's fastest run counts,
-// the game's and the anchor's alike: FramePerAnchor is the ratio of their sums (target <= 1.3),
-// WorstFrameUs the level's slowest frame (its fastest run; the Game scene's and the level's load
-// included) and WorstFrame which one it was, WorstPlayFrameUs and WorstPlayFrame the same once
-// the level is in place (a bridge coming down, say). LoadFrame gives each level's slowest frame of
-// its load.
+// Both take the game time the frame had (none while a hit holds it still). Frames are
+// deterministic, so the level is played Runs times and each frame's fastest run counts, the game's
+// and the anchor's alike: FramePerAnchor is the ratio of their sums over the frames in play, once
+// the level is in place (target <= 1.3; the loads before have no bare counterpart and are
+// measured apart: FramePerAnchorWithLoads counts them in all the same), WorstFrameUs the level's
+// slowest frame (its fastest run; the Game scene's and the level's load included) and WorstFrame
+// which one it was, WorstPlayFrameUs and WorstPlayFrame the same once the level is in place (a
+// bridge coming down, say). LoadFrame gives each level's slowest frame of its load.
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <benchmark/benchmark.h>
@@ -32,6 +34,7 @@
 #include "app/ProveCommand.h"
 #include "autoplay/Autoplayer.h"
 #include "flow/level/LevelLoader.h"
+#include "framework/events/GameEventBase.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ProjectSettings.h"
 #include "platform/content/TemplateLibrary.h"
@@ -48,6 +51,8 @@ constexpr int Runs = 3;
 constexpr uint64_t FrameLimit = static_cast<uint64_t>(Overhead::LevelTimeLimit / FrameTime);
 
 // The game started on level `number` (1-based), as `overhead prove` starts it; the bot plays it.
+// The level's end is heard on the game's own GameWon and GameLost channels: a trace, which would
+// tell it too, costs the game what a player's game never pays.
 struct AutoplayedLevel {
     Engine::TypeRegistry registry = [] {
         Engine::TypeRegistry r;
@@ -58,6 +63,7 @@ struct AutoplayedLevel {
     Engine::ContentLoader loader{registry, OVERHEAD_CONTENT};
     std::optional<Overhead::EngineModules> modules;
     std::optional<Autoplay::Autoplayer> bot;
+    Engine::SubscriptionBag endings;
     bool ended = false;
 
     explicit AutoplayedLevel(int number) {
@@ -68,10 +74,10 @@ struct AutoplayedLevel {
                 runtime.SetPreferences(Overhead::ProgressAt(*levelLoader->levelSystem, number - 1));
         }
         modules.emplace(runtime);
-        runtime.Trace().SetObserver([this](const nlohmann::ordered_json& line) {
-            const std::string event = line.value("kind", "") == "raise" ? line.value("event", "") : "";
-            if (event == "GameWon" || event == "GameLost") ended = true;
-        });
+        for (const char* channel : {"assets/channels/GameWon", "assets/channels/GameLost"}) {
+            endings.Add(runtime.Assets().Load<Tessel::GameEvent>(channel).AsObservable().Subscribe(
+                [this](const Engine::Unit&) { ended = true; }));
+        }
         runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
                           Engine::LoadMode::Single);
         bot.emplace(runtime);
@@ -80,9 +86,11 @@ struct AutoplayedLevel {
     bool Over() const { return ended || runtime.Time().frameCount >= FrameLimit; }
     // The bot reads the screen and queues its input before the frame, as a player's fingers do.
     void Prepare() { bot->BeforeFrame(); }
-    // One measured frame; kept out of line so that a profiler can count exactly the game's
-    // frames (see docs/benchmarks.md).
-    [[gnu::noinline]] void Play() { runtime.RunFrame(); }
+    // One measured frame, in play or while the level loads; kept out of line, and apart from each
+    // other, so that a profiler can count exactly the game's frames of either kind (see
+    // docs/benchmarks.md).
+    [[gnu::noipa]] void Play() { runtime.RunFrame(); }
+    [[gnu::noipa]] void Load() { runtime.RunFrame(); }
 };
 
 // Bare Bullet stepping the game's own objects: every collision object of the game's Bullet world
@@ -105,9 +113,10 @@ public:
         for (const auto& [original, copy] : objects) TakeState(*original, *copy);
     }
 
-    // The game's world steps through the runtime's fixed step; so does this one.
-    [[gnu::noinline]] void Step() {
-        world.stepSimulation(FrameTime, Engine::Runtime::MaxPhysicsStepsPerFrame,
+    // The game's world steps through the runtime's fixed step; so does this one, given the
+    // frame's game time.
+    [[gnu::noinline]] void Step(float deltaTime) {
+        world.stepSimulation(deltaTime, Engine::Runtime::MaxPhysicsStepsPerFrame,
                              Engine::Runtime::PhysicsStep);
     }
 
@@ -316,8 +325,8 @@ public:
         }
     }
 
-    [[gnu::noinline]] void Step() {
-        if (crowd) crowd->update(FrameTime, nullptr);
+    [[gnu::noinline]] void Step(float deltaTime) {
+        if (crowd) crowd->update(deltaTime, nullptr);
     }
 
 private:
@@ -372,14 +381,16 @@ PlayedFrames PlayThrough(int level) {
     PlayedFrames frames;
     while (!played.Over()) {
         played.Prepare();
+        const bool loading = frames.loaded == 0;
         const auto start = Clock::now();
-        played.Play();
+        loading ? played.Load() : played.Play();
         frames.game.push_back(Micros(Clock::now() - start));
         bare.Follow();
         crowd.Follow(navigation);
+        const float deltaTime = played.runtime.Time().deltaTime;
         const auto stepped = Clock::now();
-        bare.Step();
-        crowd.Step();
+        bare.Step(deltaTime);
+        crowd.Step(deltaTime);
         frames.anchor.push_back(Micros(Clock::now() - stepped));
         if (frames.loaded == 0 && played.runtime.GetSceneByName("Level" + std::to_string(level))) {
             frames.loaded = frames.game.size();
@@ -417,11 +428,14 @@ void AutoplayedFrames(benchmark::State& state) {
             }
         }
     }
+    // The game's and the anchor's sums over the frames in play, and over the loads before.
     double game = 0.0;
     double anchor = 0.0;
+    double gameLoading = 0.0;
+    double anchorLoading = 0.0;
     for (size_t i = 0; i < fastest.game.size(); ++i) {
-        game += fastest.game[i];
-        anchor += fastest.anchor[i];
+        (i < fastest.loaded ? gameLoading : game) += fastest.game[i];
+        (i < fastest.loaded ? anchorLoading : anchor) += fastest.anchor[i];
     }
     const auto worst = std::max_element(fastest.game.begin(), fastest.game.end());
     const auto play = fastest.game.begin() + static_cast<std::ptrdiff_t>(fastest.loaded);
@@ -430,11 +444,13 @@ void AutoplayedFrames(benchmark::State& state) {
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
                      sorted.end());
     const auto frames = static_cast<double>(fastest.game.size());
+    const auto inPlay = static_cast<double>(fastest.game.size() - fastest.loaded);
     state.counters["frames"] = frames;
-    state.counters["FrameUs"] = game / frames;
+    state.counters["FrameUs"] = game / inPlay;
     state.counters["MedianFrameUs"] = sorted[sorted.size() / 2];
-    state.counters["AnchorUs"] = anchor / frames;
+    state.counters["AnchorUs"] = anchor / inPlay;
     state.counters["FramePerAnchor"] = game / anchor;
+    state.counters["FramePerAnchorWithLoads"] = (game + gameLoading) / (anchor + anchorLoading);
     state.counters["WorstFrameUs"] = *worst;
     state.counters["WorstFrame"] = static_cast<double>(worst - fastest.game.begin() + 1);
     state.counters["WorstPlayFrameUs"] = *worstInPlay;
@@ -457,7 +473,7 @@ void LoadFrame(benchmark::State& state) {
             const std::string name = "Level" + std::to_string(level);
             while (!played.runtime.GetSceneByName(name)) {
                 const auto start = Clock::now();
-                played.Play();
+                played.Load();
                 slowest = std::max(slowest, Micros(Clock::now() - start));
             }
             fastest = std::min(fastest, slowest);

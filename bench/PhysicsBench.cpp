@@ -51,6 +51,11 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 // The engine's default angular drag of 0.05, as the Bullet damping it becomes.
 float AngularDamping() { return 1.0f - std::pow(1.0f / (1.0f + 0.05f * Step), 1.0f / Step); }
 
+// One measured frame of each side, kept out of line so that a profiler can count exactly the
+// measured steps and not the settling ones (see docs/benchmarks.md).
+[[gnu::noinline]] void EngineFrame(Engine::Runtime& runtime) { runtime.RunFrame(Step); }
+[[gnu::noinline]] void BareFrame(btDiscreteDynamicsWorld& world) { world.stepSimulation(Step, 0, Step); }
+
 // Counts contacts like a gameplay component would, so notifications reach user code.
 class ContactCounter : public Engine::Component {
 public:
@@ -83,7 +88,7 @@ void Engine_Step(benchmark::State& state) {
     if (state.range(1) == 1) {
         for (int i = 0; i < SettlingSteps; ++i) runtime.RunFrame(Step);
     }
-    for (auto _ : state) runtime.RunFrame(Step);
+    for (auto _ : state) EngineFrame(runtime);
     state.counters["pairs"] = static_cast<double>(physics.TouchingPairCount());
 }
 
@@ -123,7 +128,7 @@ void BareStep(benchmark::State& state, bool matched) {
     if (state.range(1) == 1) {
         for (int i = 0; i < SettlingSteps; ++i) world.stepSimulation(Step, 0, Step);
     }
-    for (auto _ : state) world.stepSimulation(Step, 0, Step);
+    for (auto _ : state) BareFrame(world);
     for (auto& body : bodies) world.removeRigidBody(body.get());
 }
 

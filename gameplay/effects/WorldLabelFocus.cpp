@@ -1,13 +1,13 @@
 #include "gameplay/effects/WorldLabelFocus.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gameplay/platforms/Platform.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "gameplay/throwing/ThrowController.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
-#include "platform/screen/Screen.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/UiHitTest.h"
 
@@ -45,27 +45,32 @@ int WorldLabelFocus::SectionOf(float z) const {
     return static_cast<int>(std::lower_bound(gates.begin(), gates.end(), z) - gates.begin());
 }
 
-bool WorldLabelFocus::CoversHud(const Engine::SceneObject& label) const {
-    const Engine::Camera* camera = Engine::Camera::Main();
-    const Engine::Canvas* canvas = label.GetComponent<Engine::Canvas>();
-    if (!camera || !canvas) return false;
-    // Where the renderer draws a facing label: centred on its projected position, in the units
-    // of the screen's default mapping.
-    const Engine::ScreenMapping mapping = Engine::Screen::Current().Mapping();
-    const glm::vec3 projected = camera->WorldToScreenPoint(label.GetTransform().Position(), mapping.Pixels);
-    if (projected.z < camera->NearClip) return false;
-    const glm::vec2 centre = glm::vec2(projected) / mapping.Scale();
-    const glm::vec2 half = canvas->Size() * 0.5f;
+WorldLabelFocus::HudView WorldLabelFocus::LookAtHud() const {
+    HudView view;
+    view.camera = Engine::Camera::Main();
+    view.mapping = Engine::Screen::Current().Mapping();
     for (const Engine::Ref<Engine::SceneObject>& widget : hud) {
         if (!widget || !widget->ActiveInHierarchy()) continue;
-        const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(*widget);
-        if (!rect) continue;
-        if (centre.x + half.x > rect->Min.x && centre.x - half.x < rect->Max.x &&
-            centre.y + half.y > rect->Min.y && centre.y - half.y < rect->Max.y) {
-            return true;
-        }
+        if (const std::optional<Engine::Rect> rect = Engine::ScreenRectOf(*widget))
+            view.widgets.push_back(*rect);
     }
-    return false;
+    return view;
+}
+
+bool WorldLabelFocus::CoversHud(const Engine::SceneObject& label, const HudView& view) {
+    const Engine::Canvas* canvas = label.GetComponent<Engine::Canvas>();
+    if (!view.camera || !canvas) return false;
+    // Where the renderer draws a facing label: centred on its projected position, in the units
+    // of the screen's default mapping.
+    const glm::vec3 projected =
+        view.camera->WorldToScreenPoint(label.GetTransform().Position(), view.mapping.Pixels);
+    if (projected.z < view.camera->NearClip) return false;
+    const glm::vec2 centre = glm::vec2(projected) / view.mapping.Scale();
+    const glm::vec2 half = canvas->Size() * 0.5f;
+    return std::any_of(view.widgets.begin(), view.widgets.end(), [&](const Engine::Rect& rect) {
+        return centre.x + half.x > rect.Min.x && centre.x - half.x < rect.Max.x &&
+               centre.y + half.y > rect.Min.y && centre.y - half.y < rect.Max.y;
+    });
 }
 
 void WorldLabelFocus::OnLateUpdate() {
@@ -78,6 +83,7 @@ void WorldLabelFocus::OnLateUpdate() {
     if (stale) Gather();
     const glm::vec3 at = hands->GetTransform().Position();
     const int playerSection = SectionOf(at.z);
+    std::optional<HudView> view;  // looked at once, when a shown badge first needs it
     for (const Badge& badge : badges) {
         ThrowableObject& throwable = *badge.throwable;
         Engine::SceneObject& label = *throwable.canvas;
@@ -85,7 +91,7 @@ void WorldLabelFocus::OnLateUpdate() {
         const glm::vec3 where = throwable.GetTransform().Position();
         const float distance = glm::length(glm::vec2(where.x - at.x, where.z - at.z));
         float alpha = BadgeAlpha(distance, SectionOf(where.z) == playerSection);
-        if (alpha > 0.0f && CoversHud(label)) alpha = 0.0f;
+        if (alpha > 0.0f && CoversHud(label, view ? *view : view.emplace(LookAtHud()))) alpha = 0.0f;
         badge.group->SetAlpha(alpha);
         if (alpha > 0.0f) throwable.PaintBadge(hands->CarryPower >= throwable.ReturnLevel());
     }

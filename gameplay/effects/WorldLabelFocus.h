@@ -16,7 +16,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace GameAssets::Scripts {
 
@@ -40,9 +46,16 @@ private:
         Engine::Ref<ThrowableObject> throwable;
         Engine::Ref<Engine::CanvasGroup> group;
     };
+    // Where the camera and the hud widgets are this frame: the same for every badge.
+    struct HudView {
+        const Engine::Camera* camera = nullptr;
+        Engine::ScreenMapping mapping;
+        std::vector<Engine::Rect> widgets;  // the shown ones' screen rectangles
+    };
     void Gather();
     int SectionOf(float z) const;
-    bool CoversHud(const Engine::SceneObject& label) const;
+    HudView LookAtHud() const;
+    static bool CoversHud(const Engine::SceneObject& label, const HudView& view);
 
     std::vector<Badge> badges;
     std::vector<Engine::Ref<Engine::SceneObject>> gateObjects;

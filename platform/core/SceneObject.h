@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -71,7 +73,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyPending()) return typed;
+            if (auto* typed = As<T>(*c); typed && !c->IsDestroyPending()) return typed;
         }
         return nullptr;
     }
@@ -79,8 +81,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyPending())
-                result.push_back(typed);
+            if (auto* typed = As<T>(*c); typed && !c->IsDestroyPending()) result.push_back(typed);
         }
         return result;
     }
@@ -134,6 +135,17 @@ private:
     friend class Scene;
     friend class Lifecycle;
     friend class Runtime;
+
+    // The component as a T, or null. A final type has no subtypes, so its exact type decides, and
+    // comparing types costs a fraction of a cast that fails (most casts in a lookup do).
+    template <typename T>
+    static T* As(Component& component) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(component) == typeid(T) ? static_cast<T*>(&component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
 
     void Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void RefreshActiveInHierarchy();

@@ -8,6 +8,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/PhysicsProxy.h"
 #include "platform/physics/RigidBody.h"
 
@@ -39,21 +40,12 @@ void Deliver(SceneObject& object, const char* where, const Call& call) {
     }
 }
 
-// Whether a component of the collider's object or of its body's object hears contacts.
-bool Heard(const Collider& c) {
-    const RigidBody* body = c.AttachedRigidBody();
-    return (c.Owner().OverriddenHooks() & ContactHooks) ||
-           (body && (body->Owner().OverriddenHooks() & ContactHooks));
-}
-
 }  // namespace
 
 // --- the set -------------------------------------------------------------------------------------
 
 void ContactPairs::Add(Collider* c0, Collider* c1, const btPersistentManifold& manifold, int firstPoint,
                        int pointCount, bool resting) {
-    // Nobody would hear it begin, stay or end: a crate resting on the ground among hundreds.
-    if (!Heard(*c0) && !Heard(*c1)) return;
     const bool swapped = PackId(c1->Id()) < PackId(c0->Id());
     Collider* a = swapped ? c1 : c0;
     Collider* b = swapped ? c0 : c1;
@@ -85,12 +77,13 @@ void ContactPairs::StorePoints(Record& record) {
     record.stored = true;
 }
 
-void ContactPairs::Gather(const btCollisionDispatcher& dispatcher, std::span<const SweepHit> sweeps) {
+void ContactPairs::Gather(ContactDispatcher& dispatcher, std::span<const SweepHit> sweeps) {
     previous.swap(current);
     current.clear();
     points.clear();
+    dispatcher.Refresh();
     const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
+    for (int i = dispatcher.NextHeard(0); i < manifolds; i = dispatcher.NextHeard(i + 1)) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;
@@ -99,16 +92,17 @@ void ContactPairs::Gather(const btCollisionDispatcher& dispatcher, std::span<con
         if (!p0 || !p1) continue;
         const bool resting =
             !(p0->body && p0->body->body->isActive()) && !(p1->body && p1->body->body->isActive());
+        // Between two single colliders, the dispatcher has judged this very pair heard.
         if (p0->collider && p1->collider) {
             Add(p0->collider, p1->collider, *m, 0, count, resting);
             continue;
         }
-        // A compound body: each point names the child it touched.
+        // A compound body: each point names the child it touched, which may go unheard.
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);
             Collider* c0 = p0->Resolve(point.m_index0);
             Collider* c1 = p1->Resolve(point.m_index1);
-            if (c0 && c1) Add(c0, c1, *m, j, 1, resting);
+            if (c0 && c1 && (HearsContacts(*c0) || HearsContacts(*c1))) Add(c0, c1, *m, j, 1, resting);
         }
     }
     for (const SweepHit& hit : sweeps) {

@@ -9,8 +9,9 @@
 // a notification; an end caused while a pair's event is being delivered reaches that pair's
 // sides only after both have had the event.
 //
-// The set holds only pairs a side of which has a component that hears contacts (ContactHooks);
-// one added to an object whose pairs touch already hears them begin at the next step.
+// The set holds only pairs a side of which has a component that hears contacts (HearsContacts in
+// ContactDispatcher.h); one added to an object whose pairs touch already hears them begin at the
+// next step.
 //
 // The records hold plain pointers to colliders: a collider is alive while it is in the set,
 // because one that leaves the world takes its pairs with it.
@@ -21,12 +22,12 @@
 #include <span>
 #include <vector>
 
-class btCollisionDispatcher;
 class btPersistentManifold;
 
 namespace Engine {
 
 class Collider;
+class ContactDispatcher;
 class RigidBody;
 class Scene;
 
@@ -64,7 +65,7 @@ public:
 
     // Replaces the set with the pairs whose manifolds hold a point after the step, and the
     // sweeps' trigger crossings; the last set is kept for Dispatch to compare with.
-    void Gather(const btCollisionDispatcher& dispatcher, std::span<const SweepHit> sweeps);
+    void Gather(ContactDispatcher& dispatcher, std::span<const SweepHit> sweeps);
     // Sends the begins, stays and ends between the last two gathers, in pair order.
     void Dispatch();
 
@@ -93,6 +94,7 @@ private:
         RigidBody* removedBody;
     };
 
+    // Adds a touching pair that someone hears (HearsContacts of a side).
     void Add(Collider* a, Collider* b, const btPersistentManifold& manifold, int firstPoint, int pointCount,
              bool resting);
     void Sort();

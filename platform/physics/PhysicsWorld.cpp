@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
@@ -90,7 +91,7 @@ bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b, const LayerCollisi
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    ContactDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -531,7 +532,10 @@ void PhysicsWorld::SyncTransforms() { Push(false); }
 btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() const { return bullet->world; }
 
 void PhysicsWorld::Push(bool beforeStep) {
-    if (beforeStep) SyncJoints();
+    if (beforeStep) {
+        SyncJoints();
+        posesWritten = false;
+    }
     for (RigidBody* rb : bodies) {
         if (Dormant(*rb) != rb->dormant) {
             // Sleep and wake-up of a kinematic body only set its flag; the change is taken here.
@@ -551,6 +555,7 @@ void PhysicsWorld::Push(bool beforeStep) {
                 rb->lastWorldChanges = t.WorldChanges();
             } else if (!rb->isKinematic && ParentMovedOnly(*rb)) {
                 KeepWorldPose(*rb);
+                posesWritten = true;
             } else {
                 // Kinematic bodies get their velocity from this motion; dynamic ones are teleported.
                 const btTransform pose = rb->BodyPose(position, rotation);
@@ -628,6 +633,10 @@ void PhysicsWorld::Pull() {
                          [](const RigidBody* a, const RigidBody* b) { return a->depth < b->depth; });
         bodiesSorted = true;
     }
+    if (parentsJudgedStructure != SceneObject::StructureVersion()) {
+        for (RigidBody* rb : bodies) rb->hasParent = rb->Owner().Parent() != nullptr;
+        parentsJudgedStructure = SceneObject::StructureVersion();
+    }
     sweepHits.clear();
     for (RigidBody* rb : bodies) {
         if (rb->isKinematic) continue;
@@ -635,8 +644,9 @@ void PhysicsWorld::Pull() {
         if (!body.isActive()) {
             // A sleeping body has not moved, but a parent written earlier in this pass may have
             // carried its object off.
+            if (!rb->hasParent || !posesWritten) continue;
             const Transform& t = rb->Owner().GetTransform();
-            if (rb->Owner().Parent() && t.WorldChanges() != rb->lastWorldChanges &&
+            if (t.WorldChanges() != rb->lastWorldChanges &&
                 (t.Position() != rb->lastPosition || t.Rotation() != rb->lastRotation)) {
                 KeepWorldPose(*rb);
             }
@@ -653,6 +663,7 @@ void PhysicsWorld::Pull() {
         Transform& t = rb->Owner().GetTransform();
         t.SetPosition(position);
         t.SetRotation(rotation);
+        posesWritten = true;
         // Read back rather than keep what was written: the next push compares like with like.
         RecordPose(*rb);
     }

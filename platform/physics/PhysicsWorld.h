@@ -165,6 +165,11 @@ private:
 
     std::vector<RigidBody*> bodies;  // in the world; sorted by depth before pulling
     bool bodiesSorted = true;
+    // What tells pulling that a sleeping body cannot have been carried off by a parent: that it
+    // has none (judged again when the scenes' structure, SceneObject::StructureVersion, changes),
+    // or that neither this step's push nor its pull so far has written an object's pose.
+    uint64_t parentsJudgedStructure = 0;
+    bool posesWritten = false;
     std::vector<Collider*> colliders;   // in the world, attached or not
     std::vector<Collider*> ownObjects;  // colliders with their own Bullet object
     std::vector<Joint*> joints;         // enabled joints, acting or not

@@ -123,34 +123,37 @@ private:
     void ObjectPose(const btTransform& pose, glm::vec3& position, glm::quat& rotation) const;
     glm::vec3 CentreOfMassNow() const { return lastPosition + lastRotation * centreOfMass; }
 
+    // What the world reads of every body at every step, the sleeping ones too, kept together.
+    std::unique_ptr<btCompoundShape> compound;  // when the shape is not a single collider's
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> colliders;  // every collider that belongs to the body
+    PhysicsProxy proxy;
+    bool isKinematic = false;
+    bool kinematicSleeping = false;  // Bullet never sleeps kinematic bodies; we remember the wish
+    bool dormant = false;            // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
+    bool hasParent = false;          // as of PhysicsWorld::parentsJudgedStructure
+    bool hasPendingAngularAcceleration = false;
+    uint32_t lastWorldChanges = ~0u;  // the transform's WorldChanges() when last pulled or pushed
+    glm::vec3 velocityBeforeStep{0.0f};
+
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
-    bool isKinematic = false;
     bool useGravity = true;
     bool continuous = true;
-    bool kinematicSleeping = false;  // Bullet never sleeps kinematic bodies; we remember the wish
     RigidBodyConstraints constraints = RigidBodyConstraints::None;
 
-    std::unique_ptr<btCompoundShape> compound;  // when the shape is not a single collider's
-    std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> colliders;       // every collider that belongs to the body
     std::vector<Collider*> childColliders;  // compound child index -> collider
     glm::vec3 centreOfMass{0.0f};           // in the object's frame (rotated, unscaled)
-    PhysicsProxy proxy;
 
     // Membership in a world, kept by PhysicsWorld.
     PhysicsWorld* world = nullptr;
-    bool dormant = false;          // in the world, but out of Bullet's (see PhysicsWorld::Enlist)
     int depth = 0;                 // hierarchy depth: parents are pulled first
     glm::vec3 lastPosition{0.0f};  // object pose last pulled or pushed
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastLocalPosition{0.0f};  // the same, relative to the parent then
     glm::quat lastLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    uint32_t lastWorldChanges = ~0u;  // the transform's WorldChanges() then
-    glm::vec3 velocityBeforeStep{0.0f};
     glm::vec3 pendingAngularAcceleration{0.0f};
-    bool hasPendingAngularAcceleration = false;
     float ccdThreshold = 0.0f;
 };
 

@@ -1,16 +1,48 @@
 #include "platform/render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
 namespace Engine {
 
+namespace {
+
+// Every camera that exists, in no particular order: there are few, far fewer than objects.
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+bool IsMainCandidate(const Camera& camera) {
+    return camera.Enabled() && camera.Owner().CompareTag(Camera::MainCameraTag);
+}
+
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(AllCameras(), this); }
+
+// The answer is the first candidate in the loaded scenes' order, which a lookup across the scenes
+// finds, but that lookup walks every object again after each change of the scenes' structure (an
+// effect taken from a pool), and the main camera is asked for every frame. Among the few cameras
+// there is most often one candidate, and then the order cannot matter; only for several, or for
+// one in a scene still being built (which the lookup may not see), is the lookup asked.
 Camera* Camera::Main() {
-    return Runtime::Current().FindFirst<Camera>(false, [](const Camera& camera) {
-        return camera.Enabled() && camera.Owner().CompareTag(MainCameraTag);
-    });
+    Camera* candidate = nullptr;
+    bool lookUp = false;
+    for (Camera* camera : AllCameras()) {
+        if (camera->IsDestroyPending() || !camera->Owner().ActiveInHierarchy() || !IsMainCandidate(*camera))
+            continue;
+        lookUp = candidate || !camera->Owner().GetScene().IsLive();
+        if (lookUp) break;
+        candidate = camera;
+    }
+    if (!lookUp) return candidate;
+    return Runtime::Current().FindFirst<Camera>(false, IsMainCandidate);
 }
 
 // Our world is left-handed (+X right, +Y up, +Z forward); OpenGL's view space is right-handed and

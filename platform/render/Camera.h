@@ -20,7 +20,13 @@ public:
     OVERHEAD_TYPE("Engine.Camera")
     static constexpr std::string_view MainCameraTag = "MainCamera";
 
-    // nullptr when no camera qualifies.
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    // nullptr when no camera qualifies. Cheap enough to ask every frame, also after the scenes'
+    // structure changed.
     static Camera* Main();
 
     glm::vec4 BackgroundColor{0.19f, 0.3f, 0.47f, 1.0f};

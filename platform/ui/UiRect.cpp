@@ -22,15 +22,18 @@ Rect UiRect::PlaceIn(const Rect& parent, const Rect& safe) const {
 }
 
 Rect UiRect::ScreenRect() const {
-    const SceneObject& self = Owner();
-    const Canvas* canvas = Canvas::Of(self);
+    const Canvas* canvas = Canvas::Of(Owner());
     const Rect full = canvas ? canvas->FullRect() : Rect{{0.0f, 0.0f}, ReferenceResolution};
-    const Rect safe = canvas ? canvas->SafeRect() : full;
-    if (self.GetComponent<Canvas>()) return full;
-    for (const SceneObject* ancestor = self.Parent(); ancestor; ancestor = ancestor->Parent()) {
+    if (canvas && &canvas->Owner() == &Owner()) return full;
+    return RectWithin(full, canvas ? canvas->SafeRect() : full);
+}
+
+// Every widget up the chain to the canvas has the same canvas, so it is looked for once.
+Rect UiRect::RectWithin(const Rect& full, const Rect& safe) const {
+    for (const SceneObject* ancestor = Owner().Parent(); ancestor; ancestor = ancestor->Parent()) {
         if (ancestor->GetComponent<Canvas>()) break;
         if (const UiRect* parent = ancestor->GetComponent<UiRect>())
-            return PlaceIn(parent->ScreenRect(), safe);
+            return PlaceIn(parent->RectWithin(full, safe), safe);
     }
     return PlaceIn(full, safe);
 }

@@ -63,6 +63,10 @@ public:
     // This rectangle on its canvas (the reference screen when there is none), following the
     // parent chain.
     Rect ScreenRect() const;
+
+private:
+    // ScreenRect for a widget below the canvas object, whose rectangles are `full` and `safe`.
+    Rect RectWithin(const Rect& full, const Rect& safe) const;
 };
 
 }  // namespace Engine

@@ -117,6 +117,25 @@ TEST(PhysicsBody, SleepingBodiesStayPutUntilWoken) {
     EXPECT_LT(PositionOf(part).z, -1.0f);
 }
 
+// A dynamic body's pose belongs to physics: a sleeping one stays where it is in the world, and
+// asleep, while the body it was put under after it fell asleep moves, in every frame.
+TEST(PhysicsBody, ASleepingBodyStaysPutWhileTheBodyItWasPutUnderMoves) {
+    Fixture f;
+    RigidBody& carrier = f.Body("Carrier", {0, 10, 0});  // made first, so pulled first
+    carrier.SetUseGravity(false);
+    RigidBody& crate = f.Body("Crate", {3, 10, 0});
+    crate.Sleep();
+    f.runtime.RunFrames(5);
+    crate.Owner().SetParent(&carrier.Owner(), true);
+    carrier.SetVelocity({0, 0, 2});
+    for (int frame = 0; frame < 30; ++frame) {
+        f.runtime.RunFrame();
+        ASSERT_EQ(PositionOf(crate), glm::vec3(3, 10, 0)) << "frame " << frame;
+    }
+    EXPECT_GT(PositionOf(carrier).z, 0.9f);
+    EXPECT_TRUE(crate.IsSleeping());
+}
+
 // A living character's ragdoll part: kinematic, asleep, its collider off. It costs the
 // simulation nothing while its bone moves it, and once woken it falls from where the bone left it.
 TEST(PhysicsBody, AKinematicBodyAsleepWithoutColliderStaysOutOfTheSimulationUntilWoken) {

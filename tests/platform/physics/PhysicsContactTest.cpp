@@ -383,28 +383,48 @@ TEST(PhysicsContact, ColliderThatLeavesInsideANotificationEndsItsPairsOnce) {
 
 // Pairs nobody hears are not kept; a listener added to an object already touching hears its
 // pair begin at the next step.
+// A pair nobody hears is not kept; a listener added later, while the pair touches, hears it begin
+// at the next step, wherever it sits: on the body's object, on the object of a child collider of
+// a compound body, on the ground; with the crate awake or asleep.
 TEST(PhysicsContact, OnlyPairsSomeoneHearsAreKept) {
-    std::vector<Event> log;
-    Fixture f;
-    SceneObject* crate = nullptr;
-    f.runtime.CreateScene("Floor", [&](Scene& s) {
-        SceneObject& ground = s.CreateObject("Ground");
-        ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-        crate = &s.CreateObject("Crate");
-        crate->GetTransform().SetPosition({0, 0.5f, 0});
-        crate->AddComponent<RigidBody>();
-        crate->AddComponent<BoxCollider>();
-    });
-    f.runtime.RunFrames(10);
-    EXPECT_EQ(f.physics.TouchingPairCount(), 0u);
+    enum class Where { Crate, Child, Ground };
+    for (const Where where : {Where::Crate, Where::Child, Where::Ground}) {
+        for (const bool asleep : {false, true}) {
+            static constexpr const char* places[] = {"the crate", "the crate's child", "the ground"};
+            SCOPED_TRACE(testing::Message() << "listener on " << places[static_cast<int>(where)]
+                                            << (asleep ? ", crate asleep" : ", crate awake"));
+            std::vector<Event> log;
+            Fixture f;
+            SceneObject* ground = nullptr;
+            SceneObject* crate = nullptr;
+            SceneObject* foot = nullptr;
+            RigidBody* body = nullptr;
+            f.runtime.CreateScene("Floor", [&](Scene& s) {
+                ground = &s.CreateObject("Ground");
+                ground->GetTransform().SetPosition({0, -0.5f, 0});
+                ground->AddComponent<BoxCollider>().SetSize({10, 1, 10});
+                crate = &s.CreateObject("Crate");
+                crate->GetTransform().SetPosition({0, 0.5f, 0});
+                body = &crate->AddComponent<RigidBody>();
+                crate->AddComponent<BoxCollider>();
+                // A second shape above makes the body a compound whose bottom is the child's.
+                crate->AddComponent<SphereCollider>().SetCenter({0, 1.5f, 0});
+                foot = &s.CreateObject("Foot", crate);
+                foot->AddComponent<BoxCollider>();
+            });
+            f.runtime.RunFrames(asleep ? 300 : 10);
+            ASSERT_EQ(body->IsSleeping(), asleep);
+            EXPECT_EQ(f.physics.TouchingPairCount(), 0u);
 
-    crate->AddComponent<ContactRecorder>(log, f.counter);
-    f.runtime.RunFrames(2);
-    EXPECT_EQ(f.physics.TouchingPairCount(), 1u);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front().what, "collision.begin");
-    EXPECT_EQ(log.front().other, "Ground");
+            SceneObject* listener = where == Where::Crate ? crate : where == Where::Child ? foot : ground;
+            listener->AddComponent<ContactRecorder>(log, f.counter);
+            f.runtime.RunFrames(2);
+            EXPECT_GE(f.physics.TouchingPairCount(), 1u);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.front().what, "collision.begin");
+            EXPECT_EQ(log.front().other, where == Where::Ground ? "Crate" : "Ground");
+        }
+    }
 }
 
 // A box that has come to rest on the ground stops hearing stays, keeps touching silently, and
