@@ -183,7 +183,7 @@ test('a browser without WebGL2 is told so instead of a blank page', async () => 
   await page.waitForFunction(() => window.overhead && window.overhead.failed);
   assert.match(await page.textContent('#status'), /needs WebGL2/);
   assert.equal(await page.isVisible('#cover'), true);
-  // The game is never fetched.
+  // The game never starts: its downloads, begun beside the check, are dropped.
   assert.equal(await page.evaluate(() => typeof Module), 'undefined');
   await context.close();
 });
