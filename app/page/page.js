@@ -129,6 +129,8 @@
 
   // The loading bar: the bytes of every download so far against their sum. A download whose
   // size is not known in advance (compressed on the way) counts as its share once it is done.
+  // The bytes are counted on a copy of each response: the response itself stays the browser's,
+  // which keeps the compiled program in its cache for the next visit.
   function downloadBar() {
     var files = [];
     function show() {
@@ -140,19 +142,17 @@
       var encoded = response.headers.get('Content-Encoding');
       var file = { size: encoded ? 0 : Number(response.headers.get('Content-Length')) || 0, received: 0, done: false };
       files.push(file);
-      if (!response.body || !window.TransformStream) return response;
-      var counted = response.body.pipeThrough(new TransformStream({
-        transform: function (chunk, controller) {
-          file.received += chunk.byteLength;
+      if (!response.body) return response;
+      var reader = response.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (part) {
+          if (part.done) file.done = true;
+          else file.received += part.value.byteLength;
           show();
-          controller.enqueue(chunk);
-        },
-        flush: function () {
-          file.done = true;
-          show();
-        },
-      }));
-      return new Response(counted, { status: response.status, headers: response.headers });
+          if (!part.done) count();
+        }, function () {});
+      })();
+      return response;
     };
   }
 
