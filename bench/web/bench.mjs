@@ -41,7 +41,8 @@ function frameCost(command, prefix) {
     startOnly = Math.min(startOnly, run(command, [...prefix, '--headless', '--frames', '1', ...data,
       '--data-dir', '/tmp/overhead-bench-' + process.pid]).seconds);
   }
-  const rows = [...output.matchAll(/^\s*\d+\s+(won|lost)\s+[\d.]+ s\s+\d+\s+\d+\s+(\d+)$/gm)];
+  // A level's row: its number, result and time, its counts, and the frames it took last.
+  const rows = [...output.matchAll(/^\s*\d+\s+(won|lost)\s+[\d.]+ s(?:\s+\d+)*\s+(\d+)$/gm)];
   const frames = rows.reduce((sum, row) => sum + Number(row[2]), 0);
   const won = rows.filter((row) => row[1] === 'won').length;
   return { ms: ((played - startOnly) / frames) * 1000, frames, won };
