@@ -178,9 +178,12 @@ private:
 
 std::optional<int> GameSession::Start() {
     // The tiles the navigation meshes of earlier runs were baked into, so that neither the check
-    // nor the levels bake what they already did; a bad file only means baking again.
+    // nor the levels bake what they already did; a bad file only means baking again. A build may
+    // ship the tiles of its own content in the content folder (the browser build bakes them when
+    // it is built), so that a first run on a new device does not bake them either.
     const fs::path dataDir = DataDir(options);
     Engine::NavTileCache& navTiles = Engine::NavTileCache::Process();
+    navTiles.Load(loader.Root() / NavTileCacheFile);
     navTiles.Load(dataDir / NavTileCacheFile);
 
     // The content is checked before anything saved is opened, so bad content touches nothing.

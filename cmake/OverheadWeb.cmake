@@ -16,7 +16,17 @@ file(WRITE ${OVERHEAD_WEB_SDL_HELPERS} "[\"$autoResumeAudioContext\", \"$dynCall
 
 set(OVERHEAD_UI_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
+#
+# NAV_TILES FILE: navigation tiles (overhead_web_nav_tiles) that the page finds in its content
+# folder, where the game looks for tiles shipped with the content.
 function(overhead_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "NAV_TILES" "")
+  if(page_NAV_TILES)
+    add_custom_target(${target}_nav_tiles DEPENDS ${page_NAV_TILES})
+    add_dependencies(${target} ${target}_nav_tiles)
+    target_link_options(${target} PRIVATE "--preload-file=${page_NAV_TILES}@/content/navmesh-tiles.cache")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_NAV_TILES})
+  endif()
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -lidbfs.js -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=FS -sEXPORTED_FUNCTIONS=_main,_overhead_saved_data_lost
@@ -36,4 +46,24 @@ function(overhead_node_program target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     "--pre-js=${PROJECT_SOURCE_DIR}/platform/host/HostNode.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/host/HostNode.js)
+endfunction()
+
+# overhead_web_nav_tiles(PROGRAM OUT_VAR): bakes, when the content changes, the navigation tiles a
+# start needs (the start-up check's and the first level's) with PROGRAM, the game under node, into
+# a file whose path goes to OUT_VAR. A first visit to the page would otherwise bake them before its
+# first frame. PROGRAM is the page's own WebAssembly, so its tiles are the ones the page would bake
+# (platform/navigation/NavTileCache.h); tiles of content edited since are baked again in the page.
+function(overhead_web_nav_tiles program out_var)
+  find_program(OVERHEAD_NODE node REQUIRED)
+  set(run_dir ${CMAKE_CURRENT_BINARY_DIR}/nav-tiles-run)
+  set(tiles ${CMAKE_CURRENT_BINARY_DIR}/navmesh-tiles.cache)
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  add_custom_command(OUTPUT ${tiles}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${run_dir}
+    COMMAND ${OVERHEAD_NODE} --no-experimental-fetch $<TARGET_FILE:${program}> --headless --frames 1
+            --content ${PROJECT_SOURCE_DIR}/content --data-dir ${run_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${run_dir}/navmesh-tiles.cache ${tiles}
+    DEPENDS ${program} ${content}
+    COMMENT "Baking the navigation tiles the page starts with" VERBATIM)
+  set(${out_var} ${tiles} PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,5 @@
-// The page around the game: the loading bar, the WebGL2 check, the game's arguments, pause while
-// hidden and sound unlocked by the first touch. The game itself is overhead.js / overhead.wasm,
+// The page around the game: the downloads and their loading bar, the WebGL2 check, the game's
+// arguments, pause while hidden and sound unlocked by the first touch. The game itself is overhead.js / overhead.wasm,
 // with its content in overhead.data.
 (function () {
   'use strict';
@@ -7,6 +7,7 @@
   var fill = document.getElementById('fill');
   var statusLine = document.getElementById('status');
   var canvas = document.getElementById('canvas');
+  var started = performance.now();
 
   function tell(message) {
     document.getElementById('bar').style.display = 'none';
@@ -14,8 +15,23 @@
     cover.classList.remove('hidden');
   }
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    tell('Overhead needs WebGL2, which this browser does not offer (or has switched off). ' +
+  // The program and the content download, and the program compiles, while the WebGL2 check
+  // below waits for the browser to start its GPU side (a quarter of a second the first time).
+  var downloads = window.AbortController ? new AbortController() : null;
+  var program = null;
+  var content = null;
+  if (typeof WebAssembly === 'object') {
+    var bar = downloadBar();
+    program = compileProgram('overhead.wasm', bar);
+    content = download('overhead.data', bar).then(function (response) { return response.arrayBuffer(); });
+    // Aborted when the check fails, which is told on its own.
+    program.catch(function () {});
+    content.catch(function () {});
+  }
+
+  if (!program || !document.createElement('canvas').getContext('webgl2')) {
+    if (downloads) downloads.abort();
+    tell('Overhead needs WebGL2 and WebAssembly, which this browser does not offer (or has switched off). ' +
          'A current Chrome, Firefox, Edge or Safari plays it.');
     window.overhead = { failed: 'no WebGL2' };
     return;
@@ -37,7 +53,6 @@
     if (value !== null && /^[0-9]{1,19}$/.test(value)) args.push('--' + name, value);
   });
 
-  var started = performance.now();
   var state = { started: started, firstFrame: null, failed: null };
   window.overhead = state;
 
@@ -46,13 +61,14 @@
     canvas: canvas,
     // SDL would look for a display otherwise; the page is the display.
     preRun: [function () { ENV.SDL_VIDEODRIVER = 'emscripten'; }],
-    setStatus: function (text) {
-      var progress = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (progress) fill.style.width = (100 * Number(progress[1]) / Number(progress[2])) + '%';
+    // The program compiled while it downloaded (above).
+    instantiateWasm: function (imports, receive) {
+      program.then(function (module) { return WebAssembly.instantiate(module, imports); })
+        .then(function (instance) { receive(instance); }, function (error) { Module.onAbort(error); });
+      return {};
     },
-    onRuntimeInitialized: function () {
-      fill.style.width = '100%';
-    },
+    // The content, already downloaded (overhead.js is fetched once it is).
+    getPreloadedPackage: function () { return contentBytes; },
     postRun: [function () {
       // main has set up the frame loop; the next animation frame draws the first picture.
       requestAnimationFrame(function () {
@@ -101,8 +117,64 @@
     }, { passive: true });
   });
 
-  var script = document.createElement('script');
-  script.src = 'overhead.js';
-  script.onerror = function () { tell('The game could not be downloaded. Reload the page to try again.'); };
-  document.body.appendChild(script);
+  var contentBytes = null;
+  function downloadFailed() { tell('The game could not be downloaded. Reload the page to try again.'); }
+  Promise.all([program, content]).then(function (results) {
+    contentBytes = results[1];
+    var script = document.createElement('script');
+    script.src = 'overhead.js';
+    script.onerror = downloadFailed;
+    document.body.appendChild(script);
+  }, downloadFailed);
+
+  // The loading bar: the bytes of every download so far against their sum. A download whose
+  // size is not known in advance (compressed on the way) counts as its share once it is done.
+  // The bytes are counted on a copy of each response: the response itself stays the browser's,
+  // which keeps the compiled program in its cache for the next visit.
+  function downloadBar() {
+    var files = [];
+    function show() {
+      var done = 0;
+      files.forEach(function (file) { done += file.size ? Math.min(1, file.received / file.size) : (file.done ? 1 : 0); });
+      fill.style.width = (100 * done / files.length) + '%';
+    }
+    return function track(response) {
+      var encoded = response.headers.get('Content-Encoding');
+      var file = { size: encoded ? 0 : Number(response.headers.get('Content-Length')) || 0, received: 0, done: false };
+      files.push(file);
+      if (!response.body) return response;
+      var reader = response.clone().body.getReader();
+      (function count() {
+        reader.read().then(function (part) {
+          if (part.done) file.done = true;
+          else file.received += part.value.byteLength;
+          show();
+          if (!part.done) count();
+        }, function () {});
+      })();
+      return response;
+    };
+  }
+
+  function download(name, track) {
+    return fetch(name, { credentials: 'same-origin', signal: downloads ? downloads.signal : undefined })
+      .then(function (response) {
+        if (!response.ok) throw new Error(name + ': ' + response.status);
+        return track(response);
+      });
+  }
+
+  // Compiled as it arrives where the browser can; else once it is all there.
+  function compileProgram(name, track) {
+    function whole(response) {
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    }
+    return download(name, track).then(function (response) {
+      if (!WebAssembly.compileStreaming) return whole(response);
+      // A server that does not call it application/wasm gets it read whole, once more.
+      return WebAssembly.compileStreaming(response).catch(function () {
+        return download(name, function (again) { return again; }).then(whole);
+      });
+    });
+  }
 })();

@@ -24,11 +24,10 @@ const server = createServer((request, response) => {
     response.writeHead(403).end();
     return;
   }
-  let size;
+  let stat;
   try {
-    const stat = statSync(file);
+    stat = statSync(file);
     if (!stat.isFile()) throw new Error('not a file');
-    size = stat.size;
   } catch {
     response.writeHead(404).end('not found');
     return;
@@ -37,10 +36,18 @@ const server = createServer((request, response) => {
     response.writeHead(405).end();
     return;
   }
+  // Asked again on every visit (a rebuilt file is served at once), and answered "not modified"
+  // while it is the same: the browser then reuses what it has, the compiled program included.
+  const tag = `"${stat.size.toString(36)}-${Math.trunc(stat.mtimeMs).toString(36)}"`;
+  const headers = { 'Cache-Control': 'no-cache', ETag: tag, 'Last-Modified': stat.mtime.toUTCString() };
+  if (request.headers['if-none-match'] === tag) {
+    response.writeHead(304, headers).end();
+    return;
+  }
   response.writeHead(200, {
+    ...headers,
     'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-    'Content-Length': size,
-    'Cache-Control': 'no-cache',
+    'Content-Length': stat.size,
   });
   if (request.method === 'HEAD') response.end();
   else createReadStream(file).pipe(response);

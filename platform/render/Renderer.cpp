@@ -346,7 +346,7 @@ void Renderer::PlaceShadowMap(const Camera& camera, float aspect) {
     shadowTexelMetres = texel;
 }
 
-void Renderer::DrawShadowMap() {
+void Renderer::DrawShadowMap(unsigned framebuffer) {
     shadowsDrawn = false;
     bool anyCaster = false;
     for (const Batch& batch : batches) anyCaster = anyCaster || !batch.casters.empty();
@@ -371,7 +371,7 @@ void Renderer::DrawShadowMap() {
                                 static_cast<GLsizei>(batch.casters.size()));
         ++stats.DrawCalls;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     shadowsDrawn = true;
 }
 
@@ -399,8 +399,9 @@ void Renderer::SetSceneUniforms(const ShaderProgram& program, const Camera& came
     glUniform2f(program.Uniform("uDepthClip"), 1.0f, 0.0f);
 }
 
-void Renderer::Render(const glm::ivec2& drawableSize) {
+void Renderer::Render(const glm::ivec2& drawableSize, unsigned framebuffer) {
     stats = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     const Camera* camera = Camera::Main();
     if (!camera || drawableSize.x <= 0 || drawableSize.y <= 0) {
@@ -419,7 +420,7 @@ void Renderer::Render(const glm::ivec2& drawableSize) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    DrawShadowMap();
+    DrawShadowMap(framebuffer);
 
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     stats.DrawCalls += sky->Draw(*camera, aspect, Runtime::Current().Service<RenderSettings>());

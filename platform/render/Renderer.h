@@ -70,9 +70,9 @@ public:
 
     DirectionalLight Light = DirectionalLight::Sun();
 
-    // Draws into the default framebuffer of `drawableSize` pixels. Without a main camera it only
-    // clears to black. Needs a current runtime.
-    void Render(const glm::ivec2& drawableSize);
+    // Draws into `framebuffer` (0: the window's) of `drawableSize` pixels, and leaves it bound.
+    // Without a main camera it only clears to black. Needs a current runtime.
+    void Render(const glm::ivec2& drawableSize, unsigned framebuffer = 0);
     const RenderStats& LastFrame() const { return stats; }
 
 private:
@@ -130,7 +130,8 @@ private:
     void Upload();
     // Where the shadow map lies this frame (lightMatrix), and drawing it.
     void PlaceShadowMap(const Camera& camera, float aspect);
-    void DrawShadowMap();
+    // Leaves `framebuffer` bound.
+    void DrawShadowMap(unsigned framebuffer);
     void BindInstances(const GpuMesh& mesh, size_t first) const;
     void Draw(const DrawKind& kind, size_t first, size_t count);
     // Leaves `program` current, with this frame's camera, light, look and shadow map.

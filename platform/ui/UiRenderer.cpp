@@ -500,9 +500,11 @@ void UiRenderer::State::DrawIcon(ImageIcon icon, const PixelRect& px, const glm:
         for (const auto& [colour, grow] : {std::pair{rim, side * 0.03f}, std::pair{fill, 0.0f}}) {
             list->PathArcTo(c, radius, start, end, 40);
             list->PathStroke(colour, ImDrawFlags_None, thickness + 2.0f * grow);
+            // Clockwise on the screen, as ImGui's soft edge expects: the other way round the edge
+            // would fall inside the head and leave it hard wherever nothing multisamples it.
             list->AddTriangleFilled(point(head * 0.9f + grow, 0.0f),
-                                    point(-head * 0.25f, head * 0.85f + grow),
-                                    point(-head * 0.25f, -head * 0.85f - grow), colour);
+                                    point(-head * 0.25f, -head * 0.85f - grow),
+                                    point(-head * 0.25f, head * 0.85f + grow), colour);
         }
         return;
     }

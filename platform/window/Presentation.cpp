@@ -5,6 +5,7 @@
 #include "platform/core/Errors.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
+#include "platform/render/MultisampledTarget.h"
 #include "platform/render/Screenshot.h"
 #include "platform/screen/Screen.h"
 #include "platform/sdl/SdlLibrary.h"
@@ -17,6 +18,8 @@ Presentation::Presentation(Runtime& runtime, SdlWindow& window, RendererSettings
     : runtime(runtime),
       window(window),
       renderer(std::make_unique<Renderer>(settings)),
+      sceneTarget(window.SceneSamples() > 0 ? std::make_unique<MultisampledTarget>(window.SceneSamples())
+                                            : nullptr),
       input(std::make_unique<SdlInput>(runtime.Service<Input>())) {
     runtime.AddModule(*this);
 }
@@ -41,7 +44,12 @@ bool Presentation::PumpEvents() {
 
 void Presentation::Draw() {
     const glm::ivec2 drawable = window.DrawableSize();
-    renderer->Render(drawable);
+    if (sceneTarget) {
+        renderer->Render(drawable, sceneTarget->Framebuffer(drawable));
+        sceneTarget->ResolveToWindow();
+    } else {
+        renderer->Render(drawable);
+    }
     for (const Overlay& overlay : overlays) Contain("overlay", [&] { overlay(drawable); });
 }
 

@@ -29,6 +29,7 @@
 
 namespace Engine {
 
+class MultisampledTarget;
 class SdlWindow;
 class SdlInput;
 
@@ -85,6 +86,7 @@ private:
     Runtime& runtime;
     SdlWindow& window;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<MultisampledTarget> sceneTarget;  // where the window is not multisampled itself
     std::unique_ptr<SdlInput> input;
     std::vector<Overlay> overlays;
     std::vector<EventTap> taps;

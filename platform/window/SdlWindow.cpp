@@ -72,14 +72,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         Gl::Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // In the browser the scene is multisampled in a target of its own, with its own depth; the
+    // page's canvas then needs neither.
+    const int sceneSamples = Gl::Es && settings.Samples > 1 ? settings.Samples : 0;
+    const int windowSamples = sceneSamples > 0 ? 0 : settings.Samples;
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, sceneSamples > 0 ? 0 : 24);
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
                                (Host::HighDensityWindows() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     // With multisampling first; a display that has no multisampled visual, or a driver that
     // refuses the context, gets a plain window instead.
-    for (const int samples : {settings.Samples > 1 ? settings.Samples : 0, 0}) {
+    for (const int samples : {windowSamples > 1 ? windowSamples : 0, 0}) {
         sdl.GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         sdl.GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window = sdl.CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -101,7 +105,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         return fail(why);
     }
     sdl.GL_SetSwapInterval(settings.Vsync ? 1 : 0);
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, controllers));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, controllers, sceneSamples));
 }
 
 SdlWindow::~SdlWindow() {

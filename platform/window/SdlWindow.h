@@ -50,15 +50,20 @@ public:
     glm::ivec2 DrawableSize() const;
     // Samples per pixel of the window's framebuffer (0 when not multisampled).
     int Samples() const;
+    // Samples per pixel the 3D scene is drawn with in a target of its own, resolved into the
+    // window's single-sampled framebuffer before anything is drawn over it (the browser's; see
+    // platform/render/MultisampledTarget.h); 0 where the scene is drawn into the window's own.
+    int SceneSamples() const { return sceneSamples; }
     void Swap();
 
 private:
-    SdlWindow(SDL_Window* window, SDL_GLContext context, bool controllers)
-        : window(window), context(context), controllers(controllers) {}
+    SdlWindow(SDL_Window* window, SDL_GLContext context, bool controllers, int sceneSamples)
+        : window(window), context(context), controllers(controllers), sceneSamples(sceneSamples) {}
 
     SDL_Window* window;
     SDL_GLContext context;
     bool controllers;  // this window holds a use of SDL's controller subsystem
+    int sceneSamples;
 };
 
 }  // namespace Engine

@@ -151,6 +151,28 @@ TEST(GameFlow, BadContentExitsWithThreeNamingTheFileAndPathAndTouchesNothing) {
     EXPECT_EQ(validate.exitCode, 3);
 }
 
+// A build may ship the navigation tiles of its content's start beside the content (the browser
+// build bakes them when it is built): a first run on a new device then bakes none, so it saves
+// none of its own.
+TEST(GameFlow, TilesShippedBesideTheContentSpareAFirstRunItsBaking) {
+    E2E::Sandbox sandbox;
+    const std::filesystem::path content = sandbox.Dir() / "content";
+    std::filesystem::copy(GameTest::ContentRoot(), content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path builder = sandbox.Dir() / "builder";
+    const E2E::Run bake = sandbox.Overhead(
+        {"--headless", "--frames", "1", "--content", content.string(), "--data-dir", builder.string()},
+        false);
+    ASSERT_EQ(bake.exitCode, 0) << bake.output;
+    ASSERT_TRUE(std::filesystem::exists(builder / "navmesh-tiles.cache")) << "a run with no tiles bakes them";
+    std::filesystem::copy_file(builder / "navmesh-tiles.cache", content / "navmesh-tiles.cache");
+
+    const E2E::Run first = sandbox.Overhead({"--headless", "--frames", "60", "--content", content.string()});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(sandbox.DataDir() / "prefs.sqlite3"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.DataDir() / "navmesh-tiles.cache"))
+        << "the first run baked tiles the content came with";
+}
+
 TEST(GameFlow, BadArgumentsExitWithTwo) {
     E2E::Sandbox sandbox;
     EXPECT_EQ(sandbox.Overhead({"--frames", "many"}, false).exitCode, 2);

@@ -64,6 +64,35 @@ test('a finger dragged up and to the right walks the character into the first cr
   await context.close();
 });
 
+// The share of dark pixels in the canvas's lower four fifths (the ground, the road and the
+// characters; the UI's bar is above), read just after the game has drawn a frame.
+function darkShareOfTheWorld(page) {
+  return page.evaluate(() => new Promise((done) => {
+    // Registered after the game's next frame, so it runs after it, while the picture is whole.
+    requestAnimationFrame(() => {
+      const canvas = document.getElementById('canvas');
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      const context = copy.getContext('2d');
+      context.drawImage(canvas, 0, 0);
+      const top = Math.round(canvas.height / 5);
+      const { data } = context.getImageData(0, top, canvas.width, canvas.height - top);
+      let dark = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 90) ++dark;
+      done(dark / (data.length / 4));
+    });
+  }));
+}
+
+test('the world shows under the UI: the scene, drawn apart, reaches the canvas', async () => {
+  const { context, page } = await openGame(browser, server.url, { query: '?trace&autoplay' });
+  await waitForLine(page, (line) => line.kind === 'joystick' && (line.h !== 0 || line.v !== 0));
+  const dark = await darkShareOfTheWorld(page);
+  assert.ok(dark < 0.2, `${(dark * 100).toFixed(0)} % of the world is dark`);
+  await context.close();
+});
+
 test('the bot wins Level 1, and the next level survives a reload of the page', async () => {
   // A counted run steps the game by 1/60 s a frame whatever the browser's frame rate, so the
   // bot plays the same game on every run.
@@ -183,7 +212,7 @@ test('a browser without WebGL2 is told so instead of a blank page', async () => 
   await page.waitForFunction(() => window.overhead && window.overhead.failed);
   assert.match(await page.textContent('#status'), /needs WebGL2/);
   assert.equal(await page.isVisible('#cover'), true);
-  // The game is never fetched.
+  // The game never starts: its downloads, begun beside the check, are dropped.
   assert.equal(await page.evaluate(() => typeof Module), 'undefined');
   await context.close();
 });
