@@ -43,11 +43,11 @@ void MultisampledTarget::ResolveToWindow() {
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // Nothing of the samples is read again: a tiled or software renderer need not keep them.
     // (OpenGL 3.3 has no call to say so.)
-    if constexpr (Gl::Es) {
-        const std::array<GLenum, 2> attachments{GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLsizei>(attachments.size()),
-                                attachments.data());
-    }
+#ifdef __EMSCRIPTEN__
+    const std::array<GLenum, 2> attachments{GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLsizei>(attachments.size()),
+                            attachments.data());
+#endif
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
