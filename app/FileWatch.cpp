@@ -31,6 +31,7 @@ void FileWatch::SetFiles(const std::vector<fs::path>& wanted) {
 
 std::vector<fs::path> FileWatch::Files() const {
     std::vector<fs::path> list;
+    list.reserve(files.size());
     for (const auto& [file, watched] : files) list.push_back(file);
     return list;
 }

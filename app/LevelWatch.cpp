@@ -128,8 +128,10 @@ void LevelWatch::BeforeFrame() {
     overlay.Keep();
     // While a reload is under way the registry's GameStart is the fresh level's own.
     if (!reloading) FollowPlay();
-    if (framesUntilReported > 0 && --framesUntilReported == 0) {
-        runtime.Trace().Record("watch_reloaded", {{"level", reloadedName}, {"camera", CameraPose()}});
+    if (framesUntilReported > 0) {
+        --framesUntilReported;
+        if (framesUntilReported == 0)
+            runtime.Trace().Record("watch_reloaded", {{"level", reloadedName}, {"camera", CameraPose()}});
     }
     if (runtime.Time().time < nextPoll) return;
     nextPoll = runtime.Time().time + PollInterval;
@@ -149,8 +151,7 @@ void LevelWatch::BeforeFrame() {
         nlohmann::json watched = nlohmann::json::array();
         for (const fs::path& file : files.Files()) watched.push_back(Relative(file));
         runtime.Trace().Record("watch", {{"level", level->Name()}, {"files", watched}});
-        std::cerr << "overhead: watching " << level->Name() << " (" << watched.size() << " files)"
-                  << std::endl;
+        std::cerr << "overhead: watching " << level->Name() << " (" << watched.size() << " files)\n";
         return;
     }
     if (reloading) return;
@@ -202,7 +203,7 @@ void LevelWatch::TakeEdit(GameAssets::Scripts::LevelLoader& levelLoader,
     reloading = levelLoader.ReloadCurrentLevel(started, [this, levelName = followedName] {
         reloadedName = levelName;
         framesUntilReported = 2;  // the pose is reported once the fresh level has run a frame
-        std::cerr << "overhead: reloaded " << levelName << std::endl;
+        std::cerr << "overhead: reloaded " << levelName << '\n';
     });
 }
 

@@ -98,6 +98,7 @@ struct LevelProof {
 template <typename T>
 T Median(const std::vector<LevelProof>& runs, T LevelProof::* figure) {
     std::vector<T> values;
+    values.reserve(runs.size());
     for (const LevelProof& run : runs) values.push_back(run.*figure);
     std::sort(values.begin(), values.end());
     return values[(values.size() - 1) / 2];
@@ -257,9 +258,13 @@ int ProveLevels(const Options& options) {
     }
 
     // Every seed in turn, so a lost level is told as soon as it is played; then one row a level.
-    const SeedRange seeds = *ParseSeedRange(options.proveSeeds);
+    const std::optional<SeedRange> seeds = ParseSeedRange(options.proveSeeds);
+    if (!seeds) {
+        std::cerr << "overhead: prove --seeds " << options.proveSeeds << ": expected A-B or A\n";
+        return ExitBadArguments;
+    }
     std::vector<std::vector<LevelProof>> proofs(played);
-    for (uint64_t seed = seeds.first;; ++seed) {
+    for (uint64_t seed = seeds->first;; ++seed) {
         for (size_t i = 0; i < played; ++i) {
             const LevelProof proof = Prove(content, seed, courses[i]);
             won += proof.won ? 1 : 0;
@@ -271,7 +276,7 @@ int ProveLevels(const Options& options) {
             }
             proofs[i].push_back(proof);
         }
-        if (seed == seeds.last) break;
+        if (seed == seeds->last) break;
     }
     std::printf("level    won  median time  worst time  median kills  median throws\n");
     for (size_t i = 0; i < played; ++i) {

@@ -233,13 +233,15 @@ std::optional<Intent> Planner::Aim(const Sight& sight, const Terrain& terrain) {
     if (!aim) {
         aimedAt.reset();
         std::vector<const SeenEnemy*> byDistance;
+        byDistance.reserve(sight.enemies.size());
         for (const SeenEnemy& enemy : sight.enemies) byDistance.push_back(&enemy);
         std::stable_sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
             return GroundDistance(a->position, sight.playerPosition) <
                    GroundDistance(b->position, sight.playerPosition);
         });
         for (const SeenEnemy* enemy : byDistance) {
-            if ((aim = hittable(*enemy))) {
+            aim = hittable(*enemy);
+            if (aim) {
                 aimedAt = enemy->id;
                 break;
             }
@@ -267,7 +269,7 @@ Intent Planner::RunFrom(const glm::vec3& threat, const Sight& sight, const Terra
         // Room from the enemies counts up to where they stop chasing; beyond that, back the way
         // the character came.
         const float room = std::min(NearestEnemyDistance(sight.enemies, step), tactics.followDistance) -
-                           0.1f * GroundDistance(step, *home);
+                           0.1f * GroundDistance(step, home.value_or(sight.playerPosition));
         if (room > bestRoom) {
             best = step;
             bestRoom = room;

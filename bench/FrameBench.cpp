@@ -62,7 +62,7 @@ struct AutoplayedLevel {
     Engine::Runtime runtime{0};
     Engine::ContentLoader loader{registry, OVERHEAD_CONTENT};
     std::optional<Overhead::EngineModules> modules;
-    std::optional<Autoplay::Autoplayer> bot;
+    std::unique_ptr<Autoplay::Autoplayer> bot;  // made once the level is loaded
     Engine::SubscriptionBag endings;
     bool ended = false;
 
@@ -80,7 +80,7 @@ struct AutoplayedLevel {
         }
         runtime.LoadScene(runtime.Service<Engine::ProjectSettings>().BuildScenes.front(),
                           Engine::LoadMode::Single);
-        bot.emplace(runtime);
+        bot = std::make_unique<Autoplay::Autoplayer>(runtime);
     }
 
     bool Over() const { return ended || runtime.Time().frameCount >= FrameLimit; }
@@ -134,6 +134,7 @@ private:
     std::vector<Entry> Signature() const {
         std::vector<Entry> entries;
         const btCollisionObjectArray& all = game.getCollisionObjectArray();
+        entries.reserve(static_cast<size_t>(all.size() + game.getNumConstraints()));
         for (int i = 0; i < all.size(); ++i) {
             entries.push_back({all[i], all[i]->getCollisionFlags(), all[i]->getCollisionShape()});
         }

@@ -120,7 +120,7 @@ protected:
     void RaiseResponse(TType value) {
         Engine::Runtime::Current().Scheduler().After(
             startDuration,
-            [this, value] {
+            [this, value = std::move(value)] {
                 _response.Invoke(value);
                 OnResponse(value);
             },

@@ -28,6 +28,8 @@ struct SceneDescription {
     std::string ToString() const { return sceneName; }
 };
 
+// Base names a class template, which parentheses would not allow.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TESSEL_VARIABLE_KIND(Kind, Value, Base, valueName)                              \
     class Kind##Variable final : public Base<Value> {                                   \
     public:                                                                             \
@@ -45,6 +47,7 @@ struct SceneDescription {
         OVERHEAD_TYPE("Tessel." #Kind "Collection")                                     \
         std::string_view ValueTypeName() const override { return valueName; }           \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 #define TESSEL_KIND(Kind, Value, valueName) TESSEL_VARIABLE_KIND(Kind, Value, BaseVariableOf, valueName)
 #define TESSEL_NUMERIC_KIND(Kind, Value, valueName) \

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SameBits.h"
 #include "platform/core/Transform.h"
 
 namespace Engine {
@@ -18,12 +18,6 @@ namespace {
 // Game time adds up frame by frame, so an exit time of exactly a whole number of frames must not
 // be missed by a rounding error.
 constexpr float ExitTimeTolerance = 1e-5f;
-
-// Equal to the bit, so that a zero's sign counts: what a write would store is what is stored.
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // A parameter type as a message's wording names it ("a bool"), where content spells it "Bool".
 std::string Worded(AnimatorParameterType type) {

@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/audio/AudioClip.h"
@@ -14,7 +15,7 @@ namespace Engine {
 namespace {
 
 int MixerVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 }  // namespace

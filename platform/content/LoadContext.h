@@ -84,7 +84,7 @@ private:
 class JsonPathScope {
 public:
     template <typename Key>
-    JsonPathScope(LoadContext& context, Key key) : context(context) {
+    JsonPathScope(LoadContext& context, const Key& key) : context(context) {
         context.Enter(key);
     }
     ~JsonPathScope() { context.Leave(); }

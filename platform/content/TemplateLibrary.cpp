@@ -28,7 +28,7 @@ void FieldCodec<TemplateRef>::Read(TemplateRef& field, const nlohmann::json& val
     const std::string path = value.get<std::string>();
     TemplateLibrary& library = Runtime::Current().Service<TemplateLibrary>();
     if (!library.Contains(path)) {
-        if (auto problem = TemplatePathProblem(path)) throw ValueProblem(std::move(*problem));
+        if (auto problem = TemplatePathProblem(path)) throw ValueProblem(*problem);
         throw ValueProblem("no template '" + path + "': " + path + ".json is missing or not a regular file");
     }
     field.path = path;

@@ -43,7 +43,7 @@ public:
 
     bool IsEmpty() const { return calls.empty() && listeners.IsEmpty(); }
 
-    void Invoke(Args... args) const {
+    void Invoke(const Args&... args) const {
         for (const Call& call : calls) {
             if (!call.enabled) continue;
             Object& target = *call.target;  // throws when the target is gone

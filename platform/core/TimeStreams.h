@@ -27,7 +27,7 @@ Observable<T> TakeUntilDestroy(const Observable<T>& source, Component& component
 // Reports read() at once, then once per frame whenever its value differs from the last report.
 template <typename T>
 Observable<T> ObserveEveryValueChanged(std::function<T()> read) {
-    return Observable<T>([read](Observer<T> observer) {
+    return Observable<T>([read = std::move(read)](const Observer<T>& observer) {
         auto last = std::make_shared<T>(read());
         if (observer.onNext) observer.onNext(*last);
         return EveryFrame().Subscribe([read, last, observer](const Unit&) {

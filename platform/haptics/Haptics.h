@@ -17,7 +17,8 @@
 #include "platform/core/EnumNames.h"
 #include "platform/core/Runtime.h"
 
-struct _SDL_GameController;
+// SDL's own name for its controller, declared here so that SDL's headers stay out of this one.
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
 
 namespace Engine {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/SameBits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/WorldLimits.h"
 #include "platform/physics/RigidBody.h"
@@ -218,7 +218,7 @@ void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
     // moved transform is worked out again where physics or drawing next reads it.
     const glm::vec3 position = ToVec3(agent->npos);
     const glm::vec3 current = GetTransform().Position();
-    if (std::memcmp(&position, &current, sizeof position) != 0) GetTransform().SetPosition(position);
+    if (!SameBits(position, current)) GetTransform().SetPosition(position);
     FaceVelocity(ToVec3(agent->vel), deltaTime);
     RecordPose();
     if (!hasDestination || arrived || stopped || agent->targetState != DT_CROWDAGENT_TARGET_VALID) return;

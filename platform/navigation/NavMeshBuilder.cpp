@@ -122,6 +122,10 @@ constexpr int PolyRefBits = 22;
 constexpr int MinTileRoom = 64;
 constexpr int MaxTileRoom = 1 << 12;
 
+// The polygons a tile may hold in a mesh with room for `room` tiles (a power of two of at most
+// MaxTileRoom): the tiles and their polygons share the 22 bits.
+constexpr int PolysPerTile(int room) { return (1 << PolyRefBits) / room; }
+
 class KeyHash {
 public:
     template <typename T>
@@ -367,7 +371,7 @@ int NavMeshTiles::Bake(const NavGeometry& geometry, const NavMeshSettings& setti
             params.tileWidth = TileWidth(settings);
             params.tileHeight = params.tileWidth;
             params.maxTiles = room;
-            params.maxPolys = 1 << (PolyRefBits - std::countr_zero(static_cast<unsigned>(room)));
+            params.maxPolys = PolysPerTile(room);
             mesh.reset(dtAllocNavMesh());
             Require(mesh && dtStatusSucceed(mesh->init(&params)), "Detour mesh set-up");
             bakedWith = settings;
@@ -407,7 +411,7 @@ int NavMeshTiles::Bake(const NavGeometry& geometry, const NavMeshSettings& setti
             std::memcpy(data, tile->data(), tile->size());
             const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
             const int tilePolys = header->polyCount;
-            if (tilePolys >= (1 << (PolyRefBits - std::countr_zero(static_cast<unsigned>(room)))) ||
+            if (tilePolys >= PolysPerTile(room) ||
                 dtStatusFailed(
                     navMesh.addTile(data, static_cast<int>(tile->size()), DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);

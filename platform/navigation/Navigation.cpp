@@ -429,7 +429,7 @@ void Navigation::SetRestingAside(float deltaTime) {
             other.moves = true;
             reached.push_back(j);
         };
-        for (size_t j = at; j-- > 0 && mover.z - reaches[j].z <= window;) visit(j);
+        for (size_t j = at; j > 0 && mover.z - reaches[j - 1].z <= window; --j) visit(j - 1);
         for (size_t j = at + 1; j < reaches.size() && reaches[j].z - mover.z <= window; ++j) visit(j);
     }
     for (const Reach& reach : reaches) {

@@ -180,7 +180,7 @@ template <typename T>
 template <typename U>
 Observable<T> Observable<T>::SkipUntil(Observable<U> other) const {
     auto source = *this;
-    return Observable<T>([source, other](Observer<T> observer) {
+    return Observable<T>([source, other = std::move(other)](const Observer<T>& observer) {
         auto link = std::make_shared<StreamDetail::Link>();
         auto open = std::make_shared<bool>(false);
         link->other = other.Subscribe([open, link](const U&) {
@@ -203,7 +203,7 @@ template <typename T>
 template <typename U>
 Observable<T> Observable<T>::TakeUntil(Observable<U> other) const {
     auto source = *this;
-    return Observable<T>([source, other](Observer<T> observer) {
+    return Observable<T>([source, other = std::move(other)](const Observer<T>& observer) {
         auto link = std::make_shared<StreamDetail::Link>();
         auto complete = [link, observer] {
             if (link->ended) return;
@@ -224,7 +224,7 @@ Observable<T> Observable<T>::TakeUntil(Observable<U> other) const {
 template <typename T>
 Observable<T> Observable<T>::Take(int count) const {
     auto source = *this;
-    return Observable<T>([source, count](Observer<T> observer) {
+    return Observable<T>([source, count](const Observer<T>& observer) {
         auto link = std::make_shared<StreamDetail::Link>();
         auto remaining = std::make_shared<int>(count);
         auto complete = [link, observer] {
@@ -252,7 +252,7 @@ Observable<T> Observable<T>::Take(int count) const {
 template <typename T>
 Observable<T> Observable<T>::Where(std::function<bool(const T&)> predicate) const {
     auto source = *this;
-    return Observable<T>([source, predicate](Observer<T> observer) {
+    return Observable<T>([source, predicate = std::move(predicate)](const Observer<T>& observer) {
         return source.Subscribe(
             [predicate, observer](const T& value) {
                 if (predicate(value) && observer.onNext) observer.onNext(value);
@@ -267,7 +267,7 @@ auto Observable<T>::Select(F&& map) const -> Observable<std::invoke_result_t<F, 
     using R = std::invoke_result_t<F, const T&>;
     auto source = *this;
     std::function<R(const T&)> mapper = std::forward<F>(map);
-    return Observable<R>([source, mapper](Observer<R> observer) {
+    return Observable<R>([source, mapper](const Observer<R>& observer) {
         return source.Subscribe(
             [mapper, observer](const T& value) {
                 if (observer.onNext) observer.onNext(mapper(value));

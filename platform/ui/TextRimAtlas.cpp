@@ -70,11 +70,10 @@ public:
 private:
     // The glyph's rim, composited on first use; null when it does not fit.
     const RimGlyph* Find(const ImFont& font, const ImFontGlyph& glyph) {
-        if (const auto found = glyphs.find(&glyph); found != glyphs.end())
-            return found->second ? &*found->second : nullptr;
-        std::optional<RimGlyph>& entry = glyphs[&glyph];
-        entry = Composite(font, glyph);
-        return entry ? &*entry : nullptr;
+        const auto [slot, added] = glyphs.try_emplace(&glyph);
+        if (added) slot->second = Composite(font, glyph);
+        const std::optional<RimGlyph>& rim = slot->second;
+        return rim ? &*rim : nullptr;
     }
 
 private:

@@ -220,7 +220,8 @@ void UiRenderer::Draw(const glm::ivec2& drawableSize) {
     state->drawable = glm::vec2(drawableSize);
     state->UseMapping(ScreenMatch::Smaller);
     state->mouseUnits.reset();
-    if (state->mouse) state->mouseUnits = state->mapping.ToUnits(*state->mouse * state->drawable);
+    if (const std::optional<glm::vec2>& mouse = state->mouse)
+        state->mouseUnits = state->mapping.ToUnits(*mouse * state->drawable);
     state->fingers = Input::Current().Fingers();
 
     Runtime& runtime = Runtime::Current();

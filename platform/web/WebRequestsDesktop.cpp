@@ -90,6 +90,7 @@ WebRequests::WebRequests() {
     if (!multi) throw std::runtime_error("libcurl could not create a transfer set");
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the constructor opened libcurl, so LibCurl() cannot throw
 WebRequests::~WebRequests() {
     const Curl& curl = LibCurl();
     for (auto& transfer : transfers) curl.multiRemoveHandle(static_cast<CURLM*>(multi), transfer->easy);
@@ -97,6 +98,7 @@ WebRequests::~WebRequests() {
     curl.multiCleanup(static_cast<CURLM*>(multi));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the browser's Post keeps the body; curl copies it
 void WebRequests::Post(const std::string& url, std::string body, const Headers& headers, Callback done) {
     const auto reject = [&](std::string why) { Reject(std::move(done), std::move(why)); };
     if (auto refusal = Refusal(url, headers)) return reject(std::move(*refusal));

@@ -211,10 +211,23 @@ std::map<std::string, std::vector<int>> ShippedPrices() {
             {"_income_upgrade_level", config["fields"]["coinRequiredIncome"]}};
 }
 
+// Shards of purchase kills, as of the level-change kills: each times the purchases itself and
+// kills its runs in a sandbox and with a seed of its own, so ctest runs them side by side.
+class PurchaseKillShard : public ::testing::TestWithParam<int> {
+public:
+    static constexpr int Shards = 6;
+    static constexpr int TrialsPerShard = 5;
+};
+
 }  // namespace
 
-TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
-    constexpr int Trials = 30;
+INSTANTIATE_TEST_SUITE_P(Kill, PurchaseKillShard, ::testing::Range(0, PurchaseKillShard::Shards),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Shard" + std::to_string(info.param);
+                         });
+
+TEST_P(PurchaseKillShard, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
+    constexpr int Trials = TrialsPerShard;
     constexpr int Balance = 100000;
     const auto prices = ShippedPrices();
     E2E::Sandbox sandbox;
@@ -291,7 +304,7 @@ TEST(Kill, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     const int allPurchases = cost(Engine::SqlitePreferences(sandbox.DataDir())).second;
     ASSERT_EQ(allPurchases, 12) << "the script buys every level of every upgrade";
 
-    std::mt19937 random(20270103);
+    std::mt19937 random(static_cast<std::mt19937::result_type>(20270103 + GetParam()));
     std::uniform_int_distribution<long> delay(0, buyTime.count());
     int lost = 0, midway = 0;
     for (int trial = 0; trial < Trials; ++trial) {

@@ -27,7 +27,7 @@ struct TutorialManagerTest : ::testing::Test {
     TutorialManager& manager = runtime.Assets().Create<TutorialManager>("assets/tutorials/TutorialManager");
     std::vector<std::string> shown;
 
-    void Add(int32_t level, std::string name, bool withResponse = true) {
+    void Add(int32_t level, const std::string& name, bool withResponse = true) {
         TutorialData tutorial;
         tutorial.level = level;
         tutorial.tutorialName = name;

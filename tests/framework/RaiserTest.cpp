@@ -26,7 +26,7 @@ using TestSupport::RunUntil;
 namespace {
 
 // A designer-bound call on `target` that records `name` when it runs.
-void AddCall(Engine::ResponseList<>& list, Engine::Object& target, std::string name,
+void AddCall(Engine::ResponseList<>& list, Engine::Object& target, const std::string& name,
              std::vector<std::string>& log) {
     list.AddCall({&target, name, [&log, name](Engine::Object&) { log.push_back(name); }, true});
 }

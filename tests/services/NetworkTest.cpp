@@ -1,11 +1,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/core/Runtime.h"
 #include "platform/log/Log.h"
@@ -210,6 +212,18 @@ TEST(LogControllerTest, WritesItsLineThenNothingElseIsLogged) {
     Engine::Log::SetEnabled(true);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "Setting up logs");
+}
+
+// With no descriptor to spare the server cannot listen; it must say so rather than stand at port
+// 0, where every request of the test would fail for a reason the test does not name.
+TEST(LoopbackServerTest, ThrowsWhenItCannotOpenItsSocket) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    EXPECT_THROW(LoopbackServer{}, std::runtime_error);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A one-thread HTTP server on 127.0.0.1 for tests: answers each connection as told (a status, raw
 // bytes, or nothing at all) and records the requests it read. Bounded: every wait has a time-out
-// and the destructor stops it.
+// and the destructor stops it. Construction throws std::runtime_error when the socket cannot be
+// opened or bound, so a test fails on that rather than on requests to a server that is not there.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,8 +11,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,13 +26,19 @@ public:
 
     LoopbackServer() {
         listener = socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0)
+            throw std::runtime_error(std::string("loopback server: socket: ") + std::strerror(errno));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 8);
         socklen_t size = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener, 8) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            const std::string why = std::strerror(errno);
+            close(listener);
+            throw std::runtime_error("loopback server: bind: " + why);
+        }
         port = ntohs(address.sin_port);
         thread = std::thread([this] { Serve(); });
     }

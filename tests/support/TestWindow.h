@@ -38,9 +38,10 @@ public:
             // Xvfb goes with this process even when a test crashes it.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
+            if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+            }
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten",
                    "tcp", static_cast<char*>(nullptr));
             _exit(127);

@@ -17,7 +17,7 @@ namespace {
 using Calls = std::vector<std::string>;
 using Callback = CallbackList<int>::Callback;
 
-Callback Noting(Calls& calls, std::string name) {
+Callback Noting(Calls& calls, const std::string& name) {
     return Callback::FromFunction(
         [&calls, name](int value) { calls.push_back(name + std::to_string(value)); });
 }

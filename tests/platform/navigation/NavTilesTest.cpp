@@ -113,14 +113,14 @@ TEST(NavTileCache, ADamagedOrForeignFileAddsNothing) {
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     const std::function<std::string(std::string)> damages[] = {
-        [](std::string s) { return s.substr(0, s.size() / 2); },  // cut short
-        [](std::string s) {                                       // one bit flipped in a tile
+        [](const std::string& s) { return s.substr(0, s.size() / 2); },  // cut short
+        [](std::string s) {                                              // one bit flipped in a tile
             s[s.size() / 2] = static_cast<char>(s[s.size() / 2] ^ 0x10);
             return s;
         },
-        [](std::string s) { return "OHNAVTX" + s.substr(7); },  // another version's
-        [](std::string) { return std::string("not a cache"); },
-        [](std::string) { return std::string(); },
+        [](const std::string& s) { return "OHNAVTX" + s.substr(7); },  // another version's
+        [](const std::string&) { return std::string("not a cache"); },
+        [](const std::string&) { return std::string(); },
     };
     for (const auto& damage : damages) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damage(whole);

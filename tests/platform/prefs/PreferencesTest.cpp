@@ -145,14 +145,15 @@ TEST_P(PreferencesContract, ABatchLeftByAnExceptionUndoesItsWrites) {
     }
     EXPECT_EQ(store->GetInt("Level"), 2);
 
-    try {
-        Preferences::Batch batch(*store);
-        store->SetInt("Level", 3);
-        store->SetInt("Chapter", 1);
-        store->DeleteKey("Level");
-        throw std::runtime_error("the step failed half-way");
-    } catch (const std::runtime_error&) {
-    }
+    EXPECT_THROW(
+        {
+            Preferences::Batch batch(*store);
+            store->SetInt("Level", 3);
+            store->SetInt("Chapter", 1);
+            store->DeleteKey("Level");
+            throw std::runtime_error("the step failed half-way");
+        },
+        std::runtime_error);
     EXPECT_EQ(store->GetInt("Level"), 2);
     EXPECT_FALSE(store->HasKey("Chapter"));
     EXPECT_FALSE(store->SaveProblem());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@
 
 // Mesa, X and SDL's video layer keep allocations for the life of the process; only their
 // libraries are excused here, never ours.
-extern "C" const char* __lsan_default_suppressions() {
+// The name is LeakSanitizer's hook, reserved for it.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:libGLX_mesa.so\n"
            "leak:libGL.so\n"
            "leak:libgallium\n"
@@ -60,8 +62,8 @@ bool Near(Rgb a, Rgb b, int tolerance = 12) {
            std::abs(a.b - b.b) <= tolerance;
 }
 Rgb ToRgb(const glm::vec4& c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
-            static_cast<int>(c.b * 255.0f + 0.5f)};
+    return {static_cast<int>(std::lround(c.r * 255.0f)), static_cast<int>(std::lround(c.g * 255.0f)),
+            static_cast<int>(std::lround(c.b * 255.0f))};
 }
 std::ostream& operator<<(std::ostream& out, Rgb c) {
     return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
