@@ -305,14 +305,19 @@ TEST_P(PurchaseKillShard, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
     ASSERT_EQ(allPurchases, 12) << "the script buys every level of every upgrade";
 
     std::mt19937 random(static_cast<std::mt19937::result_type>(20270103 + GetParam()));
-    std::uniform_int_distribution<long> delay(0, buyTime.count());
-    int lost = 0, midway = 0;
-    for (int trial = 0; trial < Trials; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
+    // A run may buy faster than the reference did (the machine's load changes under the test): a
+    // kill that lands after the last purchase proves nothing, so the kills are drawn from a
+    // shorter span after each such run, and the shard goes on until it has its trials among the
+    // purchases, within a bound.
+    long span = buyTime.count();
+    int lost = 0, midway = 0, kills = 0;
+    for (; midway < Trials && kills < 3 * Trials; ++kills) {
+        SCOPED_TRACE("kill " + std::to_string(kills));
         freshStore();
         const pid_t pid = startBuying();
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, span)(random)));
         kill(pid, SIGKILL);
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
 
@@ -326,12 +331,16 @@ TEST_P(PurchaseKillShard, APurchaseKilledAtAnyMomentKeepsTheCoinsOrTheUpgrade) {
             ++lost;
             ADD_FAILURE() << "balance " << balance << " after " << bought << " purchases costing " << spent;
         }
-        midway += bought > 0 && bought < allPurchases;
+        if (bought > 0 && bought < allPurchases) {
+            ++midway;
+        } else {
+            span = span * 3 / 4;
+        }
     }
     EXPECT_EQ(lost, 0);
-    EXPECT_GT(midway, Trials / 2) << "most kills must land among the purchases, or the test shows nothing";
-    RecordProperty("purchase_kill_trials", Trials);
+    EXPECT_EQ(midway, Trials) << "the kills must land among the purchases, or the test shows nothing";
+    RecordProperty("purchase_kills", kills);
     RecordProperty("purchases_lost", lost);
-    std::cout << "purchase kill trials " << Trials << ", coins lost in " << lost
-              << ", kills among the purchases " << midway << '\n';
+    std::cout << "purchase kills " << kills << ", coins lost in " << lost << ", kills among the purchases "
+              << midway << '\n';
 }
