@@ -62,6 +62,5 @@ function(overhead_test_suite name)
   if(EMSCRIPTEN AND OVERHEAD_NATIVE_ONLY_CASES)
     set(filter TEST_FILTER "-${OVERHEAD_NATIVE_ONLY_CASES}")
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "OVERHEAD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 ${filter})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "gameplay/config/SceneSearch.h"
 #include "gameplay/enemies/EnemyHandler.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "gameplay/throwing/ThrowController.h"
@@ -12,14 +13,6 @@
 #include "platform/ui/UiRect.h"
 
 namespace GameAssets::Scripts {
-
-namespace {
-
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
-
-}  // namespace
 
 void GestureTutorial::OnCreate() {
     for (Engine::SceneObject* object : {content.Get(), dragHint.Get(), crateArrow.Get(), throwHint.Get()}) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gameplay/config/SceneSearch.h"
 #include "gameplay/platforms/Platform.h"
 #include "gameplay/throwables/ThrowableObject.h"
 #include "gameplay/throwing/ThrowController.h"
@@ -89,7 +90,7 @@ void WorldLabelFocus::OnLateUpdate() {
         Engine::SceneObject& label = *throwable.canvas;
         if (!label.ActiveInHierarchy()) continue;
         const glm::vec3 where = throwable.GetTransform().Position();
-        const float distance = glm::length(glm::vec2(where.x - at.x, where.z - at.z));
+        const float distance = GroundDistance(where, at);
         float alpha = BadgeAlpha(distance, SectionOf(where.z) == playerSection);
         if (alpha > 0.0f && CoversHud(label, view ? *view : view.emplace(LookAtHud()))) alpha = 0.0f;
         badge.group->SetAlpha(alpha);

@@ -10,6 +10,7 @@
 #include "flow/level/LevelExtensions.h"
 #include "flow/level/LevelSystem.h"
 #include "gameplay/config/GameConfig.h"
+#include "gameplay/config/SceneSearch.h"
 #include "gameplay/config/Tags.h"
 #include "gameplay/enemies/Enemy.h"
 #include "gameplay/finish/FinishEnemy.h"
@@ -416,10 +417,6 @@ void WaysRule(Engine::ContentReview& review) {
             continue;
         if (meshes->AsWritten()) CheckFirstLift(review, level, *meshes->AsWritten(), start);
     }
-}
-
-float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
 // Platforms are met in the order of their distance from the player's start, each with the carry

@@ -130,13 +130,12 @@ class KeyHash {
 public:
     template <typename T>
     void Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof value; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;  // FNV-1a
+        hash = Fnv1a(reinterpret_cast<const unsigned char*>(&value), sizeof value, hash);
     }
     uint64_t Value() const { return hash; }
 
 private:
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = Fnv1aStart;
 };
 
 using TileCoord = std::pair<int, int>;  // (x, z) on the tile grid

@@ -20,12 +20,6 @@ constexpr char Magic[8] = {'O', 'H', 'N', 'A', 'V', 'T', '1', static_cast<char>(
 // Larger than any level's tiles could come to; a size field beyond it is damage.
 constexpr uint64_t MaxFileBytes = 64u << 20;
 
-uint64_t Checksum(const unsigned char* data, size_t size) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-    return hash;
-}
-
 template <typename T>
 void Append(NavTileCache::Bytes& out, T value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
@@ -66,6 +60,11 @@ private:
 };
 
 }  // namespace
+
+uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    return hash;
+}
 
 bool IsWholeNavTile(const NavTileCache::Bytes& tile) {
     dtMeshHeader header;
@@ -123,7 +122,7 @@ void NavTileCache::Load(const std::filesystem::path& file) {
     const size_t body = data.size() - sizeof(uint64_t);
     uint64_t stored = 0;
     std::memcpy(&stored, data.data() + body, sizeof stored);
-    if (std::memcmp(data.data(), Magic, sizeof Magic) != 0 || Checksum(data.data(), body) != stored) return;
+    if (std::memcmp(data.data(), Magic, sizeof Magic) != 0 || Fnv1a(data.data(), body) != stored) return;
 
     Reader reader(data, body);
     reader.Take(sizeof Magic);
@@ -156,7 +155,7 @@ bool NavTileCache::Save(const std::filesystem::path& file) {
         Append(out, static_cast<uint32_t>(entry.tile.size()));
         out.insert(out.end(), entry.tile.begin(), entry.tile.end());
     }
-    Append(out, Checksum(out.data(), out.size()));
+    Append(out, Fnv1a(out.data(), out.size()));
 
     std::filesystem::path temporary = file;
     temporary += ".new";

@@ -13,6 +13,7 @@
 // tile it holds is then baked again. Save writes a new file beside the old one and renames it
 // over, so a run killed mid-save leaves the old file or the new one, never a mix.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <unordered_map>
@@ -50,6 +51,11 @@ private:
     std::unordered_map<uint64_t, Entry> tiles;
     bool baked = false;  // a tile was kept since the last Load or Save
 };
+
+// FNV-1a over `size` bytes, carried on from `hash`: the tiles' keys and the file's checksum. Both
+// are written to the file, so this may never change.
+constexpr uint64_t Fnv1aStart = 14695981039346656037ull;
+uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash = Fnv1aStart);
 
 // Whether `tile` holds a Detour tile whose header fits its size: the counts it states lay out
 // exactly as many bytes as there are. Detour reads a tile by its header alone.

@@ -45,7 +45,7 @@ void Analytics::Record(const std::string& payload) {
     WriteUnwritten();
 }
 
-bool Analytics::WriteUnwritten() {
+void Analytics::WriteUnwritten() {
     while (!unwritten.empty()) {
         try {
             queue->Append(unwritten.front());
@@ -55,12 +55,11 @@ bool Analytics::WriteUnwritten() {
                 Log::Warning(std::string("Analytics calls wait in memory until the queue can be written (") +
                              error.what() + ")");
             }
-            return false;
+            return;
         }
         unwritten.pop_front();
     }
     saidUnwritten = false;
-    return true;
 }
 
 void Analytics::OnUpdate(float) {

@@ -59,8 +59,8 @@ public:
 
 private:
     void Record(const std::string& payload);
-    // Writes the calls kept in memory, oldest first; false when some are still unwritten.
-    bool WriteUnwritten();
+    // Writes the calls kept in memory, oldest first, up to the first the queue refuses.
+    void WriteUnwritten();
     void Deliver();
     void Delivered(int64_t id);
     void Failed(const std::string& why);

@@ -11,43 +11,40 @@ namespace Engine {
 
 namespace {
 
+// X(field, function) for each libcurl function used here; a new call adds its line here.
+#define OVERHEAD_CURL_FUNCTIONS(X)                 \
+    X(globalInit, curl_global_init)                \
+    X(easyInit, curl_easy_init)                    \
+    X(easySetopt, curl_easy_setopt)                \
+    X(easyGetinfo, curl_easy_getinfo)              \
+    X(easyStrerror, curl_easy_strerror)            \
+    X(easyCleanup, curl_easy_cleanup)              \
+    X(slistAppend, curl_slist_append)              \
+    X(slistFreeAll, curl_slist_free_all)           \
+    X(multiInit, curl_multi_init)                  \
+    X(multiAddHandle, curl_multi_add_handle)       \
+    X(multiRemoveHandle, curl_multi_remove_handle) \
+    X(multiPerform, curl_multi_perform)            \
+    X(multiInfoRead, curl_multi_info_read)         \
+    X(multiCleanup, curl_multi_cleanup)
+
 // The part of libcurl used here. The library is opened when the first WebRequests is made, not
 // linked: a run that sends nothing then never maps it nor the TLS, crypto and directory libraries
 // it pulls in. It stays open, and started, for the rest of the process.
 struct Curl {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_slist_append) slistAppend = nullptr;
-    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
-    decltype(&curl_multi_init) multiInit = nullptr;
-    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
-    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
-    decltype(&curl_multi_perform) multiPerform = nullptr;
-    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+#define OVERHEAD_CURL_POINTER(field, function)    \
+    using field##Pointer = decltype(&(function)); \
+    field##Pointer field = nullptr;
+    OVERHEAD_CURL_FUNCTIONS(OVERHEAD_CURL_POINTER)
+#undef OVERHEAD_CURL_POINTER
 };
 
 Curl OpenCurl() {
     const DynamicLibrary library("libcurl.so.4");
     Curl curl;
-    library.Bind("curl_global_init", curl.globalInit);
-    library.Bind("curl_easy_init", curl.easyInit);
-    library.Bind("curl_easy_setopt", curl.easySetopt);
-    library.Bind("curl_easy_getinfo", curl.easyGetinfo);
-    library.Bind("curl_easy_strerror", curl.easyStrerror);
-    library.Bind("curl_easy_cleanup", curl.easyCleanup);
-    library.Bind("curl_slist_append", curl.slistAppend);
-    library.Bind("curl_slist_free_all", curl.slistFreeAll);
-    library.Bind("curl_multi_init", curl.multiInit);
-    library.Bind("curl_multi_add_handle", curl.multiAddHandle);
-    library.Bind("curl_multi_remove_handle", curl.multiRemoveHandle);
-    library.Bind("curl_multi_perform", curl.multiPerform);
-    library.Bind("curl_multi_info_read", curl.multiInfoRead);
-    library.Bind("curl_multi_cleanup", curl.multiCleanup);
+#define OVERHEAD_CURL_BIND(field, function) library.Bind(#function, curl.field);
+    OVERHEAD_CURL_FUNCTIONS(OVERHEAD_CURL_BIND)
+#undef OVERHEAD_CURL_BIND
     if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not start");
     return curl;
 }

@@ -143,12 +143,7 @@ TEST(PlayerMovement, TheFinishLineFreezesTheCharacterAndThrowsWhatItCarries) {
     EXPECT_LT(glm::distance(world.player->GetTransform().Position(), stopped), 0.01f);
 
     // No guard: carried out of the trigger and back in, the character finishes again.
-    const auto finishes = [&] {
-        int count = 0;
-        for (const auto& raise : world.Traced("raise"))
-            count += raise.value("event", "") == "OnFinishReached";
-        return count;
-    };
+    const auto finishes = [&] { return world.Raised("OnFinishReached"); };
     // The finish puts the character on the level's midpoint, beyond the line: back onto the line.
     world.player->GetTransform().SetPosition({8.0f, 0.0f, line - 4.0f});
     world.runtime.RunFrames(3);
@@ -176,8 +171,7 @@ TEST(PlayerMovement, AnEnemyTouchEndsTheGameAndStopsTheCharacter) {
         EXPECT_EQ(world.Traced("throw").size(), carrying ? 1u : 0u);
         EXPECT_EQ(world.hands->levelText->Owner().Parent()->ActiveSelf(), carrying);
         EXPECT_FALSE(world.movement->dynamicJoystick->Enabled());
-        bool lost = false;
-        for (const auto& raise : world.Traced("raise")) lost = lost || raise.value("event", "") == "GameLost";
+        const bool lost = world.Raised("GameLost") > 0;
         EXPECT_TRUE(lost);
 
         // Knocked back from the enemy it ran into, in one hop, and down where it lands.

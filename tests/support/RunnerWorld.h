@@ -24,7 +24,7 @@ struct Settings {
 };
 
 // A runner scene built in code: the registry with GameStart, GameWon and GameLost, the haptics service, a
-// two-copy "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
+// ten-copy "Domino" pool (so the feed also makes the pool grow), and the runner with its model; its first
 // frame has run.
 struct RunnerScene {
     using Runtime = Engine::Runtime;
